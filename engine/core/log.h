@@ -1,0 +1,33 @@
+#pragma once
+// The engine's log: information and error lines, written to stderr and kept in
+// a sink that tests and the script driver can read. Safe from any thread.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class LogLevel { Info, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  static void Info(std::string_view text);
+  static void Error(std::string_view text);
+  static void Write(LogLevel level, std::string_view text);
+
+  // A copy of every line written so far (oldest first).
+  static std::vector<LogLine> Lines();
+  // True when some line so far contains `text` (optionally of one level).
+  static bool Contains(std::string_view text);
+  static bool Contains(LogLevel level, std::string_view text);
+  static void Clear();
+  // Turns the stderr copy on or off (on by default); the sink always records.
+  static void SetEcho(bool on);
+};
+
+}  // namespace eng

@@ -1,0 +1,36 @@
+#include "engine/core/time.h"
+
+namespace eng {
+namespace {
+
+struct Clock {
+  double now = 0.0;
+  double frame = 0.0;
+  double fixed = 0.02;
+  long long count = 0;
+};
+
+Clock& TheClock() {
+  static Clock clock;
+  return clock;
+}
+
+}  // namespace
+
+double Time::Now() { return TheClock().now; }
+double Time::FrameTime() { return TheClock().frame; }
+double Time::FixedStep() { return TheClock().fixed; }
+long long Time::FrameCount() { return TheClock().count; }
+
+void Time::Advance(double dt) {
+  Clock& clock = TheClock();
+  clock.now += dt;
+  clock.frame = dt;
+  ++clock.count;
+}
+
+void Time::SetFixedStep(double seconds) { TheClock().fixed = seconds; }
+
+void Time::Reset() { TheClock() = Clock{}; }
+
+}  // namespace eng

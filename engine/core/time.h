@@ -1,0 +1,23 @@
+#pragma once
+// Engine time, in seconds. Advanced once per frame by the frame loop (before
+// anything else in the frame) and constant within a frame; starts at 0.
+namespace eng {
+
+class Time {
+ public:
+  // Seconds since the first frame began (0 before it).
+  static double Now();
+  // Length of the current frame in seconds.
+  static double FrameTime();
+  // Length of one fixed step in seconds (0.02 by default).
+  static double FixedStep();
+  // Index of the current frame (0 before the first frame, 1 during the first).
+  static long long FrameCount();
+
+  // For the frame loop and for tests that run without a host.
+  static void Advance(double dt);
+  static void SetFixedStep(double seconds);
+  static void Reset();
+};
+
+}  // namespace eng
