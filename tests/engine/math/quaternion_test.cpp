@@ -1,0 +1,271 @@
+#include "engine/math/quaternion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/math/mathf.h"
+
+namespace eng {
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-5f) {
+  EXPECT_NEAR(a.x, b.x, tol) << "x";
+  EXPECT_NEAR(a.y, b.y, tol) << "y";
+  EXPECT_NEAR(a.z, b.z, tol) << "z";
+}
+
+// Same orientation (q and -q are the same rotation).
+void ExpectSameRotation(Quaternion a, Quaternion b, float tolDeg = 1e-3f) {
+  EXPECT_LT(Quaternion::Angle(a, b), tolDeg);
+}
+
+// Angles compared modulo 360 (359.9999 and 0 count as equal).
+void ExpectAngleNear(float a, float b, float tol) {
+  EXPECT_NEAR(Mathf::DeltaAngle(a, b), 0.0f, tol) << a << " vs " << b;
+}
+
+float Length(Quaternion q) {
+  return std::sqrt(Quaternion::Dot(q, q));
+}
+
+TEST(QuaternionSigns, PositiveAnglesFollowTheWorldConventions) {
+  // Up axis turns the nose right.
+  ExpectNear(Quaternion::Euler(0, 90, 0) * Vector3::Forward(), Vector3::Right());
+  // Right axis lowers the nose.
+  ExpectNear(Quaternion::Euler(90, 0, 0) * Vector3::Forward(), Vector3::Down());
+  // Forward axis raises the right wing.
+  ExpectNear(Quaternion::Euler(0, 0, 90) * Vector3::Right(), Vector3::Up());
+  // AngleAxis agrees with Euler on each axis.
+  ExpectSameRotation(Quaternion::AngleAxis(30, Vector3::Up()), Quaternion::Euler(0, 30, 0));
+  ExpectSameRotation(Quaternion::AngleAxis(30, {2, 0, 0}), Quaternion::Euler(30, 0, 0));
+  ExpectSameRotation(Quaternion::AngleAxis(30, Vector3::Forward()), Quaternion::Euler(0, 0, 30));
+}
+
+TEST(QuaternionSigns, ForwardOfEulerMatchesClosedForm) {
+  const float table[][3] = {{10, 20, 30}, {-45, 100, 5}, {80, -170, 90}, {300, 45, 200}};
+  for (const auto& e : table) {
+    const float x = e[0] * Mathf::kDeg2Rad, y = e[1] * Mathf::kDeg2Rad;
+    ExpectNear(Quaternion::Euler(e[0], e[1], e[2]) * Vector3::Forward(),
+               {std::sin(y) * std::cos(x), -std::sin(x), std::cos(y) * std::cos(x)});
+  }
+}
+
+TEST(QuaternionSigns, EulerOrderIsZThenXThenYAboutFixedAxes) {
+  const Quaternion q = Quaternion::Euler(25, 40, 65);
+  const Quaternion composed = Quaternion::AngleAxis(40, Vector3::Up()) *
+                              Quaternion::AngleAxis(25, Vector3::Right()) *
+                              Quaternion::AngleAxis(65, Vector3::Forward());
+  ExpectSameRotation(q, composed);
+  const Vector3 v{0.3f, -1.2f, 2.0f};
+  ExpectNear(q * v, Quaternion::Euler(0, 40, 0) *
+                        (Quaternion::Euler(25, 0, 0) * (Quaternion::Euler(0, 0, 65) * v)));
+}
+
+TEST(QuaternionEuler, ReadBackTable) {
+  struct Case {
+    Vector3 in, out;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {0, 0, 0}},
+      {{10, 20, 30}, {10, 20, 30}},
+      {{-10, -20, -30}, {350, 340, 330}},
+      {{45, 135, 270}, {45, 135, 270}},
+      {{89, 1, 1}, {89, 1, 1}},
+      {{-89, 359, 359}, {271, 359, 359}},
+      {{0, 360, 0}, {0, 0, 0}},
+      {{0, -360, 720}, {0, 0, 0}},
+      {{0, 180, 0}, {0, 180, 0}},
+      {{0, 0, 180}, {0, 0, 180}},
+      {{0, -1e-5f, 0}, {0, 359.99999f, 0}},
+      // Past the vertical the read-back flips heading and roll by half a turn:
+      // pitching 100 degrees up from level.
+      {{-100, 0, 0}, {280, 180, 180}},
+      {{100, 0, 0}, {80, 180, 180}},
+      {{180, 0, 0}, {0, 180, 180}},
+      {{120, 30, 40}, {60, 210, 220}},
+      // Respawn orientation (0, yaw, 0) reads back as given.
+      {{0, 275.5f, 0}, {0, 275.5f, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.in.x << "," << c.in.y << "," << c.in.z);
+    const Vector3 e = Quaternion::Euler(c.in).EulerAngles();
+    ExpectAngleNear(e.x, c.out.x, 1e-3f);
+    ExpectAngleNear(e.y, c.out.y, 1e-3f);
+    ExpectAngleNear(e.z, c.out.z, 1e-3f);
+    for (float a : {e.x, e.y, e.z}) {
+      EXPECT_GE(a, 0.0f);
+      EXPECT_LT(a, 360.0f);
+    }
+    // The read-back is the same orientation.
+    ExpectSameRotation(Quaternion::Euler(e), Quaternion::Euler(c.in));
+  }
+}
+
+TEST(QuaternionEuler, NearlyFullTurnsReadAsZeroNotAsThreeSixty) {
+  // A rotation by a hair below 0 in every angle must come back as 0, not 359.99999.
+  const Vector3 e = Quaternion::Euler(-1e-7f, -1e-7f, -1e-7f).EulerAngles();
+  EXPECT_EQ(e.x, 0.0f);
+  EXPECT_EQ(e.y, 0.0f);
+  EXPECT_EQ(e.z, 0.0f);
+  EXPECT_EQ(Quaternion::Identity().EulerAngles(), Vector3::Zero());
+}
+
+TEST(QuaternionEuler, GimbalPointPutsTheWholeTurnIntoY) {
+  struct Case {
+    Vector3 in;
+    float x, y;
+  };
+  // At x = 90 the turns about forward and up act on one axis with opposite signs
+  // (y - z); at x = 270 they add up (y + z).
+  const Case cases[] = {
+      {{90, 0, 0}, 90, 0},       {{90, 30, 0}, 90, 30},   {{90, 30, 10}, 90, 20},
+      {{90, 0, 45}, 90, 315},    {{270, 0, 0}, 270, 0},   {{270, 30, 10}, 270, 40},
+      {{-90, 200, 0}, 270, 200}, {{270, 0, 90}, 270, 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.in.x << "," << c.in.y << "," << c.in.z);
+    const Quaternion q = Quaternion::Euler(c.in);
+    const Vector3 e = q.EulerAngles();
+    ExpectAngleNear(e.x, c.x, 1e-3f);
+    ExpectAngleNear(e.y, c.y, 1e-3f);
+    EXPECT_EQ(e.z, 0.0f);
+    ExpectSameRotation(Quaternion::Euler(e), q);
+  }
+}
+
+TEST(QuaternionEuler, RandomRoundTripsKeepTheOrientation) {
+  // Deterministic sweep over the sphere, including angles near the gimbal point.
+  for (int i = 0; i < 500; ++i) {
+    const Vector3 in{std::fmod(i * 37.3f, 360.0f) - 180.0f, std::fmod(i * 91.7f, 720.0f) - 360.0f,
+                     std::fmod(i * 53.9f, 360.0f)};
+    const Quaternion q = Quaternion::Euler(in);
+    const Vector3 e = q.EulerAngles();
+    ASSERT_TRUE(e.x <= 90.0f || e.x >= 270.0f) << e.x;
+    ExpectSameRotation(Quaternion::Euler(e), q, 2e-3f);
+  }
+  for (float x : {89.9f, 89.99f, 89.999f, 89.9999f, 90.0001f, 270.001f, -89.9999f}) {
+    const Quaternion q = Quaternion::Euler(x, 33, 12);
+    ExpectSameRotation(Quaternion::Euler(q.EulerAngles()), q, 2e-3f);
+  }
+}
+
+TEST(Quaternion, CompositionAppliesRightOperandFirst) {
+  const Quaternion a = Quaternion::Euler(10, 70, -20), b = Quaternion::AngleAxis(50, {1, 2, 3});
+  const Vector3 v{1, -2, 0.5f};
+  ExpectNear((a * b) * v, a * (b * v));
+  ExpectNear(Quaternion::Identity() * v, v);
+  // Rotation keeps lengths.
+  EXPECT_NEAR((a * v).Magnitude(), v.Magnitude(), 1e-5f);
+}
+
+TEST(Quaternion, InverseUndoesAndNormalizeHandlesZero) {
+  const Quaternion q = Quaternion::Euler(33, -140, 75);
+  const Vector3 v{4, 5, 6};
+  ExpectNear(Quaternion::Inverse(q) * (q * v), v, 1e-4f);
+  ExpectSameRotation(q * Quaternion::Inverse(q), Quaternion::Identity());
+  const Quaternion scaled{q.x * 3, q.y * 3, q.z * 3, q.w * 3};
+  ExpectSameRotation(Quaternion::Inverse(scaled) * q * q, q);
+  EXPECT_NEAR(Length(scaled.Normalized()), 1.0f, 1e-6f);
+  EXPECT_EQ((Quaternion{0, 0, 0, 0}).Normalized(), Quaternion::Identity());
+}
+
+TEST(Quaternion, AngleBetweenOrientations) {
+  EXPECT_NEAR(Quaternion::Angle(Quaternion::Identity(), Quaternion::Euler(0, 90, 0)), 90.0f, 1e-4f);
+  EXPECT_NEAR(Quaternion::Angle(Quaternion::Euler(0, 170, 0), Quaternion::Euler(0, -170, 0)), 20.0f,
+              1e-3f);
+  const Quaternion q = Quaternion::Euler(1, 2, 3);
+  EXPECT_NEAR(Quaternion::Angle(q, Quaternion{-q.x, -q.y, -q.z, -q.w}), 0.0f, 1e-3f);
+  EXPECT_NEAR(Quaternion::Angle(Quaternion::Identity(), Quaternion::Euler(0, 0.01f, 0)), 0.01f,
+              1e-4f);
+}
+
+TEST(Quaternion, NlerpTakesTheShorterArcAndClampsT) {
+  const Quaternion a = Quaternion::Euler(0, 170, 0);
+  const Quaternion b = Quaternion::Euler(0, -170, 0);
+  // Half way is 180, not 0 (the long way round).
+  const Quaternion mid = Quaternion::Nlerp(a, b, 0.5f);
+  ExpectSameRotation(mid, Quaternion::Euler(0, 180, 0));
+  EXPECT_NEAR(Length(mid), 1.0f, 1e-6f);
+  // Same when b arrives with the opposite sign.
+  const Quaternion bNeg{-b.x, -b.y, -b.z, -b.w};
+  ExpectSameRotation(Quaternion::Nlerp(a, bNeg, 0.5f), Quaternion::Euler(0, 180, 0));
+  ExpectSameRotation(Quaternion::Nlerp(a, b, 2.0f), b);
+  ExpectSameRotation(Quaternion::Nlerp(a, b, -1.0f), a);
+  ExpectSameRotation(Quaternion::Lerp(a, b, 0.5f), mid);
+  // Easing the roll back to level keeps heading and pitch.
+  const Quaternion banked = Quaternion::Euler(10, 50, 40);
+  const Vector3 e = Quaternion::Nlerp(banked, Quaternion::Euler(10, 50, 0), 1.0f).EulerAngles();
+  ExpectAngleNear(e.z, 0.0f, 1e-3f);
+  ExpectAngleNear(e.y, 50.0f, 1e-3f);
+}
+
+TEST(Quaternion, SlerpMovesAtConstantRate) {
+  const Quaternion a = Quaternion::Identity(), b = Quaternion::Euler(0, 120, 0);
+  ExpectSameRotation(Quaternion::Slerp(a, b, 0.25f), Quaternion::Euler(0, 30, 0));
+  ExpectSameRotation(Quaternion::Slerp(a, b, 1.5f), b);
+  ExpectSameRotation(
+      Quaternion::Slerp(Quaternion::Euler(0, 170, 0), Quaternion::Euler(0, -170, 0), 0.5f),
+      Quaternion::Euler(0, 180, 0));
+}
+
+TEST(Quaternion, RotateTowardsStepsAndLandsExactly) {
+  const Quaternion from = Quaternion::Identity(), to = Quaternion::Euler(0, 90, 0);
+  ExpectSameRotation(Quaternion::RotateTowards(from, to, 30), Quaternion::Euler(0, 30, 0));
+  EXPECT_EQ(Quaternion::RotateTowards(from, to, 90.5f), to);
+  Quaternion q = from;
+  for (int i = 0; i < 20 && q != to; ++i) q = Quaternion::RotateTowards(q, to, 7);
+  EXPECT_EQ(q, to);
+}
+
+TEST(Quaternion, FromToRotation) {
+  ExpectNear(Quaternion::FromToRotation(Vector3::Forward(), Vector3::Right()) * Vector3::Forward(),
+             Vector3::Right());
+  const Vector3 a{1, 2, 3}, b{-2, 0.5f, 1};
+  ExpectNear(Quaternion::FromToRotation(a, b) * a.Normalized(), b.Normalized());
+  // Opposite directions: a half turn that still maps a onto b.
+  const Quaternion flip = Quaternion::FromToRotation(Vector3::Forward(), Vector3::Back());
+  ExpectNear(flip * Vector3::Forward(), Vector3::Back());
+  ExpectNear(flip * Vector3::Up(), Vector3::Up());  // about up, so level stays level
+  ExpectNear(Quaternion::FromToRotation(Vector3::Up(), Vector3::Down()) * Vector3::Up(),
+             Vector3::Down());
+  EXPECT_EQ(Quaternion::FromToRotation(Vector3::Zero(), a), Quaternion::Identity());
+}
+
+TEST(QuaternionLook, ForwardAndUpAreHonoured) {
+  const Vector3 dirs[] = {{0, 0, 1}, {1, 0, 0}, {-3, 1, 2}, {0.2f, -5, 0.1f}, {0, 0, -1}};
+  for (const Vector3& d : dirs) {
+    const Quaternion q = Quaternion::LookRotation(d);
+    ExpectNear(q * Vector3::Forward(), d.Normalized());
+    const Vector3 up = q * Vector3::Up();
+    EXPECT_GE(up.y, 0.0f);                               // as close to up as possible
+    EXPECT_NEAR((q * Vector3::Right()).y, 0.0f, 1e-5f);  // wings level
+    EXPECT_NEAR(Length(q), 1.0f, 1e-5f);
+  }
+  ExpectSameRotation(Quaternion::LookRotation(Vector3::Right()), Quaternion::Euler(0, 90, 0));
+  ExpectSameRotation(Quaternion::LookRotation({0, -1, 1}), Quaternion::Euler(45, 0, 0));
+  // A custom up: looking forward with up to the right is a roll of -90.
+  const Quaternion rolled = Quaternion::LookRotation(Vector3::Forward(), Vector3::Right());
+  ExpectNear(rolled * Vector3::Up(), Vector3::Right());
+  ExpectSameRotation(rolled, Quaternion::Euler(0, 0, -90));
+}
+
+TEST(QuaternionLook, Fallbacks) {
+  EXPECT_EQ(Quaternion::LookRotation(Vector3::Zero()), Quaternion::Identity());
+  EXPECT_EQ(Quaternion::LookRotation(Vector3::Zero(), Vector3::Right()), Quaternion::Identity());
+  // Forward parallel to up: still a unit rotation pointing along forward.
+  const Vector3 parallel[][2] = {{{0, 5, 0}, {0, 1, 0}}, {{0, -1, 0}, {0, 1, 0}},
+                                 {{0, 0, 1}, {0, 0, 1}}, {{0, 0, -2}, {0, 0, 1}},
+                                 {{1, 1, 1}, {2, 2, 2}}, {{1, 0, 0}, {0, 0, 0}}};
+  for (const auto& c : parallel) {
+    const Quaternion q = Quaternion::LookRotation(c[0], c[1]);
+    ExpectNear(q * Vector3::Forward(), c[0].Normalized());
+    EXPECT_NEAR(Length(q), 1.0f, 1e-5f);
+    EXPECT_FALSE(std::isnan(q.x) || std::isnan(q.y) || std::isnan(q.z) || std::isnan(q.w));
+  }
+  // Straight up with the world up is a plain pitch of the nose to the sky.
+  ExpectSameRotation(Quaternion::LookRotation(Vector3::Up()), Quaternion::Euler(-90, 0, 0));
+}
+
+}  // namespace
+}  // namespace eng

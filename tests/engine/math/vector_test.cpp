@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
+
+namespace eng {
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-5f) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
+
+TEST(Vector3, OperatorsAndConstants) {
+  const Vector3 a{1, 2, 3}, b{4, -5, 6};
+  EXPECT_EQ(a + b, (Vector3{5, -3, 9}));
+  EXPECT_EQ(a - b, (Vector3{-3, 7, -3}));
+  EXPECT_EQ(-a, (Vector3{-1, -2, -3}));
+  EXPECT_EQ(a * 2.0f, 2.0f * a);
+  EXPECT_EQ(a * 2.0f, (Vector3{2, 4, 6}));
+  EXPECT_EQ(b / 2.0f, (Vector3{2, -2.5f, 3}));
+  Vector3 c = a;
+  c += b;
+  c -= a;
+  c *= 3.0f;
+  EXPECT_EQ(c, (Vector3{12, -15, 18}));
+  EXPECT_NE(a, b);
+  EXPECT_EQ(Vector3::Scale(a, b), (Vector3{4, -10, 18}));
+  EXPECT_EQ(Vector3::Dot(a, b), 4.0f - 10.0f + 18.0f);
+  EXPECT_EQ(Vector3::Up(), -Vector3::Down());
+  EXPECT_EQ(Vector3::Forward(), -Vector3::Back());
+  EXPECT_EQ(Vector3::Right(), -Vector3::Left());
+}
+
+TEST(Vector3, CrossFollowsPlainFormula) {
+  EXPECT_EQ(Vector3::Cross(Vector3::Right(), Vector3::Up()), Vector3::Forward());
+  EXPECT_EQ(Vector3::Cross(Vector3::Up(), Vector3::Forward()), Vector3::Right());
+  EXPECT_EQ(Vector3::Cross(Vector3::Forward(), Vector3::Right()), Vector3::Up());
+  EXPECT_EQ(Vector3::Cross({1, 2, 3}, {4, 5, 6}), (Vector3{-3, 6, -3}));
+}
+
+TEST(Vector3, NormalizeAndMagnitude) {
+  EXPECT_EQ((Vector3{3, 4, 0}).Magnitude(), 5.0f);
+  EXPECT_EQ((Vector3{3, 4, 0}).SqrMagnitude(), 25.0f);
+  ExpectNear((Vector3{0, 0, 7}).Normalized(), Vector3::Forward());
+  EXPECT_EQ(Vector3::Zero().Normalized(), Vector3::Zero());
+  EXPECT_EQ(Vector3::Distance({1, 1, 1}, {1, 1, 4}), 3.0f);
+}
+
+TEST(Vector3, LerpClampsAndUnclampedDoesNot) {
+  const Vector3 a{0, 0, 0}, b{10, 20, 30};
+  EXPECT_EQ(Vector3::Lerp(a, b, 0.5f), (Vector3{5, 10, 15}));
+  EXPECT_EQ(Vector3::Lerp(a, b, 2.0f), b);
+  EXPECT_EQ(Vector3::Lerp(a, b, -1.0f), a);
+  EXPECT_EQ(Vector3::LerpUnclamped(a, b, 2.0f), (Vector3{20, 40, 60}));
+}
+
+TEST(Vector3, MoveTowardsLandsExactly) {
+  const Vector3 target{0.3f, -0.7f, 1.1f};
+  Vector3 v{0, 0, 0};
+  int steps = 0;
+  while (v != target && steps < 100) {
+    v = Vector3::MoveTowards(v, target, 0.1f);
+    ++steps;
+  }
+  EXPECT_EQ(v, target);
+  EXPECT_EQ(steps, 14);  // length 1.33, 0.1 per step
+  // Partial step goes exactly maxDelta along the line.
+  ExpectNear(Vector3::MoveTowards({0, 0, 0}, {0, 0, 10}, 2.5f), {0, 0, 2.5f});
+  EXPECT_EQ(Vector3::MoveTowards(target, target, 0.0f), target);
+}
+
+TEST(Vector3, AngleIsUnsignedAndZeroForZeroVectors) {
+  EXPECT_NEAR(Vector3::Angle(Vector3::Forward(), Vector3::Right()), 90.0f, 1e-5f);
+  EXPECT_NEAR(Vector3::Angle(Vector3::Right(), Vector3::Forward()), 90.0f, 1e-5f);
+  EXPECT_NEAR(Vector3::Angle(Vector3::Forward(), Vector3::Back()), 180.0f, 1e-5f);
+  EXPECT_NEAR(Vector3::Angle({1, 1, 0}, {3, 0, 0}), 45.0f, 1e-5f);
+  EXPECT_EQ(Vector3::Angle(Vector3::Forward(), Vector3::Forward()), 0.0f);
+  EXPECT_EQ(Vector3::Angle(Vector3::Zero(), Vector3::Forward()), 0.0f);
+  EXPECT_EQ(Vector3::Angle(Vector3::Up(), Vector3::Zero()), 0.0f);
+  // Small angles keep their precision.
+  EXPECT_NEAR(Vector3::Angle({0, 0, 1}, {0.001f, 0, 1}), 0.0572958f, 1e-5f);
+}
+
+TEST(Vector3, ProjectOnPlaneAndClampMagnitude) {
+  EXPECT_EQ(Vector3::ProjectOnPlane({3, 4, 5}, {0, 2, 0}), (Vector3{3, 0, 5}));
+  EXPECT_EQ(Vector3::ProjectOnPlane({3, 4, 5}, Vector3::Zero()), (Vector3{3, 4, 5}));
+  ExpectNear(Vector3::ClampMagnitude({0, 30, 40}, 5.0f), {0, 3, 4});
+  EXPECT_EQ(Vector3::ClampMagnitude({0, 3, 4}, 10.0f), (Vector3{0, 3, 4}));
+}
+
+TEST(Vector2, OperatorsAndHelpers) {
+  const Vector2 a{1, 2}, b{3, -4};
+  EXPECT_EQ(a + b, (Vector2{4, -2}));
+  EXPECT_EQ(a - b, (Vector2{-2, 6}));
+  EXPECT_EQ(-a, (Vector2{-1, -2}));
+  EXPECT_EQ(2.0f * a, (Vector2{2, 4}));
+  EXPECT_EQ(b / 2.0f, (Vector2{1.5f, -2}));
+  Vector2 c = a;
+  c += b;
+  c -= a;
+  c *= 2.0f;
+  EXPECT_EQ(c, (Vector2{6, -8}));
+  EXPECT_EQ(b.Magnitude(), 5.0f);
+  EXPECT_EQ(Vector2::Zero().Normalized(), Vector2::Zero());
+  EXPECT_EQ(Vector2::Dot(a, b), -5.0f);
+  EXPECT_EQ(Vector2::Distance(a, a + Vector2{3, 4}), 5.0f);
+  EXPECT_EQ(Vector2::Lerp(a, b, 5.0f), b);
+  EXPECT_EQ(Vector2::Lerp(a, b, 0.5f), (Vector2{2, -1}));
+}
+
+TEST(Vector2, MoveTowardsLandsExactly) {
+  const Vector2 target{0.3f, 0.7f};
+  Vector2 v;
+  for (int i = 0; i < 20 && v != target; ++i) v = Vector2::MoveTowards(v, target, 0.1f);
+  EXPECT_EQ(v, target);
+}
+
+TEST(Vector2, AnglesSignedCounterClockwise) {
+  EXPECT_NEAR(Vector2::SignedAngle(Vector2::Right(), Vector2::Up()), 90.0f, 1e-5f);
+  EXPECT_NEAR(Vector2::SignedAngle(Vector2::Up(), Vector2::Right()), -90.0f, 1e-5f);
+  EXPECT_NEAR(Vector2::SignedAngle({1, 0}, {-1, 1}), 135.0f, 1e-5f);
+  // Exactly opposite reads +180, never -180.
+  EXPECT_EQ(Vector2::SignedAngle(Vector2::Right(), Vector2::Left()), 180.0f);
+  EXPECT_EQ(Vector2::SignedAngle({0, -1}, {0, 1}), 180.0f);
+  EXPECT_EQ(Vector2::SignedAngle({-1, 0}, {1, 0}), 180.0f);  // cross is -0 here
+  EXPECT_EQ(Vector2::SignedAngle(Vector2::Zero(), Vector2::Up()), 0.0f);
+  EXPECT_NEAR(Vector2::Angle(Vector2::Up(), Vector2::Right()), 90.0f, 1e-5f);
+  EXPECT_NEAR(Vector2::Angle({1, 0}, {-1, -1}), 135.0f, 1e-5f);
+  EXPECT_EQ(Vector2::Angle({1, 0}, Vector2::Zero()), 0.0f);
+}
+
+}  // namespace
+}  // namespace eng
