@@ -34,8 +34,9 @@ struct Color {
     return {conv(r), conv(g), conv(b), conv(a)};
   }
 
-  // t clamped to [0, 1].
+  // t clamped to [0, 1]; t >= 1 gives y exactly.
   static constexpr Color Lerp(Color x, Color y, float t) {
+    if (t >= 1.0f) return y;
     t = Mathf::Clamp01(t);
     return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
             x.a + (y.a - x.a) * t};

@@ -21,9 +21,9 @@ constexpr float Clamp01(float v) {
   return Clamp(v, 0.0f, 1.0f);
 }
 
-// a + (b - a) * t with t clamped to [0, 1].
+// a + (b - a) * t with t clamped to [0, 1]; t >= 1 gives b exactly.
 constexpr float Lerp(float a, float b, float t) {
-  return a + (b - a) * Clamp01(t);
+  return t >= 1.0f ? b : a + (b - a) * Clamp01(t);
 }
 constexpr float LerpUnclamped(float a, float b, float t) {
   return a + (b - a) * t;

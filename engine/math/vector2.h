@@ -61,9 +61,9 @@ struct Vector2 {
   static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
   static float Distance(Vector2 a, Vector2 b) { return (b - a).Magnitude(); }
   static constexpr Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-  // t clamped to [0, 1].
+  // t clamped to [0, 1]; t >= 1 gives b exactly.
   static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) {
-    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    return t >= 1.0f ? b : LerpUnclamped(a, b, Mathf::Clamp01(t));
   }
   static constexpr Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};

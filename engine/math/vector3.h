@@ -82,9 +82,9 @@ struct Vector3 {
   static float Distance(Vector3 a, Vector3 b) { return (b - a).Magnitude(); }
   // Componentwise product.
   static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-  // t clamped to [0, 1].
+  // t clamped to [0, 1]; t >= 1 gives b exactly.
   static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) {
-    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    return t >= 1.0f ? b : LerpUnclamped(a, b, Mathf::Clamp01(t));
   }
   static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
@@ -118,8 +118,9 @@ struct Vector3 {
     if (n2 <= Mathf::kEpsilon * Mathf::kEpsilon) return Zero();
     return normal * (Dot(v, normal) / n2);
   }
-  // v shortened to at most maxLength.
+  // v shortened to at most maxLength (a negative maximum counts as 0).
   static Vector3 ClampMagnitude(Vector3 v, float maxLength) {
+    if (maxLength <= 0.0f) return Zero();
     const float m2 = v.SqrMagnitude();
     if (m2 <= maxLength * maxLength) return v;
     return v * (maxLength / std::sqrt(m2));

@@ -26,6 +26,8 @@ TEST(Color, ArithmeticAndLerp) {
   EXPECT_EQ(Color::White() - Color::Blue(), (Color{1, 1, 0, 0}));
   EXPECT_EQ(Color::Lerp(Color::Black(), Color::White(), 0.5f), Color::Gray());
   EXPECT_EQ(Color::Lerp(Color::Black(), Color::White(), 3.0f), Color::White());
+  const Color from{0.1f, 0.3f, 0.7f, 0.9f}, to{0.7f, 0.9f, 0.1f, 0.3f};
+  EXPECT_EQ(Color::Lerp(from, to, 1.0f), to);
   EXPECT_EQ(Color::Lerp(Color::Clear(), Color::White(), -3.0f), Color::Clear());
   EXPECT_NE(Color::Yellow(), Color::Red());
 }

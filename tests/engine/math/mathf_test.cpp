@@ -16,6 +16,8 @@ TEST(Mathf, ClampAndLerpClampT) {
   EXPECT_EQ(Mathf::Lerp(2.0f, 4.0f, 1.5f), 4.0f);
   EXPECT_EQ(Mathf::Lerp(2.0f, 4.0f, -1.0f), 2.0f);
   EXPECT_EQ(Mathf::LerpUnclamped(2.0f, 4.0f, 1.5f), 5.0f);
+  // 0.7 + (0.1 - 0.7) * 1 is not 0.1 in float; the clamped end must be exact.
+  EXPECT_EQ(Mathf::Lerp(0.7f, 0.1f, 1.0f), 0.1f);
 }
 
 TEST(Mathf, InverseLerpIsClampedAndZeroForEmptyRange) {
