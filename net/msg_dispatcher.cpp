@@ -1,0 +1,73 @@
+#include "net/msg_dispatcher.h"
+
+#include <exception>
+#include <mutex>
+
+#include "engine/core/log.h"
+#include "shell/global_data.h"
+
+namespace aero {
+
+void MsgDispatcher::AddHandler(const std::string& name, MsgHandler handler) {
+  handlers_[name] = std::move(handler);
+}
+
+void MsgDispatcher::RemoveHandler(const std::string& name) {
+  handlers_.erase(name);
+}
+
+bool MsgDispatcher::HasHandler(const std::string& name) const {
+  return handlers_.contains(name);
+}
+
+void MsgDispatcher::Dispatch(NetMsg* message) {
+  if (message == nullptr) return;
+  const std::string name = message->GetName();
+  const auto it = handlers_.find(name);
+  if (it == handlers_.end()) return;
+  // A copy, so a handler that removes or replaces itself is not destroyed while it runs.
+  const MsgHandler handler = it->second;
+  try {
+    handler(*message);
+  } catch (const std::exception& e) {
+    eng::Log::Error(e.what());
+  } catch (...) {
+    eng::Log::Error("unknown exception");
+  }
+}
+
+std::unique_ptr<NetMsg> MsgDispatcher::TakeFirst() {
+  std::lock_guard lock(GlobalData::msgLock);
+  if (msgQueue_.empty()) return nullptr;
+  std::unique_ptr<NetMsg> first = std::move(msgQueue_.front());
+  msgQueue_.pop_front();
+  return first;
+}
+
+void MsgDispatcher::DispatchPending() {
+  for (int i = 0; i < maxPerFrame; ++i) {
+    std::unique_ptr<NetMsg> message;
+    try {
+      message = TakeFirst();
+      if (!message) break;
+      Dispatch(message.get());
+    } catch (const std::exception& e) {
+      eng::Log::Info(std::string("刷新函数：") + e.what());
+    } catch (...) {
+      eng::Log::Info("刷新函数：unknown exception");
+    }
+  }
+}
+
+void MsgDispatcher::Enqueue(std::unique_ptr<NetMsg> message) {
+  if (!message) return;
+  std::lock_guard lock(GlobalData::msgLock);
+  msgQueue_.push_back(std::move(message));
+}
+
+size_t MsgDispatcher::QueuedCount() const {
+  std::lock_guard lock(GlobalData::msgLock);
+  return msgQueue_.size();
+}
+
+}  // namespace aero

@@ -1,0 +1,51 @@
+#pragma once
+// Meeting point of the receive path and the main thread: a queue of decoded
+// messages (filled on a network worker thread under GlobalData::msgLock) and a
+// table of one handler per message name. Once per frame DispatchPending hands
+// at most maxPerFrame queued messages to their handlers, in arrival order; a
+// message whose name has no handler at that moment is dropped.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "net/net_msg.h"
+
+namespace aero {
+
+// Handles one received message. The message arrives with its read position at
+// 0, so the handler first reads the name, then the fields.
+using MsgHandler = std::function<void(NetMsg&)>;
+
+class MsgDispatcher {
+ public:
+  static constexpr int maxPerFrame = 15;
+
+  // Main thread. The last registration of a name wins.
+  void AddHandler(const std::string& name, MsgHandler handler);
+  // Main thread. Removes whatever is registered under `name`. Safe from inside
+  // a handler, including the one being run.
+  void RemoveHandler(const std::string& name);
+  bool HasHandler(const std::string& name) const;
+
+  // Main thread. Hands one message to its handler; null does nothing. A
+  // handler's exception is logged at error level and swallowed.
+  void Dispatch(NetMsg* message);
+  // Main thread, once per frame: up to maxPerFrame queued messages.
+  void DispatchPending();
+
+  // Any thread: appends a decoded message, holding GlobalData::msgLock.
+  void Enqueue(std::unique_ptr<NetMsg> message);
+  // Any thread: messages waiting.
+  size_t QueuedCount() const;
+
+ private:
+  std::unique_ptr<NetMsg> TakeFirst();
+
+  std::deque<std::unique_ptr<NetMsg>> msgQueue_;  // guarded by GlobalData::msgLock
+  std::unordered_map<std::string, MsgHandler> handlers_;
+};
+
+}  // namespace aero
