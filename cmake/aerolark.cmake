@@ -1,10 +1,14 @@
 # Helpers that keep every folder's CMakeLists short: a library is the .cpp files
 # of one folder, a test program is the .cpp files of one tests/ folder.
 
-# aerolark_library(NAME DIR <dir> [DEPS <targets...>])
+# aerolark_library(NAME DIR <dir...> [DEPS <targets...>])
 function(aerolark_library name)
-  cmake_parse_arguments(A "" "DIR" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${A_DIR}/*.cpp)
+  cmake_parse_arguments(A "" "" "DIR;DEPS" ${ARGN})
+  set(srcs)
+  foreach(dir ${A_DIR})
+    file(GLOB dir_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND srcs ${dir_srcs})
+  endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

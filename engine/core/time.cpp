@@ -17,10 +17,18 @@ Clock& TheClock() {
 
 }  // namespace
 
-double Time::Now() { return TheClock().now; }
-double Time::FrameTime() { return TheClock().frame; }
-double Time::FixedStep() { return TheClock().fixed; }
-long long Time::FrameCount() { return TheClock().count; }
+double Time::Now() {
+  return TheClock().now;
+}
+double Time::FrameTime() {
+  return TheClock().frame;
+}
+double Time::FixedStep() {
+  return TheClock().fixed;
+}
+long long Time::FrameCount() {
+  return TheClock().count;
+}
 
 void Time::Advance(double dt) {
   Clock& clock = TheClock();
@@ -29,8 +37,12 @@ void Time::Advance(double dt) {
   ++clock.count;
 }
 
-void Time::SetFixedStep(double seconds) { TheClock().fixed = seconds; }
+void Time::SetFixedStep(double seconds) {
+  TheClock().fixed = seconds;
+}
 
-void Time::Reset() { TheClock() = Clock{}; }
+void Time::Reset() {
+  TheClock() = Clock{};
+}
 
 }  // namespace eng

@@ -1,0 +1,89 @@
+#include "engine/core/behaviour.h"
+
+#include "engine/core/hook_call.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+
+namespace eng {
+
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+
+bool Component::destroyRequested() const {
+  return destroyRequested_ || (owner_ && owner_->destroyRequested());
+}
+
+void Behaviour::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  SceneObject& o = object();
+  if (!o.inScene() || !o.activeInHierarchy()) return;
+  if (enabled) {
+    Scene::Current().ActivateBehaviour(*this);
+  } else if (enableCalled_) {
+    enableCalled_ = false;
+    detail::CallHook(TypeName(), "OnDisable", [this] { OnDisable(); });
+  }
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+  return enabled_ && object().activeInHierarchy();
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+  if (!routine) return {};
+  if (!object().inScene() || !object().activeInHierarchy()) {
+    Log::Error(std::string("routine not started: ") + object().name() + " is inactive");
+    return {};
+  }
+  return Scene::Current().routines().Start(*this, std::move(routine));
+}
+
+RoutineHandle Behaviour::StartRoutine(std::string_view name) {
+  auto it = routines_.find(name);
+  if (it == routines_.end()) {
+    Log::Error("routine not registered: " + std::string(name));
+    return {};
+  }
+  return StartRoutine(it->second());
+}
+
+void Behaviour::StopRoutine(RoutineHandle handle) {
+  if (Scene* scene = Scene::CurrentOrNull()) scene->routines().Stop(handle);
+}
+
+void Behaviour::StopAllRoutines() {
+  if (Scene* scene = Scene::CurrentOrNull()) scene->routines().StopAllOf(this);
+}
+
+void Behaviour::RegisterRoutine(std::string name, std::function<Routine()> factory) {
+  routines_[std::move(name)] = std::move(factory);
+}
+
+void Behaviour::RegisterMethod(std::string name, std::function<void(const std::string&)> method) {
+  methods_[std::move(name)] = std::move(method);
+}
+
+bool Behaviour::CallMethod(std::string_view name, const std::string& argument) {
+  auto it = methods_.find(name);
+  if (it == methods_.end()) return false;
+  auto method = it->second;  // the method may re-register itself
+  detail::CallHook(TypeName(), it->first.c_str(), [&] { method(argument); });
+  return true;
+}
+
+void Behaviour::Invoke(std::string_view name, double seconds) {
+  if (methods_.find(name) == methods_.end()) {
+    Log::Error("delayed call of an unknown method: " + std::string(name));
+    return;
+  }
+  Scene::Current().routines().Invoke(*this, std::string(name), seconds);
+}
+
+void Behaviour::CancelInvoke(std::string_view name) {
+  if (Scene* scene = Scene::CurrentOrNull()) scene->routines().CancelInvoke(this, name);
+}
+
+}  // namespace eng

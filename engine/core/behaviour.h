@@ -1,0 +1,87 @@
+#pragma once
+// Base of every scripted component. The hooks below are no-ops; the frame
+// loop (engine/host/frame_loop.h) calls them in this order:
+//
+//   OnCreate          once, when the behaviour first joins an active hierarchy
+//                     (at AddComponent, or at the first activation after it)
+//   OnEnable          after OnCreate and whenever it becomes active and enabled
+//   OnStart           once, in the start step of the next frame, before its first
+//                     fixed step, per-frame call or routine resume
+//   OnFixedUpdate     once per fixed step (0..n per frame)
+//   OnUpdate          once per frame, in creation order
+//   OnLateUpdate      once per frame after routines resumed
+//   OnDisable         when it stops being active and enabled (also before destroy)
+//   OnDestroy         when its destruction completes (end of frame)
+//   OnCollisionEnter  when its object's collider starts touching another
+//   OnApplicationQuit once, after the last frame, when the app quits
+//
+// Routines belong to their behaviour: they end when it is destroyed or its
+// object is deactivated, and their frames are destroyed then.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/core/collision.h"
+#include "engine/core/component.h"
+#include "engine/routine/routine.h"
+
+namespace eng {
+
+class Behaviour : public Component {
+ public:
+  Behaviour() = default;
+  ~Behaviour() override = default;
+
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnStart() {}
+  virtual void OnFixedUpdate() {}
+  virtual void OnUpdate() {}
+  virtual void OnLateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnApplicationQuit() {}
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and its object active in hierarchy.
+  bool isActiveAndEnabled() const;
+  bool started() const { return started_; }
+
+  // Starts a routine owned by this behaviour; it runs at once up to its first wait.
+  RoutineHandle StartRoutine(Routine routine);
+  // Starts a routine registered under `name`; an unknown name is logged.
+  RoutineHandle StartRoutine(std::string_view name);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+  void RegisterRoutine(std::string name, std::function<Routine()> factory);
+
+  // Methods callable by name: delayed calls and platform callbacks (one string
+  // argument, empty when the caller has none).
+  void RegisterMethod(std::string name, std::function<void(const std::string&)> method);
+  // Calls the method registered under `name`; false when there is none.
+  bool CallMethod(std::string_view name, const std::string& argument);
+  // Calls the named method after `seconds` of engine time (at the first frame
+  // at or after that time); an unknown name is logged now.
+  void Invoke(std::string_view name, double seconds);
+  void CancelInvoke(std::string_view name);
+
+ protected:
+  Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+
+ private:
+  friend class Scene;
+  friend class SceneObject;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
+  std::map<std::string, std::function<Routine()>, std::less<>> routines_;
+  std::map<std::string, std::function<void(const std::string&)>, std::less<>> methods_;
+};
+
+}  // namespace eng

@@ -1,0 +1,164 @@
+#include "engine/core/input.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace eng {
+namespace {
+
+constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::W) + 1;
+constexpr int kMouseButtons = 3;
+
+struct State {
+  std::vector<InputEvent> queued;
+  std::vector<InputEvent> frame;
+  std::array<bool, kKeyCount> held{}, down{}, up{};
+  std::array<bool, kMouseButtons> mouseHeld{}, mouseDown{}, mouseUp{};
+  Vector2 mouse;
+  std::vector<Touch> touches;
+};
+
+State& TheState() {
+  static State state;
+  return state;
+}
+
+std::size_t Index(Key key) {
+  return static_cast<std::size_t>(key);
+}
+bool ValidButton(int b) {
+  return b >= 0 && b < kMouseButtons;
+}
+
+}  // namespace
+
+Key KeyFromName(std::string_view name) {
+  static constexpr std::pair<std::string_view, Key> kNames[] = {{"Escape", Key::Escape},
+                                                                {"Return", Key::Return},
+                                                                {"Space", Key::Space},
+                                                                {"Backspace", Key::Backspace},
+                                                                {"Tab", Key::Tab},
+                                                                {"Up", Key::Up},
+                                                                {"Down", Key::Down},
+                                                                {"Left", Key::Left},
+                                                                {"Right", Key::Right},
+                                                                {"A", Key::A},
+                                                                {"D", Key::D},
+                                                                {"S", Key::S},
+                                                                {"W", Key::W}};
+  for (const auto& [n, k] : kNames) {
+    if (n == name) return k;
+  }
+  return Key::Unknown;
+}
+
+bool Input::GetKeyDown(Key key) {
+  return TheState().down[Index(key)];
+}
+bool Input::GetKey(Key key) {
+  return TheState().held[Index(key)];
+}
+bool Input::GetKeyUp(Key key) {
+  return TheState().up[Index(key)];
+}
+
+bool Input::GetMouseButtonDown(int b) {
+  return ValidButton(b) && TheState().mouseDown[b];
+}
+bool Input::GetMouseButton(int b) {
+  return ValidButton(b) && TheState().mouseHeld[b];
+}
+bool Input::GetMouseButtonUp(int b) {
+  return ValidButton(b) && TheState().mouseUp[b];
+}
+Vector2 Input::MousePosition() {
+  return TheState().mouse;
+}
+
+int Input::TouchCount() {
+  return static_cast<int>(TheState().touches.size());
+}
+Touch Input::GetTouch(int index) {
+  const auto& touches = TheState().touches;
+  if (index < 0 || index >= static_cast<int>(touches.size())) return {};
+  return touches[static_cast<std::size_t>(index)];
+}
+
+const std::vector<InputEvent>& Input::FrameEvents() {
+  return TheState().frame;
+}
+
+void Input::Queue(const InputEvent& event) {
+  TheState().queued.push_back(event);
+}
+
+void Input::BeginFrame() {
+  State& s = TheState();
+  s.down.fill(false);
+  s.up.fill(false);
+  s.mouseDown.fill(false);
+  s.mouseUp.fill(false);
+  // Touches that ended last frame are gone; the rest stand still unless moved.
+  std::erase_if(s.touches, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
+  for (Touch& t : s.touches) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {};
+  }
+  s.frame.clear();
+  s.frame.swap(s.queued);
+  for (const InputEvent& e : s.frame) {
+    switch (e.kind) {
+      case InputEvent::Kind::KeyDown:
+        if (!s.held[Index(e.key)]) s.down[Index(e.key)] = true;
+        s.held[Index(e.key)] = true;
+        break;
+      case InputEvent::Kind::KeyUp:
+        if (s.held[Index(e.key)]) s.up[Index(e.key)] = true;
+        s.held[Index(e.key)] = false;
+        break;
+      case InputEvent::Kind::MouseDown:
+        s.mouse = e.position;
+        if (ValidButton(e.button)) {
+          s.mouseDown[e.button] = true;
+          s.mouseHeld[e.button] = true;
+        }
+        break;
+      case InputEvent::Kind::MouseUp:
+        s.mouse = e.position;
+        if (ValidButton(e.button)) {
+          s.mouseUp[e.button] = true;
+          s.mouseHeld[e.button] = false;
+        }
+        break;
+      case InputEvent::Kind::MouseMove:
+        s.mouse = e.position;
+        break;
+      case InputEvent::Kind::TouchDown:
+        std::erase_if(s.touches, [&](const Touch& t) { return t.fingerId == e.button; });
+        s.touches.push_back({e.button, e.position, {}, TouchPhase::Began});
+        break;
+      case InputEvent::Kind::TouchMove:
+        for (Touch& t : s.touches) {
+          if (t.fingerId != e.button) continue;
+          t.deltaPosition = t.deltaPosition + (e.position - t.position);
+          t.position = e.position;
+          if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
+        }
+        break;
+      case InputEvent::Kind::TouchUp:
+        for (Touch& t : s.touches) {
+          if (t.fingerId == e.button) t.phase = TouchPhase::Ended;
+        }
+        break;
+    }
+  }
+}
+
+void Input::Reset() {
+  TheState() = State{};
+}
+
+}  // namespace eng

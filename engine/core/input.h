@@ -1,0 +1,74 @@
+#pragma once
+// Keyboard, mouse and touch state for the current frame. Hosts and the script
+// driver queue raw events at any time on the main thread; the frame loop's
+// input step applies them, so the state is constant through the frame. The UI
+// reads this frame's events in order (FrameEvents) for pointer handling.
+#include <string_view>
+#include <vector>
+
+#include "engine/math/vector2.h"
+
+namespace eng {
+
+enum class Key {
+  Unknown,
+  Escape,
+  Return,
+  Space,
+  Backspace,
+  Tab,
+  Up,
+  Down,
+  Left,
+  Right,
+  A,
+  D,
+  S,
+  W
+};
+
+// "Escape", "Return", "Space", ... (the enumerator's name); Unknown otherwise.
+Key KeyFromName(std::string_view name);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;  // screen pixels, origin bottom left
+  Vector2 deltaPosition;
+  TouchPhase phase = TouchPhase::Began;
+};
+
+struct InputEvent {
+  enum class Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, TouchDown, TouchMove, TouchUp };
+  Kind kind;
+  Key key = Key::Unknown;
+  int button = 0;  // mouse button, or finger id for touches
+  Vector2 position;
+};
+
+class Input {
+ public:
+  static bool GetKeyDown(Key key);  // went down this frame
+  static bool GetKey(Key key);      // held
+  static bool GetKeyUp(Key key);    // went up this frame
+
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonUp(int button);
+  static Vector2 MousePosition();
+
+  static int TouchCount();
+  static Touch GetTouch(int index);
+
+  // This frame's raw events, in the order they were queued.
+  static const std::vector<InputEvent>& FrameEvents();
+
+  // Host side.
+  static void Queue(const InputEvent& event);
+  // The frame loop's input step: this frame's state from the queued events.
+  static void BeginFrame();
+  static void Reset();
+};
+
+}  // namespace eng

@@ -1,0 +1,364 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/hook_call.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace eng {
+namespace {
+
+Scene*& CurrentSlot() {
+  static Scene* current = nullptr;
+  return current;
+}
+
+}  // namespace
+
+Scene::Scene() : previous_(CurrentSlot()) {
+  CurrentSlot() = this;
+}
+
+Scene::~Scene() {
+  // Routine frames go first: they may refer to the behaviours below.
+  routines_.StopAll();
+  while (!roots_.empty()) {
+    std::unique_ptr<SceneObject> last = std::move(roots_.back());
+    roots_.pop_back();
+    last.reset();
+  }
+  if (CurrentSlot() == this) CurrentSlot() = previous_;
+}
+
+Scene& Scene::Current() {
+  Scene* scene = CurrentSlot();
+  if (!scene) {
+    // Code that needs a scene outside of one is a programming error; a
+    // process-lifetime scene keeps it from crashing.
+    static Scene fallback;
+    Log::Error("no current scene; using a fallback scene");
+    return *CurrentSlot();
+  }
+  return *scene;
+}
+
+Scene* Scene::CurrentOrNull() {
+  return CurrentSlot();
+}
+
+SceneObject* Scene::Create(std::string name, SceneObject* parent) {
+  return Adopt(std::make_unique<SceneObject>(std::move(name)), parent, false);
+}
+
+SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent,
+                          bool keepWorldPlacement) {
+  if (!tree) return nullptr;
+  SceneObject* raw = tree.get();
+  const Vector3 position = raw->transform().localPosition();
+  const Quaternion rotation = raw->transform().localRotation();
+  raw->parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(std::move(tree));
+  } else {
+    roots_.push_back(std::move(tree));
+  }
+  if (keepWorldPlacement) {
+    // The tree's local placement was its world placement while it stood alone.
+    raw->transform().SetPosition(position);
+    raw->transform().SetRotation(rotation);
+  }
+  if (!parent || parent->inScene_) Attach(*raw);
+  return raw;
+}
+
+void Scene::Attach(SceneObject& object) {
+  object.ForEachInSubtree([this](SceneObject& o) {
+    o.inScene_ = true;
+    if (o.serial_ == 0) o.serial_ = nextSerial_++;
+  });
+  if (!object.activeInHierarchy()) return;
+  object.ForEachInSubtree([this](SceneObject& o) {
+    if (!o.activeInHierarchy()) return;
+    std::vector<Ref<Behaviour>> behaviours;
+    for (const auto& c : o.components_) {
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+    }
+    for (const auto& ref : behaviours) {
+      if (Behaviour* b = ref.get()) ActivateBehaviour(*b);
+    }
+  });
+}
+
+void Scene::ActivateBehaviour(Behaviour& b) {
+  Ref<Behaviour> ref(&b);
+  if (!b.created_) {
+    b.created_ = true;
+    behaviours_.push_back(ref);
+    detail::CallHook(b.TypeName(), "OnCreate", [&b] { b.OnCreate(); });
+    if (!ref) return;
+  }
+  if (b.enabled_ && !b.enableCalled_ && b.object().activeInHierarchy()) {
+    b.enableCalled_ = true;
+    detail::CallHook(b.TypeName(), "OnEnable", [&b] { b.OnEnable(); });
+    if (ref && !b.started_ && !b.startQueued_) {
+      b.startQueued_ = true;
+      pendingStarts_.push_back(ref);
+    }
+  }
+}
+
+void Scene::DeactivateBehaviour(Behaviour& b) {
+  routines_.StopAllOf(&b);
+  if (!b.enableCalled_) return;
+  b.enableCalled_ = false;
+  detail::CallHook(b.TypeName(), "OnDisable", [&b] { b.OnDisable(); });
+}
+
+SceneObject* Scene::Find(std::string_view nameOrPath) const {
+  if (nameOrPath.empty()) return nullptr;
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    std::string_view path = nameOrPath;
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const std::size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (const auto& root : roots_) {
+      if (root->name() != first || !root->activeSelf()) continue;
+      SceneObject* found = root->Find(rest);
+      if (found && found->activeInHierarchy()) return found;
+    }
+    return nullptr;
+  }
+  std::vector<SceneObject*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeSelf()) continue;
+    if (o->name() == nameOrPath) return o;
+    for (std::size_t i = o->childCount(); i-- > 0;) stack.push_back(o->child(i));
+  }
+  return nullptr;
+}
+
+std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> found;
+  std::vector<SceneObject*> stack;
+  for (const auto& root : roots_) stack.push_back(root.get());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeSelf()) continue;
+    if (o->tag() == tag) found.push_back(o);
+    for (std::size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->child(i));
+  }
+  std::sort(found.begin(), found.end(),
+            [](const SceneObject* a, const SceneObject* b) { return a->serial() < b->serial(); });
+  return found;
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+  auto all = FindAllWithTag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::unique_ptr<SceneObject> Scene::CopyTree(const SceneObject& original) {
+  auto copy = std::make_unique<SceneObject>(original.name());
+  copy->tag_ = original.tag_;
+  copy->activeSelf_ = original.activeSelf_;
+  copy->transform_.SetLocalPosition(original.transform_.localPosition());
+  copy->transform_.SetLocalRotation(original.transform_.localRotation());
+  copy->transform_.SetLocalScale(original.transform_.localScale());
+  for (const auto& c : original.components_) {
+    std::unique_ptr<Component> clone = c->Clone();
+    if (!clone) {
+      Log::Error(std::string("cannot copy component ") + c->TypeName() + " of " + original.name());
+      continue;
+    }
+    clone->owner_ = copy.get();
+    copy->components_.push_back(std::move(clone));
+  }
+  for (const auto& child : original.children_) {
+    auto childCopy = CopyTree(*child);
+    childCopy->parent_ = copy.get();
+    copy->children_.push_back(std::move(childCopy));
+  }
+  return copy;
+}
+
+SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent,
+                                bool keepWorldPlacement) {
+  auto copy = CopyTree(original);
+  copy->SetName(original.name() + "(Clone)");
+  if (!parent || keepWorldPlacement) {
+    copy->transform_.SetLocalPosition(original.transform().position());
+    copy->transform_.SetLocalRotation(original.transform().rotation());
+    return Adopt(std::move(copy), parent, parent != nullptr);
+  }
+  return Adopt(std::move(copy), parent, false);
+}
+
+SceneObject* Scene::Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+                                SceneObject* parent) {
+  auto copy = CopyTree(original);
+  copy->SetName(original.name() + "(Clone)");
+  copy->transform_.SetLocalPosition(position);
+  copy->transform_.SetLocalRotation(rotation);
+  return Adopt(std::move(copy), parent, true);
+}
+
+void Scene::Destroy(SceneObject* object, double delaySeconds) {
+  if (!object || !object->alive()) return;
+  if (delaySeconds > 0) {
+    delayed_.push_back({Time::Now() + delaySeconds, Ref<SceneObject>(object), {}});
+    return;
+  }
+  object->ForEachInSubtree([](SceneObject& o) { o.destroyRequested_ = true; });
+  destroyObjects_.emplace_back(object);
+}
+
+void Scene::Destroy(Component* component, double delaySeconds) {
+  if (!component || !component->alive()) return;
+  if (delaySeconds > 0) {
+    delayed_.push_back({Time::Now() + delaySeconds, {}, Ref<Component>(component)});
+    return;
+  }
+  component->destroyRequested_ = true;
+  destroyComponents_.emplace_back(component);
+}
+
+void Scene::RunStarts() {
+  for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
+    Behaviour* b = pendingStarts_[i].get();
+    if (!b || b->started_) continue;
+    b->startQueued_ = false;
+    if (!b->enableCalled_ || b->destroyRequested()) continue;  // re-queued when enabled
+    b->started_ = true;
+    detail::CallHook(b->TypeName(), "OnStart", [b] { b->OnStart(); });
+  }
+  pendingStarts_.clear();
+}
+
+namespace {
+template <class Hook>
+void RunHook(std::vector<Ref<Behaviour>>& list, const char* name, Hook hook) {
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = list[i].get();
+    if (!b || !b->started() || !b->isActiveAndEnabled() || b->destroyRequested()) continue;
+    detail::CallHook(b->TypeName(), name, [b, &hook] { hook(*b); });
+  }
+}
+}  // namespace
+
+void Scene::RunFixedUpdates() {
+  RunHook(behaviours_, "OnFixedUpdate", [](Behaviour& b) { b.OnFixedUpdate(); });
+}
+
+void Scene::RunUpdates() {
+  RunHook(behaviours_, "OnUpdate", [](Behaviour& b) { b.OnUpdate(); });
+}
+
+void Scene::RunLateUpdates() {
+  RunHook(behaviours_, "OnLateUpdate", [](Behaviour& b) { b.OnLateUpdate(); });
+}
+
+void Scene::ForEachBehaviour(const std::function<void(Behaviour&)>& fn) {
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (Behaviour* b = behaviours_[i].get()) fn(*b);
+  }
+}
+
+void Scene::DeliverQuit() {
+  ForEachBehaviour([](Behaviour& b) {
+    detail::CallHook(b.TypeName(), "OnApplicationQuit", [&b] { b.OnApplicationQuit(); });
+  });
+}
+
+void Scene::Teardown(Component& component) {
+  Ref<Component> ref(&component);
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    DeactivateBehaviour(*b);
+    if (b->created_ && ref) detail::CallHook(b->TypeName(), "OnDestroy", [b] { b->OnDestroy(); });
+  }
+  if (!ref) return;
+  SceneObject& owner = component.object();
+  component.Retire();
+  auto& list = owner.components_;
+  auto it = std::find_if(list.begin(), list.end(),
+                         [&component](const auto& c) { return c.get() == &component; });
+  if (it != list.end()) list.erase(it);
+  dirty_ = true;
+}
+
+void Scene::Teardown(SceneObject& object) {
+  Ref<SceneObject> ref(&object);
+  // Disable and destroy calls of every behaviour below, then retire every
+  // handle, then free the tree.
+  std::vector<Ref<Behaviour>> behaviours;
+  object.ForEachInSubtree([&behaviours](SceneObject& o) {
+    o.destroyRequested_ = true;
+    for (const auto& c : o.components_) {
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+    }
+  });
+  for (const auto& r : behaviours) {
+    if (Behaviour* b = r.get()) DeactivateBehaviour(*b);
+  }
+  for (const auto& r : behaviours) {
+    Behaviour* b = r.get();
+    if (b && b->created_) detail::CallHook(b->TypeName(), "OnDestroy", [b] { b->OnDestroy(); });
+  }
+  if (!ref) return;
+  object.ForEachInSubtree([](SceneObject& o) {
+    for (const auto& c : o.components_) c->Retire();
+  });
+  object.ForEachInSubtree([](SceneObject& o) { o.Retire(); });
+  auto& list = object.parent_ ? object.parent_->children_ : roots_;
+  auto it = std::find_if(list.begin(), list.end(),
+                         [&object](const auto& o) { return o.get() == &object; });
+  if (it != list.end()) {
+    std::unique_ptr<SceneObject> doomed = std::move(*it);
+    list.erase(it);
+    doomed.reset();
+  }
+  dirty_ = true;
+}
+
+void Scene::CompleteDestroys() {
+  const double now = Time::Now();
+  for (std::size_t i = 0; i < delayed_.size();) {
+    if (delayed_[i].due <= now) {
+      DelayedDestroy due = delayed_[i];
+      delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
+      if (due.object) Destroy(due.object.get());
+      if (due.component) Destroy(due.component.get());
+    } else {
+      ++i;
+    }
+  }
+  while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
+    auto components = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (const auto& ref : components) {
+      if (Component* c = ref.get()) Teardown(*c);
+    }
+    auto objects = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    for (const auto& ref : objects) {
+      if (SceneObject* o = ref.get()) Teardown(*o);
+    }
+  }
+  if (dirty_) Compact();
+}
+
+void Scene::Compact() {
+  dirty_ = false;
+  std::erase_if(behaviours_, [](const Ref<Behaviour>& r) { return !r; });
+}
+
+}  // namespace eng

@@ -1,0 +1,109 @@
+#pragma once
+// The scene: owns the root objects, keeps behaviours in creation order, the
+// routine scheduler, pending starts and pending destructions. One scene is
+// current at a time (the one constructed last and still alive).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/scene_object.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
+#include "engine/routine/routine_scheduler.h"
+
+namespace eng {
+
+class Behaviour;
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  static Scene& Current();
+  static Scene* CurrentOrNull();
+
+  // A new, active object under `parent` (a root when null).
+  SceneObject* Create(std::string name, SceneObject* parent = nullptr);
+  // Attaches a tree built outside the scene (templates, copies); runs the
+  // creation and enable calls of its behaviours when it is active.
+  SceneObject* Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent,
+                     bool keepWorldPlacement = false);
+
+  // Active objects only. A name finds the first active object of that name
+  // (depth first, roots in order); "a/b" is a path from a root ("/a/b" too).
+  SceneObject* Find(std::string_view nameOrPath) const;
+  // Active objects with the tag, in creation order.
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  SceneObject* FindWithTag(std::string_view tag) const;
+
+  std::size_t rootCount() const { return roots_.size(); }
+  SceneObject* root(std::size_t index) const { return roots_.at(index).get(); }
+
+  // Copies of an object (named after it plus "(Clone)"); copy components that
+  // cannot be copied are skipped with an error log.
+  SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr,
+                           bool keepWorldPlacement = false);
+  SceneObject* Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+                           SceneObject* parent = nullptr);
+  static std::unique_ptr<SceneObject> CopyTree(const SceneObject& original);
+
+  // Deferred: completes at the end of the current frame (or at the end of the
+  // first frame at or after now + delaySeconds). Until then the object is present.
+  void Destroy(SceneObject* object, double delaySeconds = 0);
+  void Destroy(Component* component, double delaySeconds = 0);
+
+  RoutineScheduler& routines() { return routines_; }
+
+  // Frame-loop steps (engine/host/frame_loop.cpp calls them in order).
+  void RunStarts();
+  void RunFixedUpdates();
+  void RunUpdates();
+  void RunLateUpdates();
+  void CompleteDestroys();
+  void DeliverQuit();
+  // Calls fn for every live behaviour in creation order.
+  void ForEachBehaviour(const std::function<void(Behaviour&)>& fn);
+
+ private:
+  friend class SceneObject;
+  friend class Behaviour;
+  void Attach(SceneObject& object);
+  // Creation (once), enable and start queueing of a behaviour that is now
+  // active and enabled; and the reverse.
+  void ActivateBehaviour(Behaviour& behaviour);
+  void DeactivateBehaviour(Behaviour& behaviour);
+  void Teardown(SceneObject& object);
+  void Teardown(Component& component);
+  void Compact();
+
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::vector<Ref<Behaviour>> behaviours_;  // creation order
+  std::vector<Ref<Behaviour>> pendingStarts_;
+  struct DelayedDestroy {
+    double due;
+    Ref<SceneObject> object;
+    Ref<Component> component;
+  };
+  std::vector<DelayedDestroy> delayed_;
+  std::vector<Ref<SceneObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  std::uint64_t nextSerial_ = 1;
+  RoutineScheduler routines_;
+  Scene* previous_ = nullptr;
+  bool dirty_ = false;
+};
+
+// Shorthands for the current scene.
+inline void Destroy(SceneObject* object, double delaySeconds = 0) {
+  Scene::Current().Destroy(object, delaySeconds);
+}
+inline void Destroy(Component* component, double delaySeconds = 0) {
+  Scene::Current().Destroy(component, delaySeconds);
+}
+
+}  // namespace eng

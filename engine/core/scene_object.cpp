@@ -1,0 +1,191 @@
+#include "engine/core/scene_object.h"
+
+#include <algorithm>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+
+namespace eng {
+
+SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() {
+  components_.clear();
+  children_.clear();
+}
+
+bool SceneObject::activeInHierarchy() const {
+  for (const SceneObject* o = this; o; o = o->parent_) {
+    if (!o->activeSelf_) return false;
+  }
+  return true;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  const bool was = activeInHierarchy();
+  activeSelf_ = active;
+  UpdateHierarchyState(was);
+}
+
+void SceneObject::ForEachInSubtree(const std::function<void(SceneObject&)>& fn) {
+  // Snapshot first: the callback may add or move objects.
+  std::vector<Ref<SceneObject>> nodes;
+  std::vector<SceneObject*> stack{this};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    nodes.emplace_back(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) {
+      stack.push_back(it->get());
+    }
+  }
+  for (const auto& ref : nodes) {
+    if (SceneObject* o = ref.get()) fn(*o);
+  }
+}
+
+void SceneObject::UpdateHierarchyState(bool wasActive) {
+  if (!inScene_) return;
+  const bool now = activeInHierarchy();
+  if (wasActive == now) return;
+  Scene& scene = Scene::Current();
+  ForEachInSubtree([&](SceneObject& o) {
+    std::vector<Ref<Behaviour>> behaviours;
+    for (const auto& c : o.components_) {
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+    }
+    for (const auto& ref : behaviours) {
+      Behaviour* b = ref.get();
+      if (!b) continue;
+      if (now) {
+        scene.ActivateBehaviour(*b);
+      } else {
+        scene.DeactivateBehaviour(*b);
+      }
+    }
+  });
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+  const SceneObject* current = this;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view segment = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (segment.empty()) continue;
+    const SceneObject* next = nullptr;
+    for (const auto& child : current->children_) {
+      if (child->name_ == segment) {
+        next = child.get();
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    current = next;
+  }
+  return const_cast<SceneObject*>(current);
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
+  if (parent == parent_) return;
+  for (const SceneObject* p = parent; p; p = p->parent_) {
+    if (p == this) {
+      Log::Error("SetParent: " + name_ + " cannot be placed under its own child");
+      return;
+    }
+  }
+  const Vector3 worldPosition = transform_.position();
+  const Quaternion worldRotation = transform_.rotation();
+  const Vector3 worldScale = transform_.lossyScale();
+  const bool wasActive = activeInHierarchy();
+
+  std::vector<std::unique_ptr<SceneObject>>* from = nullptr;
+  if (parent_) {
+    from = &parent_->children_;
+  } else if (inScene_) {
+    from = &Scene::Current().roots_;
+  }
+  std::unique_ptr<SceneObject> self;
+  if (from) {
+    auto it =
+        std::find_if(from->begin(), from->end(), [this](const auto& p) { return p.get() == this; });
+    if (it == from->end()) return;
+    self = std::move(*it);
+    from->erase(it);
+  } else {
+    Log::Error("SetParent: " + name_ + " is not part of the scene");
+    return;
+  }
+  parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(std::move(self));
+  } else {
+    Scene::Current().roots_.push_back(std::move(self));
+  }
+  if (keepWorldPlacement) {
+    transform_.SetPosition(worldPosition);
+    transform_.SetRotation(worldRotation);
+    const Vector3 parentScale = parent ? parent->transform_.lossyScale() : Vector3::One();
+    auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
+    transform_.SetLocalScale({div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
+                              div(worldScale.z, parentScale.z)});
+  }
+  UpdateHierarchyState(wasActive);
+}
+
+void SceneObject::SetAsFirstSibling() {
+  auto& list = parent_ ? parent_->children_ : Scene::Current().roots_;
+  auto it =
+      std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
+  if (it == list.end()) return;
+  std::rotate(list.begin(), it, it + 1);
+}
+
+void SceneObject::SetAsLastSibling() {
+  auto& list = parent_ ? parent_->children_ : Scene::Current().roots_;
+  auto it =
+      std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
+  if (it == list.end()) return;
+  std::rotate(it, it + 1, list.end());
+}
+
+std::size_t SceneObject::siblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : Scene::Current().roots_;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].get() == this) return i;
+  }
+  return 0;
+}
+
+std::string SceneObject::Path() const {
+  std::string path = name_;
+  for (const SceneObject* p = parent_; p; p = p->parent_) path = p->name_ + "/" + path;
+  return path;
+}
+
+Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
+  if (!component) return nullptr;
+  component->owner_ = this;
+  Component* raw = component.get();
+  components_.push_back(std::move(component));
+  if (inScene_ && activeInHierarchy()) {
+    if (auto* b = dynamic_cast<Behaviour*>(raw)) Scene::Current().ActivateBehaviour(*b);
+  }
+  return raw;
+}
+
+bool SceneObject::SendMessage(std::string_view method, const std::string& argument) {
+  std::vector<Ref<Behaviour>> behaviours;
+  for (const auto& c : components_) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+  }
+  bool handled = false;
+  for (const auto& ref : behaviours) {
+    if (Behaviour* b = ref.get()) handled = b->CallMethod(method, argument) || handled;
+  }
+  return handled;
+}
+
+}  // namespace eng

@@ -1,0 +1,136 @@
+#pragma once
+// A scene object: a named, tagged node of the scene tree with a transform,
+// ordered children and components. It owns its children and components; the
+// scene owns the root objects. "Active in hierarchy" = its own active flag and
+// every ancestor's. Main thread only.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+
+namespace eng {
+
+class Scene;
+class Behaviour;
+
+class SceneObject : public Object {
+ public:
+  explicit SceneObject(std::string name = "");
+  ~SceneObject() override;
+  SceneObject(const SceneObject&) = delete;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  // Activation runs OnCreate/OnEnable of the behaviours that become active and
+  // queues their start; deactivation runs OnDisable and ends their routines.
+  void SetActive(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  SceneObject* parent() const { return parent_; }
+  std::size_t childCount() const { return children_.size(); }
+  SceneObject* child(std::size_t index) const { return children_.at(index).get(); }
+  // The child at a slash path below this object ("LoginPage/AccInputField"),
+  // inactive ones included; nullptr when a step is missing.
+  SceneObject* Find(std::string_view path) const;
+  // Reparents this object (nullptr = a root of the scene), keeping its world
+  // placement or its local one.
+  void SetParent(SceneObject* parent, bool keepWorldPlacement = true);
+  void SetAsFirstSibling();
+  void SetAsLastSibling();
+  std::size_t siblingIndex() const;
+  // Slash path from the scene root ("Canvas/Panel/LoginPanel(Clone)").
+  std::string Path() const;
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = component.get();
+    AddComponent(std::move(component));
+    return raw;
+  }
+  Component* AddComponent(std::unique_ptr<Component> component);
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> found;
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+    }
+    return found;
+  }
+  // Depth first, this object first; inactive objects only when asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (const auto& child : children_) {
+      if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    for (const auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_) {
+      if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Calls the method registered under `method` on every behaviour of this
+  // object; false when none had it.
+  bool SendMessage(std::string_view method, const std::string& argument = "");
+
+  bool destroyRequested() const { return destroyRequested_; }
+  // True while this object is part of the live scene tree.
+  bool inScene() const { return inScene_; }
+  // Creation order, for lookups that must return the first match.
+  std::uint64_t serial() const { return serial_; }
+
+ private:
+  friend class Scene;
+  friend class Transform;
+  void UpdateHierarchyState(bool wasActive);
+  void ForEachInSubtree(const std::function<void(SceneObject&)>& fn);
+
+  std::string name_;
+  std::string tag_;
+  bool activeSelf_ = true;
+  bool inScene_ = false;
+  bool destroyRequested_ = false;
+  std::uint64_t serial_ = 0;
+  Transform transform_;
+  SceneObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace eng

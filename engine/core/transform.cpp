@@ -1,0 +1,86 @@
+#include "engine/core/transform.h"
+
+#include "engine/core/scene_object.h"
+
+namespace eng {
+namespace {
+
+Vector3 SafeInverse(Vector3 s) {
+  auto inv = [](float v) { return v == 0.0f ? 0.0f : 1.0f / v; };
+  return {inv(s.x), inv(s.y), inv(s.z)};
+}
+
+}  // namespace
+
+const Transform* Transform::ParentTransform() const {
+  SceneObject* parent = owner_->parent();
+  return parent ? &parent->transform() : nullptr;
+}
+
+Vector3 Transform::position() const {
+  const Transform* parent = ParentTransform();
+  return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vector3 world) {
+  const Transform* parent = ParentTransform();
+  localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+  const Transform* parent = ParentTransform();
+  return parent ? parent->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion world) {
+  const Transform* parent = ParentTransform();
+  localRotation_ = parent ? (Quaternion::Inverse(parent->rotation()) * world).Normalized() : world;
+}
+
+Vector3 Transform::lossyScale() const {
+  const Transform* parent = ParentTransform();
+  return parent ? Vector3::Scale(parent->lossyScale(), localScale_) : localScale_;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  return position() + rotation() * Vector3::Scale(lossyScale(), local);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  return Vector3::Scale(SafeInverse(lossyScale()),
+                        Quaternion::Inverse(rotation()) * (world - position()));
+}
+
+void Transform::LookAt(Vector3 target, Vector3 up) {
+  const Vector3 direction = target - position();
+  if (direction.SqrMagnitude() == 0.0f) return;
+  SetRotation(Quaternion::LookRotation(direction, up));
+}
+
+void Transform::Rotate(Vector3 euler, Space space) {
+  const Quaternion delta = Quaternion::Euler(euler);
+  if (space == Space::Self) {
+    localRotation_ = (localRotation_ * delta).Normalized();
+  } else {
+    SetRotation((delta * rotation()).Normalized());
+  }
+}
+
+void Transform::Rotate(Vector3 axis, float degrees, Space space) {
+  const Quaternion delta = Quaternion::AngleAxis(degrees, axis);
+  if (space == Space::Self) {
+    localRotation_ = (localRotation_ * delta).Normalized();
+  } else {
+    SetRotation((delta * rotation()).Normalized());
+  }
+}
+
+void Transform::Translate(Vector3 delta, Space space) {
+  if (space == Space::Self) {
+    SetPosition(position() + TransformDirection(delta));
+  } else {
+    SetPosition(position() + delta);
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,66 @@
+#pragma once
+// Placement of a scene object: local position, rotation and scale relative to
+// its parent; world values are derived by walking the parents. For objects on
+// the UI canvas the world position is in screen pixels (origin bottom left, y up).
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
+
+namespace eng {
+
+class SceneObject;
+
+enum class Space { Self, World };
+
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  Quaternion localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  // Degrees, each in [0, 360).
+  Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+
+  Vector3 position() const;
+  void SetPosition(Vector3 world);
+  Quaternion rotation() const;
+  void SetRotation(Quaternion world);
+  Vector3 eulerAngles() const { return rotation().EulerAngles(); }
+  void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+  // Product of the scales up the parent chain (exact without rotated, non-uniform parents).
+  Vector3 lossyScale() const;
+
+  Vector3 forward() const { return rotation() * Vector3::Forward(); }
+  Vector3 right() const { return rotation() * Vector3::Right(); }
+  Vector3 up() const { return rotation() * Vector3::Up(); }
+
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(Vector3 world) const {
+    return Quaternion::Inverse(rotation()) * world;
+  }
+
+  // Turns the forward axis towards `target` (world point), up as close to `up` as possible.
+  void LookAt(Vector3 target, Vector3 up = Vector3::Up());
+  // Rotates by Euler angles (degrees) about the object's own axes or the world's.
+  void Rotate(Vector3 euler, Space space = Space::Self);
+  void Rotate(Vector3 axis, float degrees, Space space = Space::Self);
+  void Translate(Vector3 delta, Space space = Space::Self);
+
+  SceneObject& object() const { return *owner_; }
+
+ private:
+  friend class SceneObject;
+  const Transform* ParentTransform() const;
+  SceneObject* owner_;
+  Vector3 localPosition_;
+  Quaternion localRotation_ = Quaternion::Identity();
+  Vector3 localScale_ = Vector3::One();
+};
+
+}  // namespace eng

@@ -1,0 +1,68 @@
+#include "engine/host/frame_loop.h"
+
+#include "engine/core/input.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/platform/android_bridge.h"
+#include "engine/platform/main_thread.h"
+
+namespace eng {
+namespace {
+FrameLoop*& CurrentLoop() {
+  static FrameLoop* current = nullptr;
+  return current;
+}
+}  // namespace
+
+FrameLoop::FrameLoop(Scene& scene) : scene_(scene), previous_(CurrentLoop()) {
+  CurrentLoop() = this;
+}
+
+FrameLoop::~FrameLoop() {
+  if (CurrentLoop() == this) CurrentLoop() = previous_;
+}
+
+FrameLoop* FrameLoop::Current() {
+  return CurrentLoop();
+}
+
+void FrameLoop::AddHook(FramePhase phase, std::function<void()> hook) {
+  hooks_.emplace_back(phase, std::move(hook));
+}
+
+void FrameLoop::RunHooks(FramePhase phase) {
+  for (std::size_t i = 0; i < hooks_.size(); ++i) {
+    if (hooks_[i].first == phase) hooks_[i].second();
+  }
+}
+
+void FrameLoop::RunFrame(double dt) {
+  Time::Advance(dt);     // 1
+  MainThread().Drain();  // 2
+  AndroidBridge::DeliverQueued();
+  RunHooks(FramePhase::PlatformCallbacks);
+  scene_.RunStarts();                      // 3
+  const double fixed = Time::FixedStep();  // 4
+  fixedAccumulator_ += dt;
+  // A small tolerance keeps dt == fixed step at exactly one step per frame.
+  while (fixed > 0 && fixedAccumulator_ + 1e-9 >= fixed) {
+    fixedAccumulator_ -= fixed;
+    scene_.RunFixedUpdates();
+    RunHooks(FramePhase::FixedStep);
+  }
+  Input::BeginFrame();  // 5
+  RunHooks(FramePhase::Input);
+  scene_.RunUpdates();                    // 6
+  scene_.routines().RunRoutineStep();     // 7
+  scene_.RunLateUpdates();                // 8
+  RunHooks(FramePhase::Render);           // 9
+  scene_.routines().RunEndOfFrameStep();  // 10
+  RunHooks(FramePhase::EndOfFrame);
+  scene_.CompleteDestroys();  // 11
+}
+
+void FrameLoop::DeliverQuit() {
+  scene_.DeliverQuit();
+}
+
+}  // namespace eng

@@ -1,0 +1,280 @@
+#include "engine/routine/routine_scheduler.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+
+namespace eng {
+
+struct RoutineScheduler::Entry {
+  std::uint64_t id = 0;
+  Ref<Behaviour> owner;
+  std::string ownerName;
+  Routine::Handle handle;
+  bool running = false;
+  bool stopRequested = false;
+  bool finished = false;
+};
+
+struct RoutineScheduler::Call {
+  Ref<Behaviour> owner;
+  std::string name;
+  double due = 0;
+  long long frame = 0;
+};
+
+namespace detail {
+
+void BeginWait(WaitState& wait, WaitKind kind) {
+  wait.kind = kind;
+  wait.frame = Time::FrameCount();
+  wait.start = Time::Now();
+  wait.seconds = 0;
+  wait.condition = nullptr;
+  wait.nested = 0;
+  wait.operation = nullptr;
+}
+
+std::uint64_t StartNested(Routine&& routine) {
+  return RoutineScheduler::Current().StartNested(std::move(routine));
+}
+
+}  // namespace detail
+
+Routine::Awaiter<WaitKind::Seconds> Routine::promise_type::await_transform(WaitFrameTime) {
+  detail::BeginWait(wait, WaitKind::Seconds);
+  wait.seconds = Time::FrameTime();
+  return {&wait};
+}
+
+bool Routine::NestedAwaiter::await_ready() {
+  const std::uint64_t id = detail::StartNested(std::move(*child));
+  if (id == 0) return true;
+  detail::BeginWait(parent->wait, WaitKind::Nested);
+  parent->wait.nested = id;
+  return false;
+}
+
+RoutineScheduler::RoutineScheduler() = default;
+
+RoutineScheduler::~RoutineScheduler() {
+  StopAll();
+}
+
+RoutineScheduler& RoutineScheduler::Current() {
+  return Scene::Current().routines();
+}
+
+RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
+  Routine::Handle handle = routine.Release();
+  if (!handle) return {};
+  auto entry = std::make_unique<Entry>();
+  entry->id = nextId_++;
+  entry->owner = Ref<Behaviour>(&owner);
+  entry->ownerName = owner.object().name();
+  entry->handle = handle;
+  Entry* raw = entry.get();
+  entries_.push_back(std::move(entry));
+  Run(*raw);
+  if (raw->finished) return {};
+  return RoutineHandle{raw->id};
+}
+
+std::uint64_t RoutineScheduler::StartNested(Routine&& routine) {
+  if (running_.empty()) {
+    Log::Error("nested routine awaited outside a running routine");
+    return 0;
+  }
+  Behaviour* owner = running_.back()->owner.get();
+  if (!owner) return 0;
+  return Start(*owner, std::move(routine)).id;
+}
+
+void RoutineScheduler::Run(Entry& entry) {
+  entry.running = true;
+  running_.push_back(&entry);
+  entry.handle.resume();
+  running_.pop_back();
+  entry.running = false;
+  if (entry.handle.done()) {
+    if (std::exception_ptr error = entry.handle.promise().error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        Log::Error("routine of " + entry.ownerName + " failed: " + e.what());
+      } catch (...) {
+        Log::Error("routine of " + entry.ownerName + " failed");
+      }
+    }
+    Finish(entry);
+  } else if (entry.stopRequested) {
+    Finish(entry);
+  }
+}
+
+void RoutineScheduler::Finish(Entry& entry) {
+  if (entry.finished) return;
+  entry.finished = true;
+  Routine::Handle handle = std::exchange(entry.handle, {});
+  // Destroying the frame releases what the routine holds (requests, messages).
+  if (handle) handle.destroy();
+}
+
+RoutineScheduler::Entry* RoutineScheduler::Find(std::uint64_t id) const {
+  if (id == 0) return nullptr;
+  for (const auto& e : entries_) {
+    if (e->id == id) return e->finished ? nullptr : e.get();
+  }
+  return nullptr;
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+  Entry* entry = Find(handle.id);
+  if (!entry) return;
+  if (entry->running) {
+    entry->stopRequested = true;
+  } else {
+    Finish(*entry);
+  }
+}
+
+void RoutineScheduler::StopAllOf(const Behaviour* owner) {
+  // Index loop: finishing a frame may start or stop other routines.
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = *entries_[i];
+    if (e.finished || e.owner.get() != owner) continue;
+    if (e.running) {
+      e.stopRequested = true;
+    } else {
+      Finish(e);
+    }
+  }
+  std::erase_if(calls_, [owner](const Call& c) { return c.owner.get() == owner; });
+  if (stepDepth_ == 0 && running_.empty()) Compact();
+}
+
+void RoutineScheduler::StopAll() {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = *entries_[i];
+    if (e.running) {
+      e.stopRequested = true;
+    } else {
+      Finish(e);
+    }
+  }
+  calls_.clear();
+  if (stepDepth_ == 0 && running_.empty()) Compact();
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+  return Find(handle.id) != nullptr;
+}
+
+std::size_t RoutineScheduler::RunningCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->finished; }));
+}
+
+void RoutineScheduler::Invoke(Behaviour& owner, std::string name, double seconds) {
+  calls_.push_back(
+      {Ref<Behaviour>(&owner), std::move(name), Time::Now() + seconds, Time::FrameCount()});
+}
+
+void RoutineScheduler::CancelInvoke(const Behaviour* owner, std::string_view name) {
+  std::erase_if(calls_, [&](const Call& c) {
+    return c.owner.get() == owner && (name.empty() || c.name == name);
+  });
+}
+
+bool RoutineScheduler::OwnerReady(Entry& entry) {
+  Behaviour* owner = entry.owner.get();
+  if (!owner || !owner->object().activeInHierarchy()) {
+    Finish(entry);  // its owner is gone or inactive: the routine ends with it
+    return false;
+  }
+  return owner->started();
+}
+
+bool RoutineScheduler::WaitOver(const Entry& entry) const {
+  const detail::WaitState& w = entry.handle.promise().wait;
+  if (w.frame >= Time::FrameCount()) return false;  // never in the frame the wait began
+  switch (w.kind) {
+    case WaitKind::None:
+    case WaitKind::NextFrame:
+      return true;
+    case WaitKind::EndOfFrame:
+      return false;
+    case WaitKind::Seconds:
+      return Time::Now() - w.start >= w.seconds;
+    case WaitKind::Until:
+      return !w.condition || w.condition();
+    case WaitKind::Nested:
+      return Find(w.nested) == nullptr;
+    case WaitKind::Async:
+      return !w.operation || w.operation->IsDone();
+  }
+  return true;
+}
+
+void RoutineScheduler::RunRoutineStep() {
+  ++stepDepth_;
+  const long long frame = Time::FrameCount();
+  const double now = Time::Now();
+  for (std::size_t i = 0; i < calls_.size();) {
+    if (calls_[i].frame < frame && now >= calls_[i].due) {
+      Call call = std::move(calls_[i]);
+      calls_.erase(calls_.begin() + static_cast<std::ptrdiff_t>(i));
+      if (Behaviour* owner = call.owner.get(); owner && owner->isActiveAndEnabled()) {
+        owner->CallMethod(call.name, "");
+      }
+    } else {
+      ++i;
+    }
+  }
+  const std::size_t count = entries_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Entry& e = *entries_[i];
+    if (e.finished || e.running) continue;
+    if (!OwnerReady(e)) continue;
+    bool over = false;
+    try {
+      over = WaitOver(e);
+    } catch (const std::exception& ex) {
+      Log::Error("routine of " + e.ownerName + " failed: " + ex.what());
+      Finish(e);
+      continue;
+    }
+    if (over) Run(e);
+  }
+  --stepDepth_;
+  if (stepDepth_ == 0) Compact();
+}
+
+void RoutineScheduler::RunEndOfFrameStep() {
+  ++stepDepth_;
+  std::vector<std::uint64_t> snapshot;
+  for (const auto& e : entries_) {
+    if (!e->finished && e->handle.promise().wait.kind == WaitKind::EndOfFrame) {
+      snapshot.push_back(e->id);
+    }
+  }
+  for (std::uint64_t id : snapshot) {
+    Entry* e = Find(id);
+    if (!e || e->running || e->handle.promise().wait.kind != WaitKind::EndOfFrame) continue;
+    if (!OwnerReady(*e)) continue;
+    Run(*e);
+  }
+  --stepDepth_;
+  if (stepDepth_ == 0) Compact();
+}
+
+void RoutineScheduler::Compact() {
+  std::erase_if(entries_, [](const auto& e) { return e->finished; });
+}
+
+}  // namespace eng

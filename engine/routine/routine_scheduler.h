@@ -1,0 +1,67 @@
+#pragma once
+// Owns every started routine and the delayed calls by name, and resumes them
+// in the frame loop's routine step and end-of-frame step. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/routine/routine.h"
+
+namespace eng {
+
+class Behaviour;
+
+class RoutineScheduler {
+ public:
+  RoutineScheduler();
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  // The scheduler of the current scene.
+  static RoutineScheduler& Current();
+
+  // Takes the routine and runs it at once up to its first wait. Returns an
+  // empty handle when it finished in that first run.
+  RoutineHandle Start(Behaviour& owner, Routine routine);
+  void Stop(RoutineHandle handle);
+  void StopAllOf(const Behaviour* owner);
+  void StopAll();
+  bool IsRunning(RoutineHandle handle) const;
+  std::size_t RunningCount() const;
+
+  void Invoke(Behaviour& owner, std::string name, double seconds);
+  void CancelInvoke(const Behaviour* owner, std::string_view name);
+
+  // Frame loop step 7: due delayed calls, then every routine whose wait is over
+  // (next frame, seconds, condition, nested routine, asynchronous request).
+  void RunRoutineStep();
+  // Frame loop step 10: routines waiting for the end of the frame, from a
+  // snapshot taken first (one that starts waiting now resumes next frame).
+  void RunEndOfFrameStep();
+
+  // Used by nested waits: starts `routine` under the routine being run.
+  std::uint64_t StartNested(Routine&& routine);
+
+ private:
+  struct Entry;
+  struct Call;
+  void Run(Entry& entry);
+  void Finish(Entry& entry);
+  bool WaitOver(const Entry& entry) const;
+  bool OwnerReady(Entry& entry);
+  void Compact();
+  Entry* Find(std::uint64_t id) const;
+
+  std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<Call> calls_;
+  std::vector<Entry*> running_;  // stack of routines being run (nested starts)
+  std::uint64_t nextId_ = 1;
+  int stepDepth_ = 0;
+  bool stopping_all_ = false;
+};
+
+}  // namespace eng
