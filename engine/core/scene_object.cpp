@@ -135,6 +135,17 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
   UpdateHierarchyState(wasActive);
 }
 
+void SceneObject::AddDetachedChild(std::unique_ptr<SceneObject> child) {
+  if (!child || child->inScene_ || child->parent_) {
+    Log::Error("AddDetachedChild: the child is already placed");
+    return;
+  }
+  child->parent_ = this;
+  SceneObject* raw = child.get();
+  children_.push_back(std::move(child));
+  if (inScene_) Scene::Current().Attach(*raw);
+}
+
 void SceneObject::SetAsFirstSibling() {
   auto& list = parent_ ? parent_->children_ : Scene::Current().roots_;
   auto it =

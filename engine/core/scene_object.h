@@ -48,6 +48,9 @@ class SceneObject : public Object {
   // Reparents this object (nullptr = a root of the scene), keeping its world
   // placement or its local one.
   void SetParent(SceneObject* parent, bool keepWorldPlacement = true);
+  // Appends a tree that is not part of the scene (templates build trees this
+  // way before the scene adopts them).
+  void AddDetachedChild(std::unique_ptr<SceneObject> child);
   void SetAsFirstSibling();
   void SetAsLastSibling();
   std::size_t siblingIndex() const;

@@ -1,0 +1,163 @@
+#include "engine/assets/templates.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+
+namespace eng {
+namespace {
+
+struct Store {
+  std::string folder = "assets/templates";
+  std::map<std::string, Json, std::less<>> cache;
+};
+
+Store& TheStore() {
+  static Store store;
+  return store;
+}
+
+std::string FileOf(std::string_view name) {
+  return TheStore().folder + "/" + std::string(name) + ".json";
+}
+
+bool SafeName(std::string_view name) {
+  // Template names come from code, but keep them inside the folder anyway.
+  return !name.empty() && name.find("..") == std::string_view::npos && name.front() != '/';
+}
+
+const Json* Load(std::string_view name) {
+  Store& store = TheStore();
+  if (auto it = store.cache.find(name); it != store.cache.end()) return &it->second;
+  if (!SafeName(name)) {
+    Log::Error("template not found: " + std::string(name));
+    return nullptr;
+  }
+  std::ifstream in(FileOf(name));
+  if (!in) {
+    Log::Error("template not found: " + std::string(name) + " (" + FileOf(name) + ")");
+    return nullptr;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  Json parsed = Json::parse(text.str(), nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) {
+    Log::Error("template " + std::string(name) + " is not a valid JSON object");
+    return nullptr;
+  }
+  return &store.cache.emplace(std::string(name), std::move(parsed)).first->second;
+}
+
+Vector3 ReadVector3(const Json& v, Vector3 fallback) {
+  if (!v.is_array() || v.size() != 3) return fallback;
+  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
+std::unique_ptr<SceneObject> BuildObject(const Json& d, std::string_view source) {
+  if (!d.is_object()) throw std::runtime_error("an object entry is not a JSON object");
+  auto object = std::make_unique<SceneObject>(d.value("name", std::string()));
+  object->SetTag(d.value("tag", std::string()));
+  if (d.contains("position")) {
+    object->transform().SetLocalPosition(ReadVector3(d["position"], Vector3::Zero()));
+  }
+  if (d.contains("rotation")) {
+    object->transform().SetLocalRotation(
+        Quaternion::Euler(ReadVector3(d["rotation"], Vector3::Zero())));
+  }
+  if (d.contains("scale")) {
+    object->transform().SetLocalScale(ReadVector3(d["scale"], Vector3::One()));
+  }
+  if (auto it = d.find("components"); it != d.end()) {
+    for (const Json& entry : *it) {
+      const std::string type = entry.value("type", std::string());
+      const ComponentRegistry::Type* registered = ComponentRegistry::Instance().Find(type);
+      if (!registered) {
+        throw std::runtime_error("unknown component type \"" + type + "\" on " + object->name());
+      }
+      std::unique_ptr<Component> component = registered->factory();
+      for (const auto& [key, value] : entry.items()) {
+        if (key == "type") continue;
+        auto setter = registered->setters.find(key);
+        if (setter == registered->setters.end()) {
+          Log::Error("template " + std::string(source) + ": " + type + " has no property " + key);
+          continue;
+        }
+        setter->second(*component, value);
+      }
+      object->AddComponent(std::move(component));
+    }
+  }
+  if (auto it = d.find("children"); it != d.end()) {
+    for (const Json& child : *it) {
+      // Detached trees are assembled directly; the scene adopts the whole tree.
+      object->AddDetachedChild(BuildObject(child, source));
+    }
+  }
+  if (d.contains("active")) object->SetActive(d["active"].get<bool>());
+  return object;
+}
+
+}  // namespace
+
+const ComponentRegistry::Type* ComponentRegistry::Find(std::string_view name) const {
+  auto it = types_.find(name);
+  return it == types_.end() ? nullptr : &it->second;
+}
+
+ComponentRegistry& ComponentRegistry::Instance() {
+  static ComponentRegistry registry;
+  return registry;
+}
+
+void Templates::SetFolder(std::string folder) {
+  TheStore().folder = std::move(folder);
+  TheStore().cache.clear();
+}
+
+const std::string& Templates::Folder() {
+  return TheStore().folder;
+}
+
+bool Templates::Exists(std::string_view name) {
+  if (TheStore().cache.count(std::string(name))) return true;
+  return SafeName(name) && std::ifstream(FileOf(name)).good();
+}
+
+void Templates::ClearCache() {
+  TheStore().cache.clear();
+}
+
+std::unique_ptr<SceneObject> Templates::Build(const Json& description, std::string_view source) {
+  try {
+    return BuildObject(description, source);
+  } catch (const std::exception& e) {
+    Log::Error("template " + std::string(source) + " failed to load: " + e.what());
+    return nullptr;
+  }
+}
+
+SceneObject* Templates::Instantiate(std::string_view name, SceneObject* parent) {
+  const Json* description = Load(name);
+  if (!description) return nullptr;
+  std::unique_ptr<SceneObject> tree = Build(*description, name);
+  if (!tree) return nullptr;
+  tree->SetName(tree->name() + "(Clone)");
+  return Scene::Current().Adopt(std::move(tree), parent, false);
+}
+
+SceneObject* Templates::Instantiate(std::string_view name, Vector3 position, Quaternion rotation,
+                                    SceneObject* parent) {
+  const Json* description = Load(name);
+  if (!description) return nullptr;
+  std::unique_ptr<SceneObject> tree = Build(*description, name);
+  if (!tree) return nullptr;
+  tree->SetName(tree->name() + "(Clone)");
+  tree->transform().SetLocalPosition(position);
+  tree->transform().SetLocalRotation(rotation);
+  return Scene::Current().Adopt(std::move(tree), parent, true);
+}
+
+}  // namespace eng
