@@ -1,0 +1,128 @@
+// The frame's order: creation, start before the first update, per-frame calls
+// in creation order, end-of-frame snapshot, quit delivery.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/host/headless_host.h"
+#include "engine/platform/app.h"
+#include "recorder.h"
+
+namespace eng {
+namespace {
+
+class FrameOrderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Time::Reset();
+    App::ResetForTest();
+  }
+  void TearDown() override { App::ResetForTest(); }
+  std::vector<std::string> log;
+  Scene scene;
+  HeadlessHost host{scene, {.dt = 0.02, .paced = false}};
+};
+
+TEST_F(FrameOrderTest, CreationRunsAtOnceAndStartPrecedesTheFirstCalls) {
+  SceneObject* o = scene.Create("A");
+  o->AddComponent<test::Recorder>(&log);
+  EXPECT_EQ(log, (std::vector<std::string>{"create@0", "enable@0"}));
+  host.RunFrames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"create@0", "enable@0", "start@1", "fixed@1", "update@1",
+                                           "late@1", "fixed@2", "update@2", "late@2"}));
+}
+
+TEST_F(FrameOrderTest, ComponentAddedDuringUpdateStartsNextFrameBeforeItsUpdate) {
+  struct Spawner : Behaviour {
+    std::vector<std::string>* log = nullptr;
+    bool done = false;
+    void OnUpdate() override {
+      if (done) return;
+      done = true;
+      object().AddComponent<test::Recorder>(log, "new");
+    }
+  };
+  auto* spawner = scene.Create("S")->AddComponent<Spawner>();
+  spawner->log = &log;
+  host.RunFrames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"new:create@1", "new:enable@1", "new:start@2",
+                                           "new:fixed@2", "new:update@2", "new:late@2"}));
+}
+
+TEST_F(FrameOrderTest, UpdatesRunInCreationOrder) {
+  SceneObject* parent = scene.Create("P");
+  scene.Create("X")->AddComponent<test::Recorder>(&log, "first");
+  parent->AddComponent<test::Recorder>(&log, "second");
+  scene.Create("C", parent)->AddComponent<test::Recorder>(&log, "third");
+  parent->SetAsFirstSibling();
+  log.clear();
+  host.RunFrames(1);
+  std::vector<std::string> updates;
+  for (const auto& line : log) {
+    if (line.find("update") != std::string::npos) updates.push_back(line);
+  }
+  EXPECT_EQ(updates,
+            (std::vector<std::string>{"first:update@1", "second:update@1", "third:update@1"}));
+}
+
+TEST_F(FrameOrderTest, DeactivationDisablesAndReactivationDoesNotStartAgain) {
+  SceneObject* o = scene.Create("A");
+  o->AddComponent<test::Recorder>(&log);
+  host.RunFrames(1);
+  log.clear();
+  o->SetActive(false);
+  host.RunFrames(1);
+  o->SetActive(true);
+  host.RunFrames(1);
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"disable@1", "enable@2", "fixed@3", "update@3", "late@3"}));
+}
+
+TEST_F(FrameOrderTest, BehaviourOnInactiveObjectIsCreatedAtFirstActivation) {
+  SceneObject* o = scene.Create("A");
+  o->SetActive(false);
+  o->AddComponent<test::Recorder>(&log);
+  host.RunFrames(1);
+  EXPECT_TRUE(log.empty());
+  o->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"create@1", "enable@1"}));
+}
+
+TEST_F(FrameOrderTest, FixedStepsFollowAccumulatedTime) {
+  auto* r = scene.Create("A")->AddComponent<test::Recorder>(&log);
+  (void)r;
+  host.SetFrameTime(0.05);  // 2.5 fixed steps per frame
+  host.RunFrames(2);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& s) { return s.rfind("fixed", 0) == 0; }),
+            5);
+}
+
+TEST_F(FrameOrderTest, QuitEndsTheLoopAfterTheFrameThenDeliversQuitCalls) {
+  struct Quitter : Behaviour {
+    int updates = 0;
+    void OnUpdate() override {
+      if (++updates == 3) App::Quit();
+    }
+  };
+  SceneObject* o = scene.Create("A");
+  auto* quitter = o->AddComponent<Quitter>();
+  o->AddComponent<test::Recorder>(&log);
+  host.RunUntilQuit();
+  EXPECT_EQ(quitter->updates, 3);
+  EXPECT_EQ(log.back(), "quit@3");
+}
+
+TEST_F(FrameOrderTest, ThrowingHookIsLoggedAndOthersStillRun) {
+  struct Thrower : Behaviour {
+    void OnUpdate() override { throw std::runtime_error("boom"); }
+  };
+  scene.Create("T")->AddComponent<Thrower>();
+  scene.Create("R")->AddComponent<test::Recorder>(&log);
+  host.RunFrames(1);
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "boom"));
+  EXPECT_NE(std::find(log.begin(), log.end(), "update@1"), log.end());
+}
+
+}  // namespace
+}  // namespace eng

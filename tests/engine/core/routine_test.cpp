@@ -1,0 +1,218 @@
+// Routines: wait kinds and their exact boundaries, nesting, ownership and errors.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/host/headless_host.h"
+#include "recorder.h"
+
+namespace eng {
+namespace {
+
+class Runner : public Behaviour {};
+
+class RoutineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Time::Reset(); }
+  Runner* NewRunner() { return scene.Create("Runner")->AddComponent<Runner>(); }
+  Scene scene;
+  HeadlessHost host{scene, {.dt = 0.25, .paced = false}};
+};
+
+// Frame n runs at engine time n * dt. A wait of s seconds begun at time t
+// ends at the first frame where now - t >= s.
+struct WaitCase {
+  double dt;
+  double seconds;
+  long long expectedFrame;
+};
+
+class WaitSecondsBoundary : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(WaitSecondsBoundary, EndsAtFirstFrameWhereElapsedReachesTheWait) {
+  Time::Reset();
+  Scene scene;
+  HeadlessHost host(scene, {.dt = GetParam().dt, .paced = false});
+  auto* runner = scene.Create("R")->AddComponent<Runner>();
+  host.RunFrames(1);  // start at frame 1, time = dt
+  long long resumedAt = -1;
+  const double seconds = GetParam().seconds;
+  runner->StartRoutine([](double s, long long* at) -> Routine {
+    co_await WaitSeconds{s};
+    *at = Time::FrameCount();
+  }(seconds, &resumedAt));
+  host.RunFrames(40);
+  EXPECT_EQ(resumedAt, GetParam().expectedFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dyadic, WaitSecondsBoundary,
+                         ::testing::Values(WaitCase{0.25, 0.5, 3},   // exactly 2 frames
+                                           WaitCase{0.25, 0.25, 2},  // exactly 1 frame
+                                           WaitCase{0.25, 0.26, 3},  // just over one frame
+                                           WaitCase{0.25, 0.0, 2},   // never the same frame
+                                           WaitCase{1.0 / 64, 0.125, 9}, WaitCase{0.5, 1.0, 3}));
+
+TEST_F(RoutineTest, StartRunsToTheFirstWaitAtOnce) {
+  auto* runner = NewRunner();
+  int steps = 0;
+  runner->StartRoutine([](int* s) -> Routine {
+    ++*s;
+    co_await NextFrame{};
+    ++*s;
+  }(&steps));
+  EXPECT_EQ(steps, 1);
+  host.RunFrames(1);
+  EXPECT_EQ(steps, 2);
+}
+
+TEST_F(RoutineTest, RoutineOfUnstartedBehaviourWaitsForItsStart) {
+  auto* runner = NewRunner();  // start runs in frame 1
+  std::vector<std::string> log;
+  runner->StartRoutine([](std::vector<std::string>* l) -> Routine {
+    co_await NextFrame{};
+    l->push_back("resumed@" + std::to_string(Time::FrameCount()));
+  }(&log));
+  host.RunFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"resumed@1"}));
+}
+
+TEST_F(RoutineTest, EndOfFrameUsesASnapshot) {
+  auto* runner = NewRunner();
+  host.RunFrames(1);
+  std::vector<long long> frames;
+  runner->StartRoutine([](std::vector<long long>* f) -> Routine {
+    co_await EndOfFrame{};  // begun outside a frame: the next end of frame
+    f->push_back(Time::FrameCount());
+    co_await EndOfFrame{};  // begun in the end-of-frame step: the next frame's
+    f->push_back(Time::FrameCount());
+  }(&frames));
+  host.RunFrames(3);
+  EXPECT_EQ(frames, (std::vector<long long>{2, 3}));
+}
+
+TEST_F(RoutineTest, WaitUntilAndFrameTimeAndNested) {
+  auto* runner = NewRunner();
+  host.RunFrames(1);
+  bool flag = false;
+  std::vector<std::string> log;
+  auto child = [](std::vector<std::string>* l) -> Routine {
+    l->push_back("child-begin");
+    co_await WaitFrameTime{};
+    l->push_back("child-end@" + std::to_string(Time::FrameCount()));
+  };
+  runner->StartRoutine([](bool* f, std::vector<std::string>* l, auto makeChild) -> Routine {
+    co_await WaitUntil{[f] { return *f; }};
+    l->push_back("flag@" + std::to_string(Time::FrameCount()));
+    co_await makeChild(l);
+    l->push_back("parent-end@" + std::to_string(Time::FrameCount()));
+  }(&flag, &log, child));
+  host.RunFrames(2);
+  EXPECT_TRUE(log.empty());
+  flag = true;
+  host.RunFrames(4);
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(log[0], "flag@4");
+  EXPECT_EQ(log[1], "child-begin");
+  EXPECT_EQ(log[2], "child-end@5");
+  EXPECT_TRUE(log[3] == "parent-end@5" || log[3] == "parent-end@6") << log[3];
+}
+
+TEST_F(RoutineTest, WaitsForAnAsynchronousOperation) {
+  struct Op : AsyncOperation {
+    bool done = false;
+    bool IsDone() const override { return done; }
+  };
+  auto* runner = NewRunner();
+  host.RunFrames(1);
+  Op op;
+  bool finished = false;
+  runner->StartRoutine([](Op* o, bool* f) -> Routine {
+    co_await *o;
+    *f = true;
+  }(&op, &finished));
+  host.RunFrames(3);
+  EXPECT_FALSE(finished);
+  op.done = true;
+  host.RunFrames(1);
+  EXPECT_TRUE(finished);
+}
+
+// Holds a counter up while alive: shows the routine's frame was destroyed.
+struct Held {
+  int* count;
+  explicit Held(int* c) : count(c) { ++*count; }
+  ~Held() { --*count; }
+};
+
+Routine HoldForever(int* count) {
+  Held held(count);
+  for (;;) co_await NextFrame{};
+}
+
+TEST_F(RoutineTest, RoutinesEndWithTheirOwnerAndReleaseWhatTheyHold) {
+  int held = 0;
+  auto* destroyed = NewRunner();
+  auto* deactivated = NewRunner();
+  destroyed->StartRoutine(HoldForever(&held));
+  deactivated->StartRoutine(HoldForever(&held));
+  host.RunFrames(2);
+  EXPECT_EQ(held, 2);
+  deactivated->object().SetActive(false);
+  EXPECT_EQ(held, 1);
+  scene.Destroy(&destroyed->object());
+  host.RunFrames(1);
+  EXPECT_EQ(held, 0);
+  EXPECT_EQ(scene.routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, RoutineDeactivatingItsOwnObjectEndsSafely) {
+  auto* runner = NewRunner();
+  int held = 0;
+  runner->StartRoutine([](Runner* r, int* h) -> Routine {
+    Held keep(h);
+    co_await NextFrame{};
+    r->object().SetActive(false);
+    co_await NextFrame{};
+    ADD_FAILURE() << "resumed after its owner was deactivated";
+  }(runner, &held));
+  host.RunFrames(3);
+  EXPECT_EQ(held, 0);
+}
+
+TEST_F(RoutineTest, EscapingExceptionIsLoggedAndEndsTheRoutine) {
+  auto* runner = NewRunner();
+  runner->StartRoutine([]() -> Routine {
+    co_await NextFrame{};
+    throw std::runtime_error("routine exploded");
+  }());
+  host.RunFrames(2);
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "routine exploded"));
+  EXPECT_EQ(scene.routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, ByNameAndDelayedCalls) {
+  auto* runner = NewRunner();
+  int runs = 0;
+  std::vector<long long> calls;
+  runner->RegisterRoutine("Count", [&runs]() -> Routine {
+    return [](int* r) -> Routine {
+      ++*r;
+      co_return;
+    }(&runs);
+  });
+  runner->RegisterMethod("Ping",
+                         [&calls](const std::string&) { calls.push_back(Time::FrameCount()); });
+  runner->StartRoutine("Count");
+  EXPECT_EQ(runs, 1);
+  runner->StartRoutine("Missing");
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "routine not registered: Missing"));
+  host.RunFrames(1);
+  runner->Invoke("Ping", 0.5);  // at time 0.25: due at 0.75, frame 3
+  host.RunFrames(4);
+  EXPECT_EQ(calls, (std::vector<long long>{3}));
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,151 @@
+// Scene objects: lookups, hierarchy, copies and deferred destruction.
+#include <gtest/gtest.h>
+
+#include "engine/core/scene.h"
+#include "engine/host/headless_host.h"
+#include "recorder.h"
+
+namespace eng {
+namespace {
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Time::Reset(); }
+  Scene scene;
+  HeadlessHost host{scene, {.dt = 1.0 / 64, .paced = false}};
+};
+
+TEST_F(SceneTest, ChildPathFindsInactiveButSceneLookupDoesNot) {
+  SceneObject* canvas = scene.Create("Canvas");
+  SceneObject* page = scene.Create("LoginPage", canvas);
+  SceneObject* field = scene.Create("AccInputField", page);
+  page->SetActive(false);
+
+  EXPECT_EQ(canvas->Find("LoginPage/AccInputField"), field);
+  EXPECT_EQ(canvas->Find("LoginPage/Missing"), nullptr);
+  EXPECT_EQ(scene.Find("Canvas"), canvas);
+  EXPECT_EQ(scene.Find("AccInputField"), nullptr);
+  EXPECT_EQ(scene.Find("Canvas/LoginPage/AccInputField"), nullptr);
+  page->SetActive(true);
+  EXPECT_EQ(scene.Find("AccInputField"), field);
+  EXPECT_EQ(scene.Find("/Canvas/LoginPage/AccInputField"), field);
+  EXPECT_FALSE(field->activeSelf() && !field->activeInHierarchy());
+}
+
+TEST_F(SceneTest, TagLookupIsActiveOnlyInCreationOrder) {
+  SceneObject* holder = scene.Create("Holder");
+  SceneObject* a = scene.Create("1", holder);
+  SceneObject* b = scene.Create("2");
+  SceneObject* c = scene.Create("3", holder);
+  for (SceneObject* o : {a, b, c}) o->SetTag("Player");
+  c->SetAsFirstSibling();  // sibling order must not matter
+  b->SetActive(false);
+  auto found = scene.FindAllWithTag("Player");
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0], a);
+  EXPECT_EQ(found[1], c);
+  EXPECT_EQ(scene.FindWithTag("Player"), a);
+}
+
+TEST_F(SceneTest, SetParentKeepsWorldOrLocalPlacement) {
+  SceneObject* parent = scene.Create("Parent");
+  parent->transform().SetPosition({10, 0, 0});
+  SceneObject* child = scene.Create("Child");
+  child->transform().SetPosition({1, 2, 3});
+
+  child->SetParent(parent, true);
+  EXPECT_EQ(child->transform().position(), (Vector3{1, 2, 3}));
+  EXPECT_EQ(child->transform().localPosition(), (Vector3{-9, 2, 3}));
+
+  SceneObject* other = scene.Create("Other");
+  other->transform().SetLocalPosition({1, 2, 3});
+  other->SetParent(parent, false);
+  EXPECT_EQ(other->transform().position(), (Vector3{11, 2, 3}));
+
+  child->SetAsFirstSibling();
+  EXPECT_EQ(parent->child(0), child);
+  EXPECT_EQ(other->siblingIndex(), 1u);
+}
+
+TEST_F(SceneTest, CopyIsNamedCloneAndDeepCopiesChildren) {
+  SceneObject* row = scene.Create("Row");
+  scene.Create("Label", row);
+  row->SetActive(false);
+  SceneObject* copy = scene.Instantiate(*row, row->parent());
+  EXPECT_EQ(copy->name(), "Row(Clone)");
+  ASSERT_NE(copy->Find("Label"), nullptr);
+  EXPECT_NE(copy->Find("Label"), row->Find("Label"));
+  EXPECT_FALSE(copy->activeSelf());
+}
+
+TEST_F(SceneTest, DestroyCompletesAtEndOfFrameAndRefsReadAbsentOnlyAfter) {
+  std::vector<std::string> log;
+  SceneObject* object = scene.Create("Doomed");
+  SceneObject* child = scene.Create("Child", object);
+  auto* recorder = child->AddComponent<test::Recorder>(&log);
+  Ref<SceneObject> ref(object);
+  Ref<test::Recorder> componentRef(recorder);
+  host.RunFrames(1);
+
+  scene.Destroy(object);
+  EXPECT_TRUE(ref);
+  EXPECT_TRUE(object->destroyRequested());
+  EXPECT_TRUE(recorder->destroyRequested());
+  EXPECT_EQ(scene.Find("Doomed"), object) << "still present until the end of the frame";
+  scene.CompleteDestroys();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(componentRef);
+  EXPECT_EQ(scene.Find("Doomed"), nullptr);
+  EXPECT_EQ(log.back(), "destroy@1");
+}
+
+TEST_F(SceneTest, DestroyInsideFrameIsSeenAfterTheFrame) {
+  struct SelfDestroy : Behaviour {
+    void OnUpdate() override { Scene::Current().Destroy(&object()); }
+  };
+  struct Watcher : Behaviour {
+    Ref<SceneObject> watched;
+    bool sawItAtEndOfFrame = false;
+    void OnLateUpdate() override { sawItAtEndOfFrame = static_cast<bool>(watched); }
+  };
+  SceneObject* object = scene.Create("Self");
+  object->AddComponent<SelfDestroy>();
+  auto* watcher = scene.Create("Watcher")->AddComponent<Watcher>();
+  watcher->watched = object;
+  Ref<SceneObject> ref(object);
+  host.RunFrames(1);
+  EXPECT_TRUE(watcher->sawItAtEndOfFrame) << "present until the end of the frame";
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(SceneTest, DelayedDestroyCompletesAtFirstFrameAtOrAfterItsTime) {
+  SceneObject* object = scene.Create("Later");
+  Ref<SceneObject> ref(object);
+  scene.Destroy(object, 0.25);  // 16 frames of 1/64 s
+  host.RunFrames(15);
+  EXPECT_TRUE(ref);
+  host.RunFrames(1);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(SceneTest, DestroyingAComponentLeavesItsObject) {
+  SceneObject* object = scene.Create("Holder");
+  std::vector<std::string> log;
+  auto* recorder = object->AddComponent<test::Recorder>(&log);
+  scene.Destroy(recorder);
+  host.RunFrames(1);
+  EXPECT_EQ(object->GetComponent<test::Recorder>(), nullptr);
+  EXPECT_EQ(scene.Find("Holder"), object);
+}
+
+TEST_F(SceneTest, StaleRefNeverMatchesAReusedSlot) {
+  SceneObject* first = scene.Create("First");
+  Ref<SceneObject> stale(first);
+  scene.Destroy(first);
+  scene.CompleteDestroys();
+  for (int i = 0; i < 8; ++i) scene.Create("Filler" + std::to_string(i));
+  EXPECT_FALSE(stale);
+}
+
+}  // namespace
+}  // namespace eng

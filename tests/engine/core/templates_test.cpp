@@ -1,0 +1,122 @@
+// Templates: loading object trees from JSON and the errors that must not crash.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/templates.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+
+namespace eng {
+namespace {
+
+struct Marker : CopyableComponent<Marker, Behaviour> {
+  std::string label;
+  int count = 0;
+  bool created = false;
+  void OnCreate() override { created = true; }
+  const char* TypeName() const override { return "Marker"; }
+};
+
+class TemplatesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("aerolark_templates_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_ / "ui");
+    Templates::SetFolder(dir_.string());
+    ComponentRegistry::Instance()
+        .Register<Marker>("Marker")
+        .Property("label", [](Marker& m, const Json& v) { m.label = v.get<std::string>(); })
+        .Property("count", [](Marker& m, const Json& v) { m.count = v.get<int>(); });
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / (name + ".json")) << text;
+    Templates::ClearCache();
+  }
+  std::filesystem::path dir_;
+  Scene scene;
+};
+
+TEST_F(TemplatesTest, BuildsTheTreeWithComponentsPropertiesAndActiveFlags) {
+  Write("Panel", R"({"name": "Panel", "position": [1, 2, 0],
+    "components": [{"type": "Marker", "label": "root", "count": 3}],
+    "children": [
+      {"name": "Page", "active": false,
+       "children": [{"name": "Field", "tag": "Input",
+                     "components": [{"type": "Marker", "label": "field"}]}]}
+    ]})");
+  SceneObject* canvas = scene.Create("Canvas");
+  SceneObject* copy = Templates::Instantiate("Panel", canvas);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name(), "Panel(Clone)");
+  EXPECT_EQ(copy->parent(), canvas);
+  EXPECT_EQ(copy->transform().localPosition(), (Vector3{1, 2, 0}));
+  auto* marker = copy->GetComponent<Marker>();
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(marker->label, "root");
+  EXPECT_EQ(marker->count, 3);
+  EXPECT_TRUE(marker->created);
+  SceneObject* field = copy->Find("Page/Field");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->tag(), "Input");
+  EXPECT_FALSE(field->activeInHierarchy());
+  EXPECT_FALSE(field->GetComponent<Marker>()->created) << "created at first activation";
+  copy->Find("Page")->SetActive(true);
+  EXPECT_TRUE(field->GetComponent<Marker>()->created);
+}
+
+TEST_F(TemplatesTest, PathNamesLoadFromSubfolders) {
+  Write("ui/Row", R"({"name": "Row"})");
+  EXPECT_NE(Templates::Instantiate("ui/Row"), nullptr);
+}
+
+TEST_F(TemplatesTest, CopiesOfTemplateObjectsCopyTheirComponents) {
+  Write("Row", R"({"name": "Row", "components": [{"type": "Marker", "label": "x"}]})");
+  SceneObject* row = Templates::Instantiate("Row");
+  SceneObject* copy = scene.Instantiate(*row, nullptr);
+  ASSERT_NE(copy->GetComponent<Marker>(), nullptr);
+  EXPECT_EQ(copy->GetComponent<Marker>()->label, "x");
+  EXPECT_NE(copy->GetComponent<Marker>(), row->GetComponent<Marker>());
+}
+
+struct ErrorCase {
+  const char* name;
+  const char* text;  // nullptr: no file
+  const char* logged;
+};
+
+class TemplateErrors : public TemplatesTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(TemplateErrors, AreLoggedWithTheNameAndGiveNull) {
+  const ErrorCase& c = GetParam();
+  if (c.text) Write(c.name, c.text);
+  Log::Clear();
+  EXPECT_EQ(Templates::Instantiate(c.name), nullptr);
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, c.logged)) << c.logged;
+  EXPECT_EQ(scene.rootCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemplateErrors,
+    ::testing::Values(
+        ErrorCase{"Missing", nullptr, "template not found: Missing"},
+        ErrorCase{"Broken", "{\"name\": ", "template Broken is not a valid JSON object"},
+        ErrorCase{"Unknown", R"({"name":"U","components":[{"type":"Gizmo"}]})",
+                  "unknown component type \"Gizmo\""},
+        ErrorCase{"BadValue", R"({"name":"B","components":[{"type":"Marker","count":"x"}]})",
+                  "template BadValue failed to load"},
+        ErrorCase{"../Escape", nullptr, "template not found: ../Escape"}));
+
+TEST_F(TemplatesTest, UnknownPropertyIsLoggedButTheTemplateLoads) {
+  Write("Extra", R"({"name":"E","components":[{"type":"Marker","colour":1}]})");
+  Log::Clear();
+  EXPECT_NE(Templates::Instantiate("Extra"), nullptr);
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "Marker has no property colour"));
+}
+
+}  // namespace
+}  // namespace eng
