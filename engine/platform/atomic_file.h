@@ -1,0 +1,40 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file writes for the engine's small
+// stores (preferences, credentials). A write goes to a temporary file in the
+// same folder, is flushed to disk, renamed over the target and the folder is
+// flushed too, so after a crash the target holds either the old or the new
+// contents, never a mix.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+enum class FileReadStatus { Ok, Missing, Failed };
+
+struct FileReadResult {
+  FileReadStatus status = FileReadStatus::Missing;
+  std::string bytes;  // the contents when status is Ok
+  std::string error;  // why it failed when status is Failed
+};
+
+class AtomicFile {
+ public:
+  // Replaces `target` with `bytes`; the new file gets exactly `mode`.
+  // Returns false and fills `error` on failure; the old contents stay then.
+  static bool Write(const std::filesystem::path& target, std::string_view bytes, mode_t mode,
+                    std::string* error);
+  // Reads `target` whole. Does not follow a symbolic link at the last step.
+  static FileReadResult Read(const std::filesystem::path& target);
+
+  // The temporary file used for `target` (same folder).
+  static std::filesystem::path TempPathFor(const std::filesystem::path& target);
+
+  // Tests: when on, Write stops after the temporary file is complete and
+  // flushed, as if the process died before the rename (Write returns false).
+  static void SetInterruptBeforeRenameForTest(bool on);
+};
+
+}  // namespace eng

@@ -1,0 +1,291 @@
+#include "engine/platform/http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace eng {
+
+namespace {
+
+struct HttpSettings {
+  std::string caFile;
+  long connectMs = 15000;
+  long idleSeconds = 30;
+};
+
+std::mutex g_settingsMutex;
+HttpSettings g_settings;
+
+HttpSettings CurrentSettings() {
+  std::lock_guard lock(g_settingsMutex);
+  return g_settings;
+}
+
+}  // namespace
+
+// One transfer, shared by its request (main thread) and the worker. The
+// worker writes the results, then sets `done` (release); the request reads
+// them only after it saw `done` (acquire).
+struct HttpTransfer {
+  std::string url;
+  HttpSettings settings;
+  std::atomic<bool> cancelled{false};
+  std::atomic<bool> done{false};
+  std::atomic<float> progress{0.0f};
+
+  std::vector<std::uint8_t> body;
+  int status = 0;
+  bool networkError = false;
+  std::string error;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+// The one background thread that runs every transfer on a curl multi handle.
+// It lives as long as the process or the last request, whichever is longer.
+class HttpWorker {
+ public:
+  static std::shared_ptr<HttpWorker> Instance() {
+    static std::shared_ptr<HttpWorker> worker = std::make_shared<HttpWorker>();
+    return worker;
+  }
+
+  HttpWorker() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+    thread_ = std::thread([this] { Run(); });
+  }
+
+  ~HttpWorker() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    Wake();
+    thread_.join();
+    curl_multi_cleanup(multi_);
+    curl_global_cleanup();
+  }
+
+  HttpWorker(const HttpWorker&) = delete;
+  HttpWorker& operator=(const HttpWorker&) = delete;
+
+  void Start(std::shared_ptr<HttpTransfer> transfer) {
+    {
+      std::lock_guard lock(mutex_);
+      incoming_.push_back(std::move(transfer));
+    }
+    Wake();
+  }
+
+  void Wake() {
+    if (multi_) curl_multi_wakeup(multi_);
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      std::vector<std::shared_ptr<HttpTransfer>> fresh;
+      {
+        std::lock_guard lock(mutex_);
+        if (stopping_) break;
+        fresh.swap(incoming_);
+      }
+      for (auto& transfer : fresh) Begin(std::move(transfer));
+      for (auto it = active_.begin(); it != active_.end();) {
+        if (it->second->cancelled.load()) {
+          Release(it->first);
+          it = active_.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      int running = 0;
+      curl_multi_perform(multi_, &running);
+      int left = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        CURL* easy = message->easy_handle;
+        CURLcode result = message->data.result;
+        Finish(easy, result);
+      }
+      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    }
+    for (auto& [easy, transfer] : active_) Release(easy);
+    active_.clear();
+  }
+
+  static size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<HttpTransfer*>(user);
+    if (transfer->cancelled.load()) return 0;  // aborts the transfer
+    const size_t bytes = size * count;
+    transfer->body.insert(transfer->body.end(), data, data + bytes);
+    return bytes;
+  }
+
+  static int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+    auto* transfer = static_cast<HttpTransfer*>(user);
+    if (transfer->cancelled.load()) return 1;  // aborts the transfer
+    if (total > 0) {
+      double fraction = static_cast<double>(now) / static_cast<double>(total);
+      transfer->progress.store(static_cast<float>(std::clamp(fraction, 0.0, 1.0)));
+    }
+    return 0;
+  }
+
+  static void Publish(HttpTransfer& transfer, bool networkError, std::string error) {
+    transfer.networkError = networkError;
+    transfer.error = std::move(error);
+    if (!networkError) transfer.progress.store(1.0f);
+    transfer.done.store(true, std::memory_order_release);
+  }
+
+  void Begin(std::shared_ptr<HttpTransfer> transfer) {
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+      Publish(*transfer, true, "cannot start an HTTP transfer");
+      return;
+    }
+    const HttpSettings& s = transfer->settings;
+    HttpTransfer* raw = transfer.get();
+    bool ok =
+        curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str()) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, s.connectMs) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, s.idleSeconds) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, "aerolark") == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpWorker::OnBody) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, raw) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpWorker::OnProgress) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, raw) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, raw->errorBuffer) == CURLE_OK;
+    if (ok && !s.caFile.empty()) {
+      ok = curl_easy_setopt(easy, CURLOPT_CAINFO, s.caFile.c_str()) == CURLE_OK;
+    }
+    if (!ok || curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+      curl_easy_cleanup(easy);
+      Publish(*transfer, true, "cannot set up an HTTP transfer");
+      return;
+    }
+    active_.emplace(easy, std::move(transfer));
+  }
+
+  void Finish(CURL* easy, CURLcode result) {
+    auto it = active_.find(easy);
+    if (it == active_.end()) return;
+    HttpTransfer& transfer = *it->second;
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    transfer.status = static_cast<int>(status);
+    if (result == CURLE_OK) {
+      Publish(transfer, false, {});
+    } else {
+      std::string text = transfer.errorBuffer[0] ? std::string(transfer.errorBuffer)
+                                                 : std::string(curl_easy_strerror(result));
+      Publish(transfer, true, std::move(text));
+    }
+    Release(easy);
+    active_.erase(it);
+  }
+
+  void Release(CURL* easy) {
+    curl_multi_remove_handle(multi_, easy);
+    curl_easy_cleanup(easy);
+  }
+
+  CURLM* multi_ = nullptr;
+  std::mutex mutex_;
+  std::vector<std::shared_ptr<HttpTransfer>> incoming_;    // guarded by mutex_
+  bool stopping_ = false;                                  // guarded by mutex_
+  std::map<CURL*, std::shared_ptr<HttpTransfer>> active_;  // worker thread only
+  std::thread thread_;
+};
+
+HttpRequest::HttpRequest(Key, std::shared_ptr<HttpTransfer> transfer,
+                         std::shared_ptr<HttpWorker> worker)
+    : transfer_(std::move(transfer)), worker_(std::move(worker)) {}
+
+HttpRequest::~HttpRequest() {
+  if (!transfer_->done.load(std::memory_order_acquire)) {
+    transfer_->cancelled.store(true);
+    worker_->Wake();
+  }
+}
+
+bool HttpRequest::IsDone() const {
+  return transfer_->done.load(std::memory_order_acquire);
+}
+
+float HttpRequest::Progress() const {
+  return transfer_->progress.load();
+}
+
+bool HttpRequest::HasNetworkError() const {
+  return IsDone() && transfer_->networkError;
+}
+
+std::string HttpRequest::Error() const {
+  return IsDone() ? transfer_->error : std::string();
+}
+
+int HttpRequest::Status() const {
+  return IsDone() ? transfer_->status : 0;
+}
+
+bool HttpRequest::IsHttpError() const {
+  return Status() >= 400;
+}
+
+const std::vector<std::uint8_t>& HttpRequest::Body() const {
+  static const std::vector<std::uint8_t> kNothing;
+  return IsDone() ? transfer_->body : kNothing;
+}
+
+std::string HttpRequest::Text() const {
+  const std::vector<std::uint8_t>& body = Body();
+  return std::string(body.begin(), body.end());
+}
+
+const std::string& HttpRequest::Url() const {
+  return transfer_->url;
+}
+
+std::unique_ptr<HttpRequest> Http::Get(const std::string& url) {
+  auto transfer = std::make_shared<HttpTransfer>();
+  transfer->url = url;
+  transfer->settings = CurrentSettings();
+  std::shared_ptr<HttpWorker> worker = HttpWorker::Instance();
+  worker->Start(transfer);
+  return std::make_unique<HttpRequest>(HttpRequest::Key(), std::move(transfer), std::move(worker));
+}
+
+void Http::SetCaFile(const std::string& path) {
+  std::lock_guard lock(g_settingsMutex);
+  g_settings.caFile = path;
+}
+
+void Http::SetTimeouts(std::chrono::milliseconds connect, std::chrono::seconds idle) {
+  std::lock_guard lock(g_settingsMutex);
+  g_settings.connectMs = std::max<long>(1, static_cast<long>(connect.count()));
+  g_settings.idleSeconds = std::max<long>(1, static_cast<long>(idle.count()));
+}
+
+void Http::ResetSettings() {
+  std::lock_guard lock(g_settingsMutex);
+  g_settings = HttpSettings{};
+}
+
+}  // namespace eng

@@ -1,0 +1,209 @@
+#include "engine/platform/prefs.h"
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <variant>
+
+#include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/paths.h"
+
+namespace eng {
+namespace {
+
+using Value = std::variant<int, float, std::string>;
+using json = nlohmann::json;
+
+// File layout: {"format": 1, "values": {"<key>": {"int"|"float"|"string": v}}}.
+// Floats that JSON cannot hold (NaN, infinities) are written as strings.
+constexpr int kFormat = 1;
+
+struct Store {
+  std::mutex mutex;
+  std::optional<std::string> loadedFrom;  // the file the values came from
+  std::map<std::string, Value> values;
+};
+
+Store& TheStore() {
+  static Store store;
+  return store;
+}
+
+json FloatToJson(float value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  return value;
+}
+
+std::optional<float> FloatFromJson(const json& j) {
+  if (j.is_number()) return j.get<float>();
+  if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    if (s == "nan") return std::numeric_limits<float>::quiet_NaN();
+    if (s == "inf") return std::numeric_limits<float>::infinity();
+    if (s == "-inf") return -std::numeric_limits<float>::infinity();
+  }
+  return std::nullopt;
+}
+
+std::optional<Value> ValueFromJson(const json& entry) {
+  if (!entry.is_object() || entry.size() != 1) return std::nullopt;
+  auto it = entry.begin();
+  if (it.key() == "int" && it->is_number_integer()) {
+    auto v = it->get<long long>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+      return std::nullopt;
+    }
+    return Value(static_cast<int>(v));
+  }
+  if (it.key() == "float") {
+    if (auto f = FloatFromJson(*it)) return Value(*f);
+    return std::nullopt;
+  }
+  if (it.key() == "string" && it->is_string()) return Value(it->get<std::string>());
+  return std::nullopt;
+}
+
+// Parses the file; a file that is not a store at all gives an error text.
+std::map<std::string, Value> Parse(const std::string& bytes, std::string* error) {
+  std::map<std::string, Value> values;
+  json root = json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+  if (root.is_discarded() || !root.is_object() || !root.contains("values") ||
+      !root["values"].is_object()) {
+    *error = "not a preference file";
+    return values;
+  }
+  int skipped = 0;
+  for (auto it = root["values"].begin(); it != root["values"].end(); ++it) {
+    if (auto value = ValueFromJson(*it)) {
+      values.emplace(it.key(), std::move(*value));
+    } else {
+      ++skipped;
+    }
+  }
+  if (skipped > 0) *error = std::to_string(skipped) + " malformed entries ignored";
+  return values;
+}
+
+std::string Serialise(const std::map<std::string, Value>& values) {
+  json out = json::object();
+  for (const auto& [key, value] : values) {
+    if (const int* i = std::get_if<int>(&value)) {
+      out[key] = {{"int", *i}};
+    } else if (const float* f = std::get_if<float>(&value)) {
+      out[key] = {{"float", FloatToJson(*f)}};
+    } else {
+      out[key] = {{"string", std::get<std::string>(value)}};
+    }
+  }
+  json root = {{"format", kFormat}, {"values", std::move(out)}};
+  // Replacement of invalid UTF-8 keeps a bad string from failing the whole save.
+  return root.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
+}
+
+// Loads the values when nothing is loaded yet or the data folder moved.
+// Caller holds the store's mutex.
+void EnsureLoaded(Store& store) {
+  const std::string path = Prefs::FilePath();
+  if (store.loadedFrom && *store.loadedFrom == path) return;
+  store.loadedFrom = path;
+  store.values.clear();
+  FileReadResult read = AtomicFile::Read(path);
+  if (read.status == FileReadStatus::Missing) return;
+  if (read.status == FileReadStatus::Failed) {
+    Log::Error("preference store unreadable, starting empty: " + read.error);
+    return;
+  }
+  std::string error;
+  store.values = Parse(read.bytes, &error);
+  if (!error.empty()) Log::Error("preference store " + path + " is corrupt: " + error);
+}
+
+void Save(Store& store) {
+  std::string error;
+  if (!AtomicFile::Write(*store.loadedFrom, Serialise(store.values), 0644, &error)) {
+    Log::Error("cannot save the preference store: " + error);
+  }
+}
+
+template <typename T>
+T GetTyped(const std::string& key, T defaultValue) {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  EnsureLoaded(store);
+  auto it = store.values.find(key);
+  if (it == store.values.end()) return defaultValue;
+  if (const T* value = std::get_if<T>(&it->second)) return *value;
+  return defaultValue;
+}
+
+void Put(const std::string& key, Value value) {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  EnsureLoaded(store);
+  store.values[key] = std::move(value);
+  Save(store);
+}
+
+}  // namespace
+
+bool Prefs::HasKey(const std::string& key) {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  EnsureLoaded(store);
+  return store.values.count(key) != 0;
+}
+
+int Prefs::GetInt(const std::string& key, int defaultValue) {
+  return GetTyped<int>(key, defaultValue);
+}
+
+float Prefs::GetFloat(const std::string& key, float defaultValue) {
+  return GetTyped<float>(key, defaultValue);
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
+  return GetTyped<std::string>(key, defaultValue);
+}
+
+void Prefs::SetInt(const std::string& key, int value) {
+  Put(key, value);
+}
+void Prefs::SetFloat(const std::string& key, float value) {
+  Put(key, value);
+}
+void Prefs::SetString(const std::string& key, const std::string& value) {
+  Put(key, value);
+}
+
+void Prefs::DeleteKey(const std::string& key) {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  EnsureLoaded(store);
+  if (store.values.erase(key) != 0) Save(store);
+}
+
+void Prefs::DeleteAll() {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  EnsureLoaded(store);
+  store.values.clear();
+  Save(store);
+}
+
+void Prefs::Reload() {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  store.loadedFrom.reset();
+  store.values.clear();
+}
+
+std::string Prefs::FilePath() {
+  return Paths::DataFolder() + "/prefs.json";
+}
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+#pragma once
+// The key-value preference store: saved settings with int, float and string
+// values, kept in one file of the data folder. Each write goes to disk at once
+// and atomically, so a crash never loses what was written before it. A
+// corrupt or unreadable file is logged once and read as empty. Secrets belong
+// in the credential store, never here.
+#include <string>
+
+namespace eng {
+
+class Prefs {
+ public:
+  static bool HasKey(const std::string& key);
+  // A value of another type under `key` counts as absent: the default is returned.
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  // Each Set replaces the key's value and type and saves the store.
+  static void SetInt(const std::string& key, int value);
+  static void SetFloat(const std::string& key, float value);
+  static void SetString(const std::string& key, const std::string& value);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+
+  // Forgets the loaded values; the next access reads the file again.
+  // The store also reloads by itself when the data folder changes.
+  static void Reload();
+  // The file behind the store: <data folder>/prefs.json.
+  static std::string FilePath();
+};
+
+}  // namespace eng

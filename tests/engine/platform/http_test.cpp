@@ -1,0 +1,278 @@
+#include "engine/platform/http.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "temp_folder.h"
+
+extern char** environ;
+
+namespace eng {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// The local servers of https_test_server.py with a throw-away certificate
+// for 127.0.0.1, made at test time.
+class LocalServers {
+ public:
+  ~LocalServers() { Stop(); }
+
+  bool Start(std::string* error) {
+    const std::string cert = (folder_.path() / "cert.pem").string();
+    const std::string key = (folder_.path() / "key.pem").string();
+    const std::string make =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
+        " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1"
+        " -keyout '" +
+        key + "' -out '" + cert + "' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) {
+      *error = "openssl could not make a certificate";
+      return false;
+    }
+    caFile = cert;
+
+    const std::string script =
+        (std::filesystem::path(__FILE__).parent_path() / "https_test_server.py").string();
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    const char* argv[] = {"/usr/bin/python3", script.c_str(), cert.c_str(), key.c_str(), nullptr};
+    int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+      ::close(out[0]);
+      pid_ = -1;
+      *error = "cannot start /usr/bin/python3";
+      return false;
+    }
+
+    // The first line names the ports; bounded wait for it.
+    std::string line;
+    const auto deadline = Clock::now() + 20s;
+    while (line.find('\n') == std::string::npos && Clock::now() < deadline) {
+      pollfd p{out[0], POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char buffer[256];
+      ssize_t n = ::read(out[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      line.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(out[0]);
+    if (std::sscanf(line.c_str(), "PORTS %d %d %d %d", &https, &http, &silent, &refused) != 4) {
+      *error = "the test server did not start: " + line;
+      return false;
+    }
+    return true;
+  }
+
+  void Stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+  std::string Https(const std::string& path) const {
+    return "https://127.0.0.1:" + std::to_string(https) + path;
+  }
+  std::string Http(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(http) + path;
+  }
+
+  std::string caFile;
+  int https = 0, http = 0, silent = 0, refused = 0;
+
+ private:
+  test::TempFolder folder_;
+  pid_t pid_ = -1;
+};
+
+// Bounded wait; true when the request finished in time.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s) {
+  const auto deadline = Clock::now() + limit;
+  while (!condition()) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
+
+bool WaitDone(const HttpRequest& request) {
+  return WaitUntil([&] { return request.IsDone(); });
+}
+
+class HttpTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    servers_ = std::make_unique<LocalServers>();
+    if (!servers_->Start(&startError_)) servers_->Stop();
+  }
+  static void TearDownTestSuite() { servers_.reset(); }
+
+  void SetUp() override {
+    ASSERT_TRUE(startError_.empty()) << startError_;
+    Http::ResetSettings();
+    Http::SetCaFile(servers_->caFile);
+    Http::SetTimeouts(5s, 30s);
+  }
+  void TearDown() override { Http::ResetSettings(); }
+
+  static LocalServers& S() { return *servers_; }
+
+  static std::unique_ptr<LocalServers> servers_;
+  static std::string startError_;
+};
+
+std::unique_ptr<LocalServers> HttpTest::servers_;
+std::string HttpTest::startError_;
+
+TEST_F(HttpTest, TrustedCertificateGivesTheBodyAndFullProgress) {
+  auto request = Http::Get(S().Https("/hello"));
+  ASSERT_TRUE(WaitDone(*request));
+  EXPECT_FALSE(request->HasNetworkError()) << request->Error();
+  EXPECT_FALSE(request->IsHttpError());
+  EXPECT_EQ(request->Status(), 200);
+  EXPECT_EQ(request->Text(), "hello world");
+  EXPECT_EQ(request->Progress(), 1.0f);
+  EXPECT_TRUE(request->Error().empty());
+}
+
+TEST_F(HttpTest, ProgressFollowsTheBodyAsItArrives) {
+  auto request = Http::Get(S().Https("/half/p1"));
+  ASSERT_TRUE(WaitUntil([&] { return request->Progress() >= 0.5f; }));
+  // The server holds the second half back until it is released.
+  EXPECT_FALSE(request->IsDone());
+  EXPECT_LT(request->Progress(), 1.0f);
+  EXPECT_TRUE(request->Body().empty());  // nothing is visible before the end
+
+  auto release = Http::Get(S().Https("/release/p1"));
+  ASSERT_TRUE(WaitDone(*release));
+  ASSERT_TRUE(WaitDone(*request));
+  EXPECT_FALSE(request->HasNetworkError()) << request->Error();
+  EXPECT_EQ(request->Body().size(), 2000u);
+  EXPECT_EQ(request->Progress(), 1.0f);
+}
+
+TEST_F(HttpTest, BodyOfUnknownLengthCompletes) {
+  auto request = Http::Get(S().Https("/nolength"));
+  ASSERT_TRUE(WaitDone(*request));
+  EXPECT_FALSE(request->HasNetworkError()) << request->Error();
+  EXPECT_EQ(request->Text(), std::string(5000, 'z'));
+  EXPECT_EQ(request->Progress(), 1.0f);
+}
+
+TEST_F(HttpTest, NotFoundIsAStatusErrorNotANetworkError) {
+  auto request = Http::Get(S().Https("/missing"));
+  ASSERT_TRUE(WaitDone(*request));
+  EXPECT_FALSE(request->HasNetworkError()) << request->Error();
+  EXPECT_TRUE(request->IsHttpError());
+  EXPECT_EQ(request->Status(), 404);
+  EXPECT_EQ(request->Text(), "not found");
+}
+
+TEST_F(HttpTest, RedirectsAreFollowedOnlyToHttps) {
+  auto secure = Http::Get(S().Https("/redirect-https"));
+  // The plain server works: the refusal below is the redirect rule, not a dead target.
+  auto plain = Http::Get(S().Http("/hello"));
+  auto downgrade = Http::Get(S().Https("/redirect-http"));
+  ASSERT_TRUE(WaitDone(*secure));
+  ASSERT_TRUE(WaitDone(*plain));
+  ASSERT_TRUE(WaitDone(*downgrade));
+
+  EXPECT_FALSE(secure->HasNetworkError()) << secure->Error();
+  EXPECT_EQ(secure->Status(), 200);
+  EXPECT_EQ(secure->Text(), "hello world");
+  EXPECT_EQ(plain->Text(), "hello world");
+
+  EXPECT_TRUE(downgrade->HasNetworkError());
+  EXPECT_NE(downgrade->Error().find("Protocol \"http\""), std::string::npos) << downgrade->Error();
+  EXPECT_TRUE(downgrade->Body().empty());
+}
+
+struct FailureCase {
+  const char* name;
+  std::function<std::string(const LocalServers&)> url;
+  bool trustTestCertificate;
+  std::chrono::milliseconds connectTimeout;
+  std::chrono::seconds idleTimeout;
+};
+
+TEST_F(HttpTest, NetworkFailuresEndAsNetworkErrorsInBoundedTime) {
+  const FailureCase cases[] = {
+      {"untrusted certificate", [](const LocalServers& s) { return s.Https("/hello"); }, false, 5s,
+       30s},
+      {"name not in certificate",
+       [](const LocalServers& s) {
+         return "https://localhost:" + std::to_string(s.https) + "/hello";
+       },
+       true, 5s, 30s},
+      {"connection refused",
+       [](const LocalServers& s) { return "https://127.0.0.1:" + std::to_string(s.refused) + "/"; },
+       true, 5s, 30s},
+      {"server never answers",
+       [](const LocalServers& s) { return "https://127.0.0.1:" + std::to_string(s.silent) + "/"; },
+       true, 300ms, 30s},
+      {"transfer stalls", [](const LocalServers& s) { return s.Https("/headers-only"); }, true, 5s,
+       1s},
+      {"not a location", [](const LocalServers&) { return std::string("no scheme at all"); }, true,
+       5s, 30s},
+      {"scheme not allowed",
+       [](const LocalServers&) { return std::string("file:///etc/hostname"); }, true, 5s, 30s},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Http::ResetSettings();
+    if (c.trustTestCertificate) Http::SetCaFile(S().caFile);
+    Http::SetTimeouts(c.connectTimeout, c.idleTimeout);
+    auto request = Http::Get(c.url(S()));
+    ASSERT_TRUE(WaitDone(*request));
+    EXPECT_TRUE(request->HasNetworkError());
+    EXPECT_FALSE(request->Error().empty());
+    EXPECT_LT(request->Progress(), 1.0f);
+  }
+}
+
+TEST_F(HttpTest, ReleasingARequestCancelsItsTransfer) {
+  auto stalled = Http::Get(S().Https("/stall/c1"));
+  ASSERT_TRUE(WaitUntil([&] { return stalled->Progress() > 0.0f; }));
+  stalled.reset();  // returns at once and closes the connection
+
+  auto closed = Http::Get(S().Https("/closed/c1"));
+  ASSERT_TRUE(WaitDone(*closed));
+  EXPECT_EQ(closed->Text(), "yes");
+
+  // Released before it even started, and in bulk: nothing leaks or hangs.
+  for (int i = 0; i < 8; ++i) Http::Get(S().Https("/hello")).reset();
+  auto after = Http::Get(S().Https("/hello"));
+  ASSERT_TRUE(WaitDone(*after));
+  EXPECT_EQ(after->Text(), "hello world");
+}
+
+TEST_F(HttpTest, ManyRequestsRunSideBySide) {
+  std::vector<std::unique_ptr<HttpRequest>> requests;
+  for (int i = 0; i < 6; ++i) requests.push_back(Http::Get(S().Https("/hello")));
+  requests.push_back(Http::Get(S().Https("/missing")));
+  for (auto& r : requests) ASSERT_TRUE(WaitDone(*r));
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(requests[i]->Text(), "hello world");
+  EXPECT_EQ(requests[6]->Status(), 404);
+}
+
+}  // namespace
+}  // namespace eng

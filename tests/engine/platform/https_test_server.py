@@ -1,0 +1,158 @@
+#!/usr/bin/python3
+"""Local servers for the HTTP client tests.
+
+Usage: https_test_server.py CERT KEY
+
+Starts, all on 127.0.0.1 with ports chosen by the system:
+  - an HTTPS server with the given certificate (routes below),
+  - a plain HTTP server with the same routes,
+  - a silent port that accepts TCP connections and never answers,
+  - a refusing port (bound, not listening).
+Prints "PORTS <https> <http> <silent> <refused>" on one line, then serves
+until killed.
+
+Routes:
+  /hello               200 "hello world"
+  /missing             404 "not found"
+  /redirect-http       302 to http://127.0.0.1:<http>/hello
+  /redirect-https      302 to https://127.0.0.1:<https>/hello
+  /half/ID             200, Content-Length 2000: 1000 bytes, then the rest
+                       once /release/ID was asked for
+  /release/ID          200 "released"
+  /nolength            200, no Content-Length, body ends at connection close
+  /stall/ID            200, Content-Length 1000: 10 bytes, then nothing; notes
+                       when the client closes the connection
+  /headers-only        200, Content-Length 1000, then nothing (until killed)
+  /closed/ID           200 "yes" once the client of /stall/ID has closed the
+                       connection (waits up to 10 s), else "no"
+"""
+import http.server
+import select
+import socket
+import ssl
+import sys
+import threading
+
+events = {}
+events_lock = threading.Lock()
+
+
+def event(name):
+    with events_lock:
+        return events.setdefault(name, threading.Event())
+
+
+ports = {}
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def send_body(self, status, body, length=True):
+        self.send_response(status)
+        self.send_header("Content-Type", "text/plain")
+        if length:
+            self.send_header("Content-Length", str(len(body)))
+        else:
+            self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.write(body)
+        self.wfile.flush()
+
+    def redirect(self, location):
+        self.send_response(302)
+        self.send_header("Location", location)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
+    def do_GET(self):
+        parts = self.path.strip("/").split("/")
+        route, ident = parts[0], (parts[1] if len(parts) > 1 else "")
+        if route == "hello":
+            self.send_body(200, b"hello world")
+        elif route == "missing":
+            self.send_body(404, b"not found")
+        elif route == "redirect-http":
+            self.redirect("http://127.0.0.1:%d/hello" % ports["http"])
+        elif route == "redirect-https":
+            self.redirect("https://127.0.0.1:%d/hello" % ports["https"])
+        elif route == "half":
+            self.send_response(200)
+            self.send_header("Content-Length", "2000")
+            self.end_headers()
+            self.wfile.write(b"a" * 1000)
+            self.wfile.flush()
+            event("release-" + ident).wait(10)
+            self.wfile.write(b"b" * 1000)
+            self.wfile.flush()
+        elif route == "release":
+            event("release-" + ident).set()
+            self.send_body(200, b"released")
+        elif route == "nolength":
+            self.close_connection = True
+            self.send_body(200, b"z" * 5000, length=False)
+        elif route == "stall":
+            self.send_response(200)
+            self.send_header("Content-Length", "1000")
+            self.end_headers()
+            self.wfile.write(b"s" * 10)
+            self.wfile.flush()
+            self.wait_for_close("closed-" + ident)
+        elif route == "headers-only":
+            self.send_response(200)
+            self.send_header("Content-Length", "1000")
+            self.end_headers()
+            self.wfile.flush()
+            self.wait_for_close("closed-headers-only")
+        elif route == "closed":
+            self.send_body(200, b"yes" if event("closed-" + ident).wait(10) else b"no")
+        else:
+            self.send_body(404, b"no such route")
+
+    def wait_for_close(self, name):
+        sock = self.connection
+        for _ in range(600):
+            readable, _, _ = select.select([sock], [], [], 0.1)
+            if readable:
+                try:
+                    data = sock.recv(1)
+                except (ssl.SSLError, OSError):
+                    data = b""
+                if not data:
+                    event(name).set()
+                    return
+        self.close_connection = True
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+
+def main():
+    cert, key = sys.argv[1], sys.argv[2]
+    secure = Server(("127.0.0.1", 0), Handler)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(cert, key)
+    secure.socket = context.wrap_socket(secure.socket, server_side=True)
+    plain = Server(("127.0.0.1", 0), Handler)
+
+    silent = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    silent.bind(("127.0.0.1", 0))
+    silent.listen(16)
+    refused = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    refused.bind(("127.0.0.1", 0))
+
+    ports["https"] = secure.server_address[1]
+    ports["http"] = plain.server_address[1]
+    threading.Thread(target=plain.serve_forever, daemon=True).start()
+    print("PORTS %d %d %d %d" % (ports["https"], ports["http"],
+                                 silent.getsockname()[1], refused.getsockname()[1]),
+          flush=True)
+    secure.serve_forever()
+
+
+if __name__ == "__main__":
+    main()

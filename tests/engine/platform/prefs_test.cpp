@@ -1,0 +1,186 @@
+#include "engine/platform/prefs.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/paths.h"
+#include "temp_folder.h"
+
+namespace eng {
+namespace {
+
+using test::ReadText;
+using test::TempFolder;
+using test::WriteText;
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(folder_.path().empty());
+    Paths::SetDataFolder(folder_.str());
+    Prefs::Reload();
+    Log::Clear();
+  }
+  void TearDown() override {
+    AtomicFile::SetInterruptBeforeRenameForTest(false);
+    Paths::SetDataFolder("");
+    Prefs::Reload();
+  }
+
+  std::filesystem::path File() const { return folder_.path() / "prefs.json"; }
+
+  static int ErrorLinesWith(const std::string& text) {
+    int count = 0;
+    for (const LogLine& line : Log::Lines()) {
+      if (line.level == LogLevel::Error && line.text.find(text) != std::string::npos) ++count;
+    }
+    return count;
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(PrefsTest, ValuesKeepTheirTypesAcrossAReload) {
+  Prefs::SetFloat("Volume", -12.5f);
+  Prefs::SetInt("FixRemote", 1);
+  Prefs::SetString("Local_account", "飞行员_01");
+  Prefs::SetFloat("Odd", std::nanf(""));
+  EXPECT_EQ(Prefs::FilePath(), File().string());
+
+  Prefs::Reload();
+  EXPECT_TRUE(Prefs::HasKey("Volume"));
+  EXPECT_EQ(Prefs::GetFloat("Volume"), -12.5f);
+  EXPECT_EQ(Prefs::GetInt("FixRemote"), 1);
+  EXPECT_EQ(Prefs::GetString("Local_account"), "飞行员_01");
+  EXPECT_TRUE(std::isnan(Prefs::GetFloat("Odd")));
+
+  // A value read as another type gives the caller's default.
+  EXPECT_EQ(Prefs::GetInt("Volume", 7), 7);
+  EXPECT_EQ(Prefs::GetFloat("FixRemote", 2.0f), 2.0f);
+  EXPECT_EQ(Prefs::GetString("FixRemote", "none"), "none");
+  EXPECT_EQ(Prefs::GetInt("Absent"), 0);
+  EXPECT_FALSE(Prefs::HasKey("Absent"));
+
+  // A new Set replaces value and type.
+  Prefs::SetInt("Volume", 3);
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetInt("Volume"), 3);
+  EXPECT_EQ(Prefs::GetFloat("Volume", -1.0f), -1.0f);
+  EXPECT_EQ(ErrorLinesWith("preference"), 0);
+}
+
+TEST_F(PrefsTest, DeletesAreSaved) {
+  Prefs::SetInt("LockCamera", 1);
+  Prefs::SetInt("TurnY", 1);
+  Prefs::DeleteKey("LockCamera");
+  Prefs::Reload();
+  EXPECT_FALSE(Prefs::HasKey("LockCamera"));
+  EXPECT_TRUE(Prefs::HasKey("TurnY"));
+
+  Prefs::DeleteAll();
+  Prefs::Reload();
+  EXPECT_FALSE(Prefs::HasKey("TurnY"));
+}
+
+TEST_F(PrefsTest, WriteInterruptedBeforeTheRenameKeepsTheOldValue) {
+  Prefs::SetInt("TurnY", 1);
+  Prefs::SetString("Local_account", "first");
+
+  // The process "dies" after the temporary file is complete but before it
+  // replaces the store: what was saved before must survive.
+  AtomicFile::SetInterruptBeforeRenameForTest(true);
+  Prefs::SetInt("TurnY", 0);
+  AtomicFile::SetInterruptBeforeRenameForTest(false);
+  EXPECT_TRUE(std::filesystem::exists(AtomicFile::TempPathFor(File())));
+  EXPECT_EQ(ErrorLinesWith("cannot save the preference store"), 1);
+
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetInt("TurnY"), 1);
+  EXPECT_EQ(Prefs::GetString("Local_account"), "first");
+
+  // The next write replaces the stray temporary file and succeeds.
+  Prefs::SetInt("TurnY", 2);
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetInt("TurnY"), 2);
+  EXPECT_EQ(Prefs::GetString("Local_account"), "first");
+  EXPECT_FALSE(std::filesystem::exists(AtomicFile::TempPathFor(File())));
+}
+
+TEST_F(PrefsTest, StrayHalfWrittenTempFileIsIgnored) {
+  Prefs::SetInt("LockCamera", 1);
+  WriteText(AtomicFile::TempPathFor(File()), "{\"format\":1,\"values\":{\"LockCam");
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetInt("LockCamera"), 1);
+  EXPECT_EQ(ErrorLinesWith("preference"), 0);
+}
+
+TEST_F(PrefsTest, CorruptFileReadsAsEmptyAndIsLoggedOnce) {
+  const std::string cases[] = {
+      "{\"format\":1,\"values\":{\"Volume\":{\"float\":",  // cut short
+      "",
+      "not json at all",
+      "[1, 2, 3]",
+      "{\"format\":1,\"values\":7}",
+      std::string("\xff\xfe\x00\x01garbage", 11),
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(bytes);
+    Log::Clear();
+    WriteText(File(), bytes);
+    Prefs::Reload();
+    EXPECT_FALSE(Prefs::HasKey("Volume"));
+    EXPECT_EQ(Prefs::GetFloat("Volume", 5.0f), 5.0f);
+    EXPECT_EQ(Prefs::GetInt("TurnY"), 0);
+    EXPECT_EQ(ErrorLinesWith("preference store"), 1);
+
+    // The store stays usable: the next write makes a sound file again.
+    Prefs::SetInt("TurnY", 1);
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("TurnY"), 1);
+    EXPECT_EQ(ErrorLinesWith("preference store"), 1);
+  }
+}
+
+TEST_F(PrefsTest, MalformedEntriesAreDroppedAndTheRestKept) {
+  WriteText(File(),
+            "{\"format\":1,\"values\":{"
+            "\"TurnY\":{\"int\":1},"
+            "\"Bad\":{\"int\":\"one\"},"
+            "\"Huge\":{\"int\":99999999999},"
+            "\"Volume\":{\"float\":-3.5}}}");
+  EXPECT_EQ(Prefs::GetInt("TurnY"), 1);
+  EXPECT_EQ(Prefs::GetFloat("Volume"), -3.5f);
+  EXPECT_FALSE(Prefs::HasKey("Bad"));
+  EXPECT_FALSE(Prefs::HasKey("Huge"));
+  EXPECT_EQ(ErrorLinesWith("preference store"), 1);
+}
+
+TEST_F(PrefsTest, UnreadableFileIsLoggedOnceAndNeverFatal) {
+  std::filesystem::create_directory(File());  // a folder where the file should be
+  EXPECT_FALSE(Prefs::HasKey("Volume"));
+  EXPECT_EQ(Prefs::GetInt("TurnY", 4), 4);
+  EXPECT_EQ(ErrorLinesWith("preference store unreadable"), 1);
+
+  Prefs::SetInt("TurnY", 1);  // cannot replace a folder: logged, kept for this run
+  EXPECT_EQ(ErrorLinesWith("cannot save the preference store"), 1);
+  EXPECT_EQ(Prefs::GetInt("TurnY"), 1);
+  EXPECT_EQ(ErrorLinesWith("preference store unreadable"), 1);
+}
+
+TEST_F(PrefsTest, StoreFollowsTheDataFolder) {
+  Prefs::SetInt("TurnY", 1);
+  TempFolder other;
+  Paths::SetDataFolder(other.str());
+  EXPECT_FALSE(Prefs::HasKey("TurnY"));
+  Prefs::SetInt("TurnY", 2);
+  Paths::SetDataFolder(folder_.str());
+  EXPECT_EQ(Prefs::GetInt("TurnY"), 1);
+}
+
+}  // namespace
+}  // namespace eng
