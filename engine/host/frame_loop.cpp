@@ -12,14 +12,30 @@ FrameLoop*& CurrentLoop() {
   static FrameLoop* current = nullptr;
   return current;
 }
+// Platform callbacks go to the active scene object of that name.
+void DeliverCallbacksTo(Scene& scene) {
+  AndroidBridge::SetDeliverer(
+      [&scene](const std::string& object, const std::string& method, const std::string& arg) {
+        SceneObject* target = scene.Find(object);
+        if (!target) return false;
+        target->SendMessage(method, arg);
+        return true;
+      });
+}
+
 }  // namespace
 
 FrameLoop::FrameLoop(Scene& scene) : scene_(scene), previous_(CurrentLoop()) {
   CurrentLoop() = this;
+  DeliverCallbacksTo(scene);
 }
 
 FrameLoop::~FrameLoop() {
-  if (CurrentLoop() == this) CurrentLoop() = previous_;
+  AndroidBridge::SetDeliverer(nullptr);
+  if (CurrentLoop() == this) {
+    CurrentLoop() = previous_;
+    if (previous_) DeliverCallbacksTo(previous_->scene());
+  }
 }
 
 FrameLoop* FrameLoop::Current() {

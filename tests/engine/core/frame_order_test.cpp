@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/host/headless_host.h"
+#include "engine/platform/android_bridge.h"
 #include "engine/platform/app.h"
 #include "recorder.h"
 
@@ -122,6 +123,26 @@ TEST_F(FrameOrderTest, ThrowingHookIsLoggedAndOthersStillRun) {
   host.RunFrames(1);
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "boom"));
   EXPECT_NE(std::find(log.begin(), log.end(), "update@1"), log.end());
+}
+
+TEST_F(FrameOrderTest, PlatformCallbacksReachTheNamedObjectBeforeStarts) {
+  struct Receiver : Behaviour {
+    std::vector<std::string>* log = nullptr;
+    void OnCreate() override {
+      RegisterMethod("HandleReward", [this](const std::string& arg) {
+        log->push_back("reward:" + arg + "@" + std::to_string(Time::FrameCount()));
+      });
+    }
+    void OnStart() override { log->push_back("start@" + std::to_string(Time::FrameCount())); }
+  };
+  auto* receiver = scene.Create("ADController")->AddComponent<Receiver>();
+  receiver->log = &log;
+  receiver->OnCreate();  // log is set after creation in this test
+  AndroidBridge::QueueCallback("ADController", "HandleReward", "ok");
+  AndroidBridge::QueueCallback("Nobody", "HandleReward", "lost");
+  EXPECT_TRUE(log.empty()) << "delivered between frames, not at once";
+  host.RunFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"reward:ok@1", "start@1"}));
 }
 
 }  // namespace
