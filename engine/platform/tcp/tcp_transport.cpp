@@ -24,6 +24,10 @@ void IgnoreBrokenPipe() {
 
 }  // namespace
 
+bool IsEndOfStream(std::error_code ec) {
+  return ec == asio::error::eof;
+}
+
 // The worker-side state of one connection. Only the worker thread touches it
 // after creation; the completions of its operations keep it alive until they
 // have run, so a closed session may outlive its place as the current one.

@@ -43,6 +43,10 @@ struct TcpHandlers {
   std::function<void(std::error_code)> onSendFailed;
 };
 
+// True when `ec` (as given to onClosed) means the peer ended the stream in
+// order, as opposed to a failed read.
+bool IsEndOfStream(std::error_code ec);
+
 class TcpTransport {
  public:
   // Size of one socket read, in bytes.
