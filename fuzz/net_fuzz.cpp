@@ -1,0 +1,125 @@
+// Fuzzes the receive side of the server link: frame splitting over arbitrary
+// chunkings, message decoding, and every catalogue layout reading the payload.
+// Checks that nothing crashes, that reads stay inside the payload, and that a
+// message read by a layout re-encodes to bytes that read back the same.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "net/catalogue/catalogue.h"
+#include "net/frame_splitter.h"
+
+namespace {
+
+using namespace aero;
+
+void Check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+template <class M>
+void ReadAs(std::span<const uint8_t> payload) {
+  auto msg = NetMsg::FromPayload(payload);
+  const M first = proto::Read<M>(*msg);
+  Check(msg->readPos() <= payload.size());
+  const NetMsg again = proto::Build(first);
+  auto reread = NetMsg::FromPayload(again.Encode());
+  Check(reread->GetName() == M::kName);
+  const M second = proto::Read<M>(*reread);
+  Check(reread->Remaining() == 0);
+  Check(proto::Build(second).Encode() == again.Encode());
+}
+
+struct Layout {
+  std::string_view name;
+  void (*read)(std::span<const uint8_t>);
+};
+
+const std::vector<Layout>& Layouts() {
+  static const std::vector<Layout> all = [] {
+    std::vector<Layout> v;
+    auto add = [&]<class M>() { v.push_back({M::kName, &ReadAs<M>}); };
+    proto::ClientToServer::ForEach(add);
+    proto::ServerToClient::ForEach(add);
+    return v;
+  }();
+  return all;
+}
+
+// The fight start as the lobby reads it: header, then one record at a time.
+void ReadFightStartByRecords(std::span<const uint8_t> payload) {
+  auto msg = NetMsg::FromPayload(payload);
+  proto::SCFightStart header;
+  const int32_t n = proto::SCFightStart::ReadHeader(*msg, header);
+  Check(n >= 0 && static_cast<size_t>(n) <= payload.size());
+  for (int32_t i = 0; i < n; ++i) proto::ReadRow<proto::FighterRecord>(*msg);
+  Check(msg->readPos() <= payload.size());
+}
+
+// Raw reads in an order picked by the payload itself.
+void ReadRaw(std::span<const uint8_t> payload) {
+  auto raw = NetMsg::FromPayload(payload);
+  for (size_t i = 0; i < payload.size() && i < 64; ++i) {
+    const size_t before = raw->readPos();
+    switch (payload[i] & 3) {
+      case 0:
+        raw->ReadInt();
+        break;
+      case 1:
+        raw->ReadFloat();
+        break;
+      case 2:
+        raw->ReadLong();
+        break;
+      case 3:
+        raw->ReadString();
+        break;
+    }
+    Check(raw->readPos() >= before && raw->readPos() <= payload.size());
+  }
+}
+
+// A received message goes to the layout of its name, as a handler would read it.
+void HandleByName(NetMsg& msg) {
+  const std::string name = msg.GetName();
+  Check(!name.empty());
+  for (const Layout& layout : Layouts()) {
+    if (layout.name == name) layout.read(msg.Encode());
+  }
+  if (name == proto::SCFightStart::kName) ReadFightStartByRecords(msg.Encode());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  // The first byte picks the size of each read, the second a layout for the
+  // framing-free pass; the rest is the stream.
+  const size_t piece = (data[0] % 32) + 1;
+  const Layout& forced = Layouts()[data[1] % Layouts().size()];
+  const std::span<const uint8_t> stream(data + 2, size - 2);
+
+  FrameSplitter splitter(16);
+  size_t frames = 0;
+  for (size_t at = 0; at < stream.size(); at += piece) {
+    const size_t n = std::min(piece, stream.size() - at);
+    const SplitResult r = splitter.Receive(stream.subspan(at, n), [&](std::unique_ptr<NetMsg> m) {
+      ++frames;
+      HandleByName(*m);
+    });
+    if (r != SplitResult::Ok) {
+      Check(splitter.Queue().Count() == 0);
+      break;
+    }
+    Check(splitter.Queue().Count() <= stream.size());
+  }
+  Check(frames <= stream.size() / 5);
+
+  // The whole stream as one payload, so readers also see bytes that need no framing.
+  forced.read(stream);
+  ReadFightStartByRecords(stream);
+  ReadRaw(stream);
+  return 0;
+}
