@@ -1,0 +1,79 @@
+#include "engine/render/camera.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/platform/app.h"
+
+namespace eng {
+namespace {
+
+// Depths closer to 0 than this are treated as this far (the divide stays finite).
+constexpr float kMinDepth = 1e-6f;
+
+}  // namespace
+
+float Camera::aspect() const {
+  const int h = pixelHeight();
+  return h > 0 ? float(pixelWidth()) / float(h) : 1.0f;
+}
+
+int Camera::pixelWidth() const {
+  return App::ScreenWidth();
+}
+
+int Camera::pixelHeight() const {
+  return App::ScreenHeight();
+}
+
+Matrix4 Camera::worldToCameraMatrix() const {
+  const Transform& t = transform();
+  return Matrix4::TRS(t.position(), t.rotation(), Vector3::One()).Inverse();
+}
+
+Matrix4 Camera::projectionMatrix() const {
+  return Matrix4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+  const Vector3 c = worldToCameraMatrix().MultiplyPoint3x4(world);
+  // Perspective divide by the depth; the focal length follows the field of view.
+  const float f = 1.0f / std::tan(fieldOfView * 0.5f * Mathf::kDeg2Rad);
+  float z = c.z;
+  if (std::fabs(z) < kMinDepth) z = z < 0 ? -kMinDepth : kMinDepth;
+  const float ndcX = c.x * f / (aspect() * z);
+  const float ndcY = c.y * f / z;
+  return {(ndcX + 1.0f) * 0.5f, (ndcY + 1.0f) * 0.5f, c.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+  const Vector3 v = WorldToViewportPoint(world);
+  return {v.x * float(pixelWidth()), v.y * float(pixelHeight()), v.z};
+}
+
+namespace {
+
+void Collect(const SceneObject& object, Camera*& best) {
+  if (!object.activeInHierarchy()) return;
+  for (Camera* c : object.GetComponents<Camera>()) {
+    if (!c->enabled()) continue;
+    if (!best || c->depth > best->depth ||
+        (c->depth == best->depth && object.serial() >= best->object().serial())) {
+      best = c;
+    }
+  }
+  for (std::size_t i = 0; i < object.childCount(); ++i) Collect(*object.child(i), best);
+}
+
+}  // namespace
+
+Camera* Camera::Active(const Scene& scene) {
+  Camera* best = nullptr;
+  for (std::size_t i = 0; i < scene.rootCount(); ++i) Collect(*scene.root(i), best);
+  return best;
+}
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+#pragma once
+// A perspective camera on a scene object: it looks along its object's forward
+// axis (+z), up along the object's up axis, left-handed. The aspect ratio is
+// the screen's (App::ScreenWidth / ScreenHeight). Projections work whether
+// or not the camera draws; the camera that draws the 3-D scene is Active().
+//
+// Projected points are (x, y, depth): viewport x, y run 0..1 from the bottom
+// left to the top right of the view, screen x, y in pixels from the bottom
+// left; depth is the distance in front of the camera along its forward axis
+// in world units, negative for a point behind the camera (its x, y are then
+// mirrored and mean nothing on screen: test IsBehind first).
+#include "engine/core/behaviour.h"
+#include "engine/math/color.h"
+#include "engine/math/matrix4.h"
+#include "engine/math/vector3.h"
+
+namespace eng {
+
+class Scene;
+
+class Camera : public CopyableComponent<Camera, Behaviour> {
+ public:
+  Camera() = default;
+
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  // Among several cameras that could draw, the highest depth draws.
+  float depth = 0.0f;
+  // The colour of the view behind the scene.
+  Color backgroundColor = Color::FromBytes(96, 140, 196);
+
+  float aspect() const;
+  int pixelWidth() const;
+  int pixelHeight() const;
+
+  // World to camera space (camera at the origin looking along +z; scale ignored).
+  Matrix4 worldToCameraMatrix() const;
+  Matrix4 projectionMatrix() const;
+
+  Vector3 WorldToViewportPoint(Vector3 world) const;
+  Vector3 WorldToScreenPoint(Vector3 world) const;
+  // Depth 0 or less: the point is not in front of the camera.
+  static bool IsBehind(Vector3 projected) { return projected.z <= 0.0f; }
+
+  // The camera that draws the scene this frame: enabled and active in
+  // hierarchy, highest depth; among equal depths the one created last. Null
+  // when there is none.
+  static Camera* Active(const Scene& scene);
+
+  const char* TypeName() const override { return "Camera"; }
+};
+
+}  // namespace eng

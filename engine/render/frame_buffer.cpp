@@ -1,0 +1,33 @@
+#include "engine/render/frame_buffer.h"
+
+#include <algorithm>
+
+namespace eng {
+
+void FrameBuffer::Resize(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  pixels_.assign(std::size_t(width_) * height_, Rgba8{0, 0, 0, 255});
+}
+
+void FrameBuffer::Clear(Rgba8 colour) {
+  std::fill(pixels_.begin(), pixels_.end(), colour);
+}
+
+Rgba8 FrameBuffer::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  return Line(y)[x];
+}
+
+void FrameBuffer::SetPixel(int x, int y, Rgba8 colour) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Line(y)[x] = colour;
+}
+
+void FrameBuffer::CopyFrom(const FrameBuffer& other) {
+  width_ = other.width_;
+  height_ = other.height_;
+  pixels_ = other.pixels_;
+}
+
+}  // namespace eng

@@ -1,0 +1,159 @@
+#include "engine/render/painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace eng {
+namespace {
+
+struct Bytes {
+  int r, g, b, a;
+};
+
+Bytes ToInts(Color c) {
+  const auto v = c.ToBytes();
+  return {v[0], v[1], v[2], v[3]};
+}
+
+int Mul255(int x, int y) {
+  return (x * y + 127) / 255;
+}
+
+}  // namespace
+
+PixelRect PixelRect::Intersect(PixelRect a, PixelRect b) {
+  return {std::max(a.xMin, b.xMin), std::max(a.yMin, b.yMin), std::min(a.xMax, b.xMax),
+          std::min(a.yMax, b.yMax)};
+}
+
+Painter::Painter(FrameBuffer& target) : target_(&target) {
+  ResetClip();
+}
+
+void Painter::ResetClip() {
+  clip_ = {0, 0, float(target_->width()), float(target_->height())};
+}
+
+void Painter::SetClip(PixelRect clip) {
+  ResetClip();
+  clip_ = PixelRect::Intersect(clip_, clip);
+}
+
+bool Painter::Span(PixelRect rect, int& x0, int& y0, int& x1, int& y1) const {
+  const PixelRect r = PixelRect::Intersect(rect, clip_);
+  if (r.empty()) return false;
+  x0 = int(std::ceil(r.xMin - 0.5f));
+  y0 = int(std::ceil(r.yMin - 0.5f));
+  x1 = int(std::ceil(r.xMax - 0.5f));
+  y1 = int(std::ceil(r.yMax - 0.5f));
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, target_->width());
+  y1 = std::min(y1, target_->height());
+  return x0 < x1 && y0 < y1;
+}
+
+void Painter::FillRect(PixelRect rect, Color colour) {
+  int x0, y0, x1, y1;
+  if (!Span(rect, x0, y0, x1, y1)) return;
+  const Bytes c = ToInts(colour);
+  if (c.a == 0) return;
+  for (int y = y0; y < y1; ++y) {
+    Rgba8* line = target_->Line(y);
+    if (c.a == 255) {
+      std::fill(line + x0, line + x1,
+                Rgba8{std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255});
+      continue;
+    }
+    for (int x = x0; x < x1; ++x) BlendPixel(line[x], c.r, c.g, c.b, c.a);
+  }
+}
+
+void Painter::DrawSprite(PixelRect rect, const Image& sprite, PixelRect uv, Color tint) {
+  if (sprite.empty() || sprite.channels != 4) {
+    FillRect(rect, tint);
+    return;
+  }
+  int x0, y0, x1, y1;
+  if (!Span(rect, x0, y0, x1, y1)) return;
+  const Bytes t = ToInts(tint);
+  if (t.a == 0) return;
+  // Nearest texel per destination column, computed once.
+  static thread_local std::vector<int> columns;
+  columns.resize(std::size_t(x1 - x0));
+  const float du = uv.width() / rect.width();
+  for (int x = x0; x < x1; ++x) {
+    const float u = uv.xMin + (x + 0.5f - rect.xMin) * du;
+    columns[std::size_t(x - x0)] = std::clamp(int(u * sprite.width), 0, sprite.width - 1);
+  }
+  const float dv = uv.height() / rect.height();
+  const bool plainTint = t.r == 255 && t.g == 255 && t.b == 255 && t.a == 255;
+  for (int y = y0; y < y1; ++y) {
+    const float v = uv.yMin + (y + 0.5f - rect.yMin) * dv;
+    const int row = sprite.height - 1 - std::clamp(int(v * sprite.height), 0, sprite.height - 1);
+    const std::uint8_t* texels = sprite.pixels.data() + std::size_t(row) * sprite.width * 4;
+    Rgba8* line = target_->Line(y);
+    for (int x = x0; x < x1; ++x) {
+      const std::uint8_t* s = texels + std::size_t(columns[std::size_t(x - x0)]) * 4;
+      if (plainTint) {
+        BlendPixel(line[x], s[0], s[1], s[2], s[3]);
+      } else {
+        BlendPixel(line[x], Mul255(s[0], t.r), Mul255(s[1], t.g), Mul255(s[2], t.b),
+                   Mul255(s[3], t.a));
+      }
+    }
+  }
+}
+
+void Painter::FillTriangle(Vector2 a, Vector2 b, Vector2 c, Color ca, Color cb, Color cc) {
+  const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  if (area == 0.0f) return;
+  const PixelRect box{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}),
+                      std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y})};
+  int x0, y0, x1, y1;
+  if (!Span(box, x0, y0, x1, y1)) return;
+  const float inv = 1.0f / area;
+  const bool flat = ca == cb && cb == cc;
+  const Bytes f = ToInts(ca);
+  for (int y = y0; y < y1; ++y) {
+    Rgba8* line = target_->Line(y);
+    const float py = y + 0.5f;
+    for (int x = x0; x < x1; ++x) {
+      const float px = x + 0.5f;
+      // Barycentric weights of b and c; all three non-negative inside.
+      const float wb = ((px - a.x) * (c.y - a.y) - (py - a.y) * (c.x - a.x)) * inv;
+      const float wc = ((b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x)) * inv;
+      const float wa = 1.0f - wb - wc;
+      if (wa < 0 || wb < 0 || wc < 0) continue;
+      if (flat) {
+        BlendPixel(line[x], f.r, f.g, f.b, f.a);
+        continue;
+      }
+      const Bytes m = ToInts(ca * wa + cb * wb + cc * wc);
+      BlendPixel(line[x], m.r, m.g, m.b, m.a);
+    }
+  }
+}
+
+void Painter::DrawMask(int left, int top, int width, int height, const std::uint8_t* coverage,
+                       int pitch, Color colour) {
+  if (!coverage || width <= 0 || height <= 0) return;
+  // Mask row k is screen line top - k.
+  const PixelRect area{float(left), float(top - height + 1), float(left + width), float(top + 1)};
+  int x0, y0, x1, y1;
+  if (!Span(area, x0, y0, x1, y1)) return;
+  const Bytes c = ToInts(colour);
+  if (c.a == 0) return;
+  for (int y = y0; y < y1; ++y) {
+    const std::uint8_t* row = coverage + std::size_t(top - y) * pitch;
+    Rgba8* line = target_->Line(y);
+    for (int x = x0; x < x1; ++x) {
+      const int cover = row[x - left];
+      if (cover == 0) continue;
+      BlendPixel(line[x], c.r, c.g, c.b, Mul255(cover, c.a));
+    }
+  }
+}
+
+}  // namespace eng

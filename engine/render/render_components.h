@@ -1,0 +1,15 @@
+#pragma once
+// Makes the render components known to templates (engine/assets/templates.h):
+//   { "type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1000,
+//     "depth": 0, "backgroundColor": [r, g, b], "enabled": true }
+//   { "type": "MeshRenderer", "mesh": "Aircraft" | { "vertices": [[x, y, z], ...],
+//     "triangles": [i, ...] }, "color": [r, g, b, a], "material": "color/Mat_1",
+//     "enabled": true }
+//   { "type": "ParticleSystem", "playOnAwake": true, "loop": true, "duration": 5,
+//     "startColor": [r, g, b, a], "startSize": 1 }
+// Colours as in material.h. Calling it again is harmless.
+namespace eng {
+
+void RegisterRenderComponents();
+
+}  // namespace eng

@@ -1,0 +1,80 @@
+#include "engine/render/renderer.h"
+
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/platform/app.h"
+#include "engine/render/camera.h"
+#include "engine/render/image_effect.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/ui_renderer.h"
+
+namespace eng {
+namespace {
+
+struct State {
+  FrameBuffer frame;
+  SceneRenderer scene;
+  UiRenderer ui;
+  std::unique_ptr<FrameBuffer> scratch;
+  long long frames = 0;
+};
+
+State& TheState() {
+  static State state;
+  return state;
+}
+
+// Runs the camera's enabled effects in component order, each reading the
+// previous output; the last output becomes the frame.
+void ApplyImageEffects(const Camera& camera, FrameBuffer& frame, State& s) {
+  FrameBuffer* source = &frame;
+  for (ImageEffect* effect : camera.object().GetComponents<ImageEffect>()) {
+    if (!effect->isActiveAndEnabled()) continue;
+    if (!s.scratch) s.scratch = std::make_unique<FrameBuffer>();
+    FrameBuffer* destination = source == &frame ? s.scratch.get() : &frame;
+    if (destination->width() != source->width() || destination->height() != source->height()) {
+      destination->Resize(source->width(), source->height());
+    }
+    try {
+      effect->OnRenderImage(*source, *destination);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("image effect ") + effect->TypeName() + " failed: " + e.what());
+      continue;
+    }
+    if (destination->width() != frame.width() || destination->height() != frame.height()) {
+      Log::Error(std::string("image effect ") + effect->TypeName() +
+                 " changed the frame size; its output is dropped");
+      continue;
+    }
+    source = destination;
+  }
+  if (source != &frame) Graphics::Blit(*source, frame);
+}
+
+}  // namespace
+
+FrameBuffer& Renderer::frameBuffer() {
+  return TheState().frame;
+}
+
+long long Renderer::framesRendered() {
+  return TheState().frames;
+}
+
+void Renderer::RenderFrame(Scene& scene) {
+  State& s = TheState();
+  const int w = App::ScreenWidth(), h = App::ScreenHeight();
+  if (s.frame.width() != w || s.frame.height() != h) s.frame.Resize(w, h);
+  if (Camera* camera = Camera::Active(scene)) {
+    s.scene.Draw(scene, *camera, s.frame);
+    ApplyImageEffects(*camera, s.frame, s);
+  } else {
+    s.frame.Clear({0, 0, 0, 255});
+  }
+  s.ui.Draw(scene, s.frame);
+  ++s.frames;
+}
+
+}  // namespace eng

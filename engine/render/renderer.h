@@ -1,0 +1,32 @@
+#pragma once
+// The software renderer: once a frame it draws the scene into the screen's
+// frame buffer (App::ScreenWidth x ScreenHeight): first the 3-D scene through
+// the active camera (its background colour, or black without a camera) and
+// that camera's image effects, then every UI canvas over it, in sibling
+// order, only what is active in hierarchy. Main thread only.
+#include "engine/host/frame_loop.h"
+#include "engine/render/frame_buffer.h"
+
+namespace eng {
+
+class Scene;
+
+class Renderer {
+ public:
+  // The picture of the last rendered frame.
+  static FrameBuffer& frameBuffer();
+
+  // Draws one frame of `scene` into the frame buffer.
+  static void RenderFrame(Scene& scene);
+
+  // Adds RenderFrame (of the loop's scene) to the loop's render step. The
+  // hosts call it for their own loop; call it once per loop.
+  static void Install(FrameLoop& loop) {
+    loop.AddHook(FramePhase::Render, [&loop] { RenderFrame(loop.scene()); });
+  }
+
+  // Frames rendered since start.
+  static long long framesRendered();
+};
+
+}  // namespace eng

@@ -1,0 +1,195 @@
+#include "engine/render/scene_renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/math/matrix4.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/painter.h"
+#include "engine/render/particle_system.h"
+
+namespace eng {
+namespace {
+
+// One light from above, a little from the front; faces lit from either side.
+const Vector3 kLight = Vector3{0.35f, 0.85f, -0.4f}.Normalized();
+constexpr float kAmbient = 0.35f;
+
+struct View {
+  Matrix4 worldToCamera;
+  float focalX, focalY;  // pixels per unit of x/z and y/z
+  float centreX, centreY;
+  float nearZ, farZ;
+  int width, height;
+
+  Vector2 Project(Vector3 c) const {
+    return {centreX + c.x / c.z * focalX, centreY + c.y / c.z * focalY};
+  }
+};
+
+struct Target {
+  FrameBuffer& frame;
+  std::vector<float>& depth;  // 1 / z per pixel, 0 = nothing drawn (z = infinity)
+};
+
+// Rasterises a screen triangle with per-corner 1/z, keeping the nearest.
+void Rasterise(Target& t, const View& v, std::array<Vector2, 3> p, std::array<float, 3> invZ,
+               Rgba8 colour) {
+  const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
+  if (std::fabs(area) < 1e-12f) return;
+  const float minX = std::min({p[0].x, p[1].x, p[2].x});
+  const float maxX = std::max({p[0].x, p[1].x, p[2].x});
+  const float minY = std::min({p[0].y, p[1].y, p[2].y});
+  const float maxY = std::max({p[0].y, p[1].y, p[2].y});
+  const int x0 = std::max(0, int(std::ceil(minX - 0.5f)));
+  const int x1 = std::min(v.width, int(std::ceil(maxX - 0.5f)));
+  const int y0 = std::max(0, int(std::ceil(minY - 0.5f)));
+  const int y1 = std::min(v.height, int(std::ceil(maxY - 0.5f)));
+  if (x0 >= x1 || y0 >= y1) return;
+  const float inv = 1.0f / area;
+  const bool opaque = colour.a == 255;
+  for (int y = y0; y < y1; ++y) {
+    const float py = y + 0.5f;
+    Rgba8* line = t.frame.Line(y);
+    float* depthLine = t.depth.data() + std::size_t(v.height - 1 - y) * v.width;
+    for (int x = x0; x < x1; ++x) {
+      const float px = x + 0.5f;
+      const float w1 =
+          ((px - p[0].x) * (p[2].y - p[0].y) - (py - p[0].y) * (p[2].x - p[0].x)) * inv;
+      const float w2 =
+          ((p[1].x - p[0].x) * (py - p[0].y) - (p[1].y - p[0].y) * (px - p[0].x)) * inv;
+      const float w0 = 1.0f - w1 - w2;
+      if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+      const float iz = w0 * invZ[0] + w1 * invZ[1] + w2 * invZ[2];
+      if (iz <= depthLine[x]) continue;
+      depthLine[x] = iz;
+      if (opaque) {
+        line[x] = colour;
+      } else {
+        BlendPixel(line[x], colour.r, colour.g, colour.b, colour.a);
+      }
+    }
+  }
+}
+
+// Clips a camera-space triangle to z >= near and draws the pieces.
+void DrawTriangle(Target& t, const View& v, const std::array<Vector3, 3>& c, Rgba8 colour,
+                  std::size_t& drawn) {
+  if (c[0].z < v.nearZ && c[1].z < v.nearZ && c[2].z < v.nearZ) return;
+  if (c[0].z > v.farZ && c[1].z > v.farZ && c[2].z > v.farZ) return;
+  std::array<Vector3, 4> poly;
+  int n = 0;
+  for (int i = 0; i < 3; ++i) {
+    const Vector3& a = c[i];
+    const Vector3& b = c[(i + 1) % 3];
+    const bool aIn = a.z >= v.nearZ;
+    const bool bIn = b.z >= v.nearZ;
+    if (aIn) poly[n++] = a;
+    if (aIn != bIn) poly[n++] = Vector3::LerpUnclamped(a, b, (v.nearZ - a.z) / (b.z - a.z));
+  }
+  for (int i = 1; i + 1 < n; ++i) {
+    const std::array<Vector3, 3> tri = {poly[0], poly[i], poly[i + 1]};
+    Rasterise(t, v, {v.Project(tri[0]), v.Project(tri[1]), v.Project(tri[2])},
+              {1 / tri[0].z, 1 / tri[1].z, 1 / tri[2].z}, colour);
+    ++drawn;
+  }
+}
+
+void DrawMesh(Target& t, const View& v, const MeshRenderer& r, std::size_t& drawn,
+              std::vector<Vector3>& world, std::vector<Vector3>& cam) {
+  const Mesh& mesh = *r.mesh();
+  const Transform& tf = r.transform();
+  const Matrix4 toWorld = Matrix4::TRS(tf.position(), tf.rotation(), tf.lossyScale());
+  world.resize(mesh.vertices.size());
+  cam.resize(mesh.vertices.size());
+  for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+    world[i] = toWorld.MultiplyPoint3x4(mesh.vertices[i]);
+    cam[i] = v.worldToCamera.MultiplyPoint3x4(world[i]);
+  }
+  const Color base = r.material().color;
+  for (std::size_t k = 0; k + 2 < mesh.triangles.size(); k += 3) {
+    const std::uint32_t i0 = mesh.triangles[k], i1 = mesh.triangles[k + 1],
+                        i2 = mesh.triangles[k + 2];
+    const Vector3 normal =
+        Vector3::Cross(world[i1] - world[i0], world[i2] - world[i0]).Normalized();
+    const float light = kAmbient + (1 - kAmbient) * std::fabs(Vector3::Dot(normal, kLight));
+    Color c = base * light;
+    c.a = base.a;
+    DrawTriangle(t, v, {cam[i0], cam[i1], cam[i2]}, Rgba8::From(c), drawn);
+  }
+}
+
+void DrawParticles(Target& t, const View& v, const ParticleSystem& p) {
+  const Vector3 c = v.worldToCamera.MultiplyPoint3x4(p.transform().position());
+  if (c.z < v.nearZ || c.z > v.farZ) return;
+  const Vector2 at = v.Project(c);
+  const float size = std::clamp(p.main().startSize * v.focalY / c.z, 2.0f, 24.0f);
+  const float iz = 1 / c.z;
+  const int x0 = std::max(0, int(at.x - size * 0.5f)),
+            x1 = std::min(v.width, int(at.x + size * 0.5f) + 1);
+  const int y0 = std::max(0, int(at.y - size * 0.5f)),
+            y1 = std::min(v.height, int(at.y + size * 0.5f) + 1);
+  const Rgba8 colour = Rgba8::From(p.main().startColor);
+  for (int y = y0; y < y1; ++y) {
+    Rgba8* line = t.frame.Line(y);
+    float* depthLine = t.depth.data() + std::size_t(v.height - 1 - y) * v.width;
+    for (int x = x0; x < x1; ++x) {
+      if (iz <= depthLine[x]) continue;
+      BlendPixel(line[x], colour.r, colour.g, colour.b, colour.a);
+    }
+  }
+}
+
+struct Walker {
+  Target& target;
+  const View& view;
+  std::size_t drawn = 0;
+  std::vector<Vector3> world, cam;
+  std::vector<const ParticleSystem*> particles;
+
+  void Visit(const SceneObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& component : o.components()) {
+      if (auto* r = dynamic_cast<const MeshRenderer*>(component.get())) {
+        if (r->enabled() && r->mesh() && r->mesh()->Valid())
+          DrawMesh(target, view, *r, drawn, world, cam);
+      } else if (auto* p = dynamic_cast<const ParticleSystem*>(component.get())) {
+        if (p->enabled() && p->isPlaying()) particles.push_back(p);
+      }
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) Visit(*o.child(i));
+  }
+};
+
+}  // namespace
+
+void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& target) {
+  target.Clear(Rgba8::From(
+      Color{camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1}));
+  const int w = target.width(), h = target.height();
+  depth_.assign(std::size_t(w) * h, 0.0f);
+  const float f = 1.0f / std::tan(camera.fieldOfView * 0.5f * Mathf::kDeg2Rad);
+  const float aspect = h > 0 ? float(w) / float(h) : 1.0f;
+  const View view{camera.worldToCameraMatrix(),
+                  f / aspect * w * 0.5f,
+                  f * h * 0.5f,
+                  w * 0.5f,
+                  h * 0.5f,
+                  std::max(camera.nearClipPlane, 1e-4f),
+                  camera.farClipPlane,
+                  w,
+                  h};
+  Target t{target, depth_};
+  Walker walker{t, view, 0, {}, {}, {}};
+  for (std::size_t i = 0; i < scene.rootCount(); ++i) walker.Visit(*scene.root(i));
+  // Points after the solid geometry, so they blend over it.
+  for (const ParticleSystem* p : walker.particles) DrawParticles(t, view, *p);
+  trianglesDrawn_ = walker.drawn;
+}
+
+}  // namespace eng

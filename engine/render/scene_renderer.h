@@ -1,0 +1,28 @@
+#pragma once
+// Draws the 3-D scene through one camera into a frame buffer: flat-shaded,
+// depth-tested mesh renderers (clipped at the near plane) and playing
+// particle systems as points. Used by the Renderer each frame.
+#include <vector>
+
+#include "engine/render/frame_buffer.h"
+
+namespace eng {
+
+class Camera;
+class Scene;
+
+class SceneRenderer {
+ public:
+  // Clears `target` to the camera's background colour and draws every mesh
+  // renderer and particle system that is enabled and active in hierarchy.
+  void Draw(const Scene& scene, const Camera& camera, FrameBuffer& target);
+
+  // Triangles that reached the rasteriser in the last Draw (after clipping).
+  std::size_t trianglesDrawn() const { return trianglesDrawn_; }
+
+ private:
+  std::vector<float> depth_;
+  std::size_t trianglesDrawn_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,23 @@
+#pragma once
+// Sprite pictures by name: "UIImg/32x32-r" is the PNG file
+// <sprite folder>/UIImg/32x32-r.png (default folder <asset folder>/sprites).
+// Pictures are loaded once and kept; a name without a file is remembered as
+// missing (logged once) and drawn by the UI as a flat tinted rectangle.
+#include <string>
+#include <string_view>
+
+#include "engine/render/image_codec.h"
+
+namespace eng {
+
+class Sprites {
+ public:
+  // The RGBA picture, or null when the sprite has no readable file.
+  static const Image* Get(std::string_view name);
+  // Empty goes back to the default folder; forgets the cache.
+  static void SetFolder(std::string folder);
+  static std::string Folder();
+  static void ClearCache();
+};
+
+}  // namespace eng

@@ -1,0 +1,141 @@
+// Camera projection: viewport and screen points, the behind-the-camera flag,
+// the camera that draws, and template-described cameras.
+#include "engine/render/camera.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/templates.h"
+#include "engine/core/scene.h"
+#include "engine/platform/app.h"
+#include "engine/render/render_components.h"
+
+namespace eng {
+namespace {
+
+class CameraTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App::ResetForTest();
+    App::SetScreenSize(1280, 720);
+  }
+  void TearDown() override { App::ResetForTest(); }
+  Camera* MakeCamera(Vector3 position, Vector3 euler = {}) {
+    SceneObject* o = scene.Create("Camera");
+    o->transform().SetPosition(position);
+    o->transform().SetEulerAngles(euler);
+    return o->AddComponent<Camera>();
+  }
+  Scene scene;
+};
+
+void ExpectNear(Vector3 got, Vector3 want) {
+  EXPECT_NEAR(got.x, want.x, 1e-4f);
+  EXPECT_NEAR(got.y, want.y, 1e-4f);
+  EXPECT_NEAR(got.z, want.z, 1e-4f);
+}
+
+TEST_F(CameraTest, ViewportPointsAcrossTheView) {
+  Camera* cam = MakeCamera({10, 5, -20});
+  cam->fieldOfView = 90;  // half-height at depth d is d
+  const float aspect = 1280.0f / 720.0f;
+  struct Case {
+    Vector3 world;
+    Vector3 viewport;
+  };
+  const Case cases[] = {
+      {{10, 5, -10}, {0.5f, 0.5f, 10}},             // on the axis
+      {{10, 5, 80}, {0.5f, 0.5f, 100}},             // far on the axis
+      {{10, 15, -10}, {0.5f, 1.0f, 10}},            // top edge
+      {{10, -5, -10}, {0.5f, 0.0f, 10}},            // bottom edge
+      {{10 + 10 * aspect, 5, -10}, {1, 0.5f, 10}},  // right edge
+      {{10 - 10 * aspect, 5, -10}, {0, 0.5f, 10}},  // left edge
+      {{10, 5 + 5, -10}, {0.5f, 0.75f, 10}},        // half way up
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.world.x << "," << c.world.y << "," << c.world.z);
+    const Vector3 v = cam->WorldToViewportPoint(c.world);
+    ExpectNear(v, c.viewport);
+    EXPECT_FALSE(Camera::IsBehind(v));
+    ExpectNear(cam->WorldToScreenPoint(c.world),
+               {c.viewport.x * 1280, c.viewport.y * 720, c.viewport.z});
+  }
+}
+
+TEST_F(CameraTest, PointBehindTheCameraIsFlagged) {
+  Camera* cam = MakeCamera({0, 0, 0});
+  const Vector3 behind = cam->WorldToViewportPoint({0, 0, -5});
+  EXPECT_TRUE(Camera::IsBehind(behind));
+  EXPECT_FLOAT_EQ(behind.z, -5);
+  // Beside the camera (depth 0) is not in front either, and stays finite.
+  const Vector3 beside = cam->WorldToScreenPoint({3, 0, 0});
+  EXPECT_TRUE(Camera::IsBehind(beside));
+  EXPECT_TRUE(std::isfinite(beside.x) && std::isfinite(beside.y));
+  EXPECT_FALSE(Camera::IsBehind(cam->WorldToViewportPoint({0, 0, 0.01f})));
+}
+
+TEST_F(CameraTest, ProjectionFollowsTheCameraTurn) {
+  // Turned 90 degrees about up: forward is +x, right is -z.
+  Camera* cam = MakeCamera({0, 0, 0}, {0, 90, 0});
+  ExpectNear(cam->WorldToViewportPoint({7, 0, 0}), {0.5f, 0.5f, 7});
+  EXPECT_TRUE(Camera::IsBehind(cam->WorldToViewportPoint({-7, 0, 0})));
+  EXPECT_GT(cam->WorldToViewportPoint({7, 0, -1}).x, 0.5f);  // to the camera's right
+  // Pitched down 30 degrees: a point straight ahead on the level lies above the centre.
+  Camera* down = MakeCamera({0, 0, 0}, {30, 0, 0});
+  EXPECT_GT(down->WorldToViewportPoint({0, 0, 10}).y, 0.5f);
+}
+
+TEST_F(CameraTest, AspectComesFromTheScreen) {
+  Camera* cam = MakeCamera({0, 0, 0});
+  EXPECT_FLOAT_EQ(cam->aspect(), 1280.0f / 720.0f);
+  App::SetScreenSize(800, 800);
+  EXPECT_FLOAT_EQ(cam->aspect(), 1.0f);
+  EXPECT_EQ(cam->pixelWidth(), 800);
+  cam->fieldOfView = 90;
+  // Square screen: the right edge at depth 4 is x = 4.
+  ExpectNear(cam->WorldToViewportPoint({4, 0, 4}), {1, 0.5f, 4});
+}
+
+TEST_F(CameraTest, ActiveCameraIsTheDeepestEnabledOneInAnActiveHierarchy) {
+  EXPECT_EQ(Camera::Active(scene), nullptr);
+  Camera* lobby = MakeCamera({0, 0, 0});
+  Camera* battle = MakeCamera({0, 0, 0});
+  EXPECT_EQ(Camera::Active(scene), battle);  // equal depth: the later one
+  lobby->depth = 1;
+  EXPECT_EQ(Camera::Active(scene), lobby);
+  lobby->object().SetActive(false);
+  EXPECT_EQ(Camera::Active(scene), battle);
+  battle->SetEnabled(false);
+  EXPECT_EQ(Camera::Active(scene), nullptr);
+  // A camera under an inactive parent does not draw.
+  SceneObject* rig = scene.Create("AutoCamRig");
+  SceneObject* child = scene.Create("Camera", rig);
+  Camera* follow = child->AddComponent<Camera>();
+  EXPECT_EQ(Camera::Active(scene), follow);
+  rig->SetActive(false);
+  EXPECT_EQ(Camera::Active(scene), nullptr);
+}
+
+TEST_F(CameraTest, TemplatesDescribeCamerasAndCopiesKeepTheSettings) {
+  RegisterRenderComponents();
+  const Json d = Json::parse(R"({"name": "ThirdCamera", "components": [
+      {"type": "Camera", "fieldOfView": 45, "nearClipPlane": 0.5, "farClipPlane": 3000,
+       "depth": 2, "backgroundColor": "#102030", "enabled": false}]})");
+  auto tree = Templates::Build(d, "test");
+  ASSERT_TRUE(tree);
+  SceneObject* o = scene.Adopt(std::move(tree), nullptr);
+  SceneObject* copy = scene.Instantiate(*o);
+  for (SceneObject* x : {o, copy}) {
+    Camera* c = x->GetComponent<Camera>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_FLOAT_EQ(c->fieldOfView, 45);
+    EXPECT_FLOAT_EQ(c->nearClipPlane, 0.5f);
+    EXPECT_FLOAT_EQ(c->farClipPlane, 3000);
+    EXPECT_FLOAT_EQ(c->depth, 2);
+    EXPECT_EQ(c->backgroundColor, Color::FromBytes(0x10, 0x20, 0x30));
+    EXPECT_FALSE(c->enabled());
+  }
+  EXPECT_NE(copy->GetComponent<Camera>(), o->GetComponent<Camera>());
+}
+
+}  // namespace
+}  // namespace eng

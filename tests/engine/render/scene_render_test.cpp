@@ -1,0 +1,236 @@
+// The 3-D scene through the active camera: mesh colours land on the pixels
+// they cover, nearer surfaces hide farther ones, what is inactive, disabled or
+// behind the camera is not drawn, and particle systems keep their play state.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/templates.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/host/headless_host.h"
+#include "engine/platform/app.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_components.h"
+#include "engine/render/renderer.h"
+
+namespace eng {
+namespace {
+
+constexpr int kW = 160, kH = 90;
+
+class SceneRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Time::Reset();
+    App::ResetForTest();
+    App::SetScreenSize(kW, kH);
+    Renderer::Install(host.loop());
+    camera = scene.Create("Camera")->AddComponent<Camera>();
+    camera->backgroundColor = Color::Black();
+  }
+  void TearDown() override { App::ResetForTest(); }
+
+  MeshRenderer* Box(Vector3 at, Color colour, Vector3 size = {1, 1, 1}) {
+    SceneObject* o = scene.Create("Box");
+    o->transform().SetPosition(at);
+    o->transform().SetLocalScale(size);
+    MeshRenderer* r = o->AddComponent<MeshRenderer>();
+    r->material().color = colour;
+    return r;
+  }
+  Rgba8 Centre() { return Renderer::frameBuffer().Pixel(kW / 2, kH / 2); }
+  // Lit faces are the colour times 0.35..1: tell colours apart by the strongest channel.
+  static bool IsReddish(Rgba8 p) { return p.r > 60 && p.g < 10 && p.b < 10; }
+  static bool IsGreenish(Rgba8 p) { return p.g > 60 && p.r < 10 && p.b < 10; }
+
+  Scene scene;
+  HeadlessHost host{scene, {.dt = 1.0 / 64, .paced = false}};
+  Camera* camera = nullptr;
+};
+
+TEST_F(SceneRenderTest, FrameHasTheScreenSizeAndTheBackgroundColour) {
+  camera->backgroundColor = Color::FromBytes(10, 20, 30);
+  host.RunFrames(1);
+  const FrameBuffer& f = Renderer::frameBuffer();
+  ASSERT_EQ(f.width(), kW);
+  ASSERT_EQ(f.height(), kH);
+  EXPECT_EQ(f.Pixel(0, 0), (Rgba8{10, 20, 30, 255}));
+  EXPECT_EQ(f.Pixel(kW - 1, kH - 1), (Rgba8{10, 20, 30, 255}));
+  App::SetScreenSize(64, 32);
+  host.RunFrames(1);
+  EXPECT_EQ(f.width(), 64);
+  EXPECT_EQ(f.height(), 32);
+}
+
+TEST_F(SceneRenderTest, WithoutACameraTheSceneIsBlack) {
+  camera->object().SetActive(false);
+  Box({0, 0, 5}, Color::Red());
+  host.RunFrames(1);
+  EXPECT_EQ(Centre(), (Rgba8{0, 0, 0, 255}));
+}
+
+TEST_F(SceneRenderTest, BoxInFrontCoversTheCentreWhereItProjects) {
+  Box({0, 0, 5}, Color::Red());
+  host.RunFrames(1);
+  EXPECT_TRUE(IsReddish(Centre()));
+  // A corner of the screen stays background.
+  EXPECT_EQ(Renderer::frameBuffer().Pixel(0, 0), (Rgba8{0, 0, 0, 255}));
+  // The box's right face lies at x = 0.5, depth 4.5..5.5: nothing right of
+  // its projection at the nearest depth.
+  const Vector3 edge = camera->WorldToScreenPoint({0.5f, 0, 4.5f});
+  EXPECT_EQ(Renderer::frameBuffer().Pixel(int(edge.x) + 2, kH / 2), (Rgba8{0, 0, 0, 255}));
+  EXPECT_TRUE(IsReddish(Renderer::frameBuffer().Pixel(int(edge.x) - 2, kH / 2)));
+}
+
+TEST_F(SceneRenderTest, NearerMeshHidesFartherOneWhateverTheDrawingOrder) {
+  Box({0, 0, 6}, Color::Green());
+  Box({0, 0, 4}, Color::Red());
+  Box({0, 0, 8}, Color::Blue());
+  host.RunFrames(1);
+  EXPECT_TRUE(IsReddish(Centre()));
+}
+
+TEST_F(SceneRenderTest, InactiveDisabledAndBehindMeshesAreNotDrawn) {
+  MeshRenderer* hidden = Box({0, 0, 4}, Color::Red());
+  hidden->object().SetActive(false);
+  MeshRenderer* off = Box({0, 0, 5}, Color::Red());
+  off->SetEnabled(false);
+  Box({0, 0, -5}, Color::Red());  // behind the camera
+  Box({0, 0, 7}, Color::Green());
+  host.RunFrames(1);
+  EXPECT_TRUE(IsGreenish(Centre()));
+}
+
+TEST_F(SceneRenderTest, MeshCrossingTheNearPlaneIsClippedNotMirrored) {
+  // A long box from behind the camera to 10 in front: only its front part shows.
+  Box({0, -1, 2.5f}, Color::Red(), {1, 1, 15});
+  host.RunFrames(1);
+  const FrameBuffer& f = Renderer::frameBuffer();
+  int red = 0;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) red += IsReddish(f.Pixel(x, y));
+  }
+  EXPECT_GT(red, 0);
+  // It lies below the eye: the top half of the screen stays background.
+  for (int y = kH / 2 + 1; y < kH; ++y) EXPECT_FALSE(IsReddish(f.Pixel(kW / 2, y))) << y;
+}
+
+TEST_F(SceneRenderTest, BuiltinShapesDifferOnScreen) {
+  auto covered = [&](const char* mesh) {
+    Scene local;
+    HeadlessHost h(local, {.dt = 1.0 / 64, .paced = false});
+    Renderer::Install(h.loop());
+    local.Create("Camera")->AddComponent<Camera>()->backgroundColor = Color::Black();
+    SceneObject* o = local.Create(mesh);
+    o->transform().SetPosition({0, 0, 6});
+    o->transform().SetEulerAngles({20, 30, 0});
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->SetMesh(Mesh::Builtin(mesh));
+    r->material().color = Color::White();
+    h.RunFrames(1);
+    int n = 0;
+    const FrameBuffer& f = Renderer::frameBuffer();
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) n += f.Pixel(x, y).r > 0;
+    }
+    return n;
+  };
+  const int aircraft = covered("Aircraft"), rocket = covered("Rocket"), bullet = covered("Bullet"),
+            prop = covered("Prop");
+  EXPECT_GT(aircraft, rocket);
+  EXPECT_GT(rocket, bullet);
+  EXPECT_GT(prop, bullet);
+  EXPECT_NE(prop, rocket);
+  EXPECT_GT(bullet, 0);
+}
+
+TEST_F(SceneRenderTest, TemplatesDescribeMeshRenderersWithMaterials) {
+  RegisterRenderComponents();
+  const std::string folder = ::testing::TempDir() + "render_materials";
+  std::filesystem::create_directories(folder + "/color");
+  {
+    std::ofstream(folder + "/color/Mat_3.json")
+        << R"({"color": [0, 1, 0, 1], "floats": {"_BlurSize": 0.8}})";
+  }
+  Material::SetFolder(folder);
+  const Json d = Json::parse(R"({"name": "Player", "children": [
+      {"name": "planemodel", "position": [0, 0, 5],
+       "components": [{"type": "MeshRenderer", "mesh": "Aircraft", "material": "color/Mat_3"}]},
+      {"name": "custom", "components": [{"type": "MeshRenderer",
+       "mesh": {"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0, 1, 2]},
+       "color": "#FF000080"}]}]})");
+  auto tree = Templates::Build(d, "test");
+  ASSERT_TRUE(tree);
+  SceneObject* o = scene.Adopt(std::move(tree), nullptr);
+  MeshRenderer* plane = o->Find("planemodel")->GetComponent<MeshRenderer>();
+  EXPECT_EQ(plane->mesh(), Mesh::Builtin("Aircraft"));
+  EXPECT_EQ(plane->material().color, Color::Green());
+  EXPECT_FLOAT_EQ(plane->material().GetFloat("_BlurSize"), 0.8f);
+  MeshRenderer* custom = o->Find("custom")->GetComponent<MeshRenderer>();
+  EXPECT_EQ(custom->mesh()->triangleCount(), 1u);
+  EXPECT_EQ(custom->material().color, Color::FromBytes(255, 0, 0, 128));
+  host.RunFrames(1);
+  EXPECT_TRUE(IsGreenish(Centre()));
+
+  // A copy gets its own material: repainting it leaves the original alone.
+  SceneObject* copy = scene.Instantiate(*o);
+  copy->Find("planemodel")->GetComponent<MeshRenderer>()->material().color = Color::Red();
+  EXPECT_EQ(plane->material().color, Color::Green());
+
+  // Bad descriptions fail to load, with the reason logged.
+  for (const char* bad :
+       {R"({"type": "MeshRenderer", "mesh": "Teapot"})",
+        R"({"type": "MeshRenderer", "material": "color/Mat_9"})",
+        R"({"type": "MeshRenderer", "mesh": {"vertices": [[0,0,0]], "triangles": [0, 1, 2]}})"}) {
+    Json entry = Json::parse(R"({"name": "x"})");
+    entry["components"] = Json::array({Json::parse(bad)});
+    EXPECT_FALSE(Templates::Build(entry, "bad")) << bad;
+  }
+  EXPECT_FALSE(Material::Load("color/Mat_9"));
+  EXPECT_FALSE(Material::Load("../secret"));
+  Material::SetFolder("");
+}
+
+TEST_F(SceneRenderTest, ParticleSystemsKeepTheirPlayState) {
+  SceneObject* o = scene.Create("Smoke");
+  o->transform().SetPosition({0, 0, 5});
+  ParticleSystem* p = o->AddComponent<ParticleSystem>();
+  p->main().startColor = Color::Yellow();
+  p->main().duration = 0.5f;
+  EXPECT_TRUE(p->isPlaying());  // plays on awake
+  host.RunFrames(1);
+  EXPECT_EQ(Centre(), (Rgba8{255, 255, 0, 255}));  // drawn as a point
+  p->Stop();
+  EXPECT_FALSE(p->isPlaying());
+  host.RunFrames(1);
+  EXPECT_EQ(Centre(), (Rgba8{0, 0, 0, 255}));
+  p->Play();
+  host.RunFrames(64);  // a looping run goes on past its duration
+  EXPECT_TRUE(p->isPlaying());
+  p->main().loop = false;  // the trail dies out at the end of the run
+  host.RunFrames(32);
+  EXPECT_FALSE(p->isPlaying());
+  p->Play();
+  EXPECT_FLOAT_EQ(p->time(), 0);
+  o->SetActive(false);
+  EXPECT_FALSE(p->isPlaying());
+
+  RegisterRenderComponents();
+  auto tree = Templates::Build(Json::parse(R"({"name": "Jet_R", "components": [
+      {"type": "ParticleSystem", "playOnAwake": false, "loop": false, "duration": 2,
+       "startColor": [1, 0.5, 0, 1], "startSize": 0.3}]})"),
+                               "test");
+  ASSERT_TRUE(tree);
+  ParticleSystem* jet = scene.Adopt(std::move(tree), nullptr)->GetComponent<ParticleSystem>();
+  EXPECT_FALSE(jet->isPlaying());
+  EXPECT_FALSE(jet->main().loop);
+  EXPECT_FLOAT_EQ(jet->main().duration, 2);
+  EXPECT_FLOAT_EQ(jet->main().startSize, 0.3f);
+}
+
+}  // namespace
+}  // namespace eng
