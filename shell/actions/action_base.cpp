@@ -1,0 +1,44 @@
+#include "shell/actions/action_base.h"
+
+namespace aero {
+
+void ActionBase::Begin() {
+  isRunning = true;
+  isDone = false;
+  beginCall.Invoke();
+}
+
+void ActionBase::Finish() {
+  isRunning = false;
+  isDone = true;
+  endCall.Invoke();
+}
+
+void ActionBase::Step(float dt) {
+  if (elapsed > delay) {
+    if (!isRunning || isDone) Begin();
+    if (elapsed >= delay + GetDuration() && isRunning && !isDone) Finish();
+  } else {
+    isDone = false;
+    elapsed += dt;
+  }
+  // Not running in the counting branch above, so time is never added twice.
+  if (isRunning && !isDone) elapsed += dt;
+}
+
+void ActionBase::Reset() {
+  isRunning = false;
+  isDone = false;
+  elapsed = 0;
+}
+
+void ActionBase::SetDelay(float seconds) {
+  if (elapsed == 0) delay = seconds;
+}
+
+void IntervalAction::Begin() {
+  ActionBase::Begin();
+  InitValues();
+}
+
+}  // namespace aero
