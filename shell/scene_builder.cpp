@@ -1,0 +1,49 @@
+#include "shell/scene_builder.h"
+
+#include "engine/audio/audio_mixer.h"
+#include "shell/panel_layer.h"
+#include "shell/tip_panel.h"
+
+namespace aero {
+
+ClientScene BuildScene(eng::Scene& scene, const ClientSettings& settings) {
+  ClientScene made;
+  PanelMgr::RegisterType<TipPanel>();
+
+  // The canvas first: the panel manager looks for it when it is created.
+  eng::SceneObject* canvas = scene.Create("Canvas");
+  for (PanelLayer layer : kPanelLayers) scene.Create(std::string(PanelLayerName(layer)), canvas);
+  made.canvas = canvas;
+
+  eng::SceneObject* mainCamera = scene.Create("MainCamera");
+  eng::SceneObject* environment = scene.Create("Environment");
+  environment->SetActive(false);  // switched on for a fight
+  eng::SceneObject* mainPanelDemo = scene.Create("MainPanelDemo");
+  eng::SceneObject* scienceDemo = scene.Create("ScienceDemo");
+  scienceDemo->SetActive(false);  // shown by the lobby's paint page
+  eng::SceneObject* musicMrg = scene.Create("MusicMrg");
+  eng::SceneObject* sciencePropList = scene.Create("SciencePropList");
+  eng::SceneObject* bulletList = scene.Create("BulletList");
+  auto* mixer = scene.Create("audiomixer")->AddComponent<eng::AudioMixer>();
+  mixer->ExposeParameter(Root::kMixerVolume, 0.0f);
+
+  made.panelMgr = scene.Create("PanelMgr")->AddComponent<PanelMgr>();
+  made.actionMgr = scene.Create("ActionMgr")->AddComponent<ActionMgr>();
+  made.adController = scene.Create(ADController::kObjectName)->AddComponent<ADController>();
+
+  auto* root = scene.Create("Root")->AddComponent<Root>();
+  root->IsTest = settings.isTest;
+  root->addressListUrl = settings.addressListUrl;
+  root->MainCamera = mainCamera;
+  root->Environment = environment;
+  root->MainPanelDemo = mainPanelDemo;
+  root->ScienceDemo = scienceDemo;
+  root->MusicMrg = musicMrg;
+  root->SciencePropList = sciencePropList;
+  root->BulletList = bulletList;
+  root->audiomixer = mixer;
+  made.root = root;
+  return made;
+}
+
+}  // namespace aero

@@ -1,0 +1,206 @@
+#include "shell/root.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/platform/prefs.h"
+#include "https_file_server.h"
+#include "shell/actions/action_mgr.h"
+#include "shell/ad_controller.h"
+#include "shell/tip_panel.h"
+#include "shell_world.h"
+
+namespace aero::test {
+namespace {
+
+using RootTest = ShellWorld;
+
+TEST_F(RootTest, StartUpPublishesSwitchesAndOpensTheStartScreen) {
+  Build();
+  // Managers publish themselves when they are created, before any start call.
+  EXPECT_EQ(PanelMgr::instance.get(), made.panelMgr.get());
+  EXPECT_EQ(ActionMgr::instance.get(), made.actionMgr.get());
+  EXPECT_FALSE(Root::instance);
+  EXPECT_FALSE(ADController::Instance);
+  EXPECT_FALSE(eng::App::RunInBackground());
+
+  host().RunFrames(1);
+  EXPECT_EQ(Root::instance.get(), made.root.get());
+  EXPECT_EQ(ADController::Instance.get(), made.adController.get());
+  EXPECT_TRUE(eng::App::RunInBackground());
+  EXPECT_TRUE(eng::App::MultiTouch());
+  EXPECT_TRUE(eng::App::ScreenSleepNever());
+  EXPECT_EQ(loginLog, (std::vector<std::string>{"Init", "OnShowing"}));
+  eng::SceneObject* start = OpenPanelSkin("LoginPanel");
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->Path(), "Canvas/Panel/LoginPanel(Clone)");
+  EXPECT_TRUE(eng::Prefs::HasKey("FixRemote")) << "saved settings applied at the start call";
+
+  const Root& root = *made.root;
+  EXPECT_EQ(root.GameVersionNumber, "1.0.0");
+  EXPECT_EQ(root.MaxHigh, 600);
+  EXPECT_EQ(root.MinHigh, 280);
+  for (const char* name :
+       {"MainCamera", "MainPanelDemo", "MusicMrg", "SciencePropList", "BulletList", "audiomixer",
+        "ADController", "Canvas/Tips", "Canvas/Tip"}) {
+    EXPECT_NE(scene().Find(name), nullptr) << name;
+  }
+  EXPECT_EQ(root.MainCamera.get(), scene().Find("MainCamera"));
+  ASSERT_TRUE(root.Environment && root.ScienceDemo && root.audiomixer);
+  EXPECT_EQ(root.Environment->name(), "Environment");
+  EXPECT_EQ(root.ScienceDemo->name(), "ScienceDemo");
+  float level = 1;
+  EXPECT_TRUE(root.audiomixer->GetFloat("MixerVolume", level));
+}
+
+TEST_F(RootTest, SavedSettingsAndTheDefaultsWrittenForAbsentKeys) {
+  struct Stored {
+    std::optional<float> volume;
+    std::optional<int> lockCamera, turnY, fixRemote;
+  };
+  const struct {
+    const char* name;
+    Stored stored;
+    bool lockCamera, turnY, fixRemote;
+    float mixer;  // the mixer starts at -7
+  } cases[] = {
+      {"first run", {}, false, false, true, -7.0f},
+      {"all zero", {0.0f, 0, 0, 0}, false, false, true, 0.0f},
+      {"fix remote 1", {-20.5f, 1, 1, 1}, true, true, false, -20.5f},
+      {"fix remote 2", {std::nullopt, 2, std::nullopt, 2}, true, false, false, -7.0f},
+      {"negative flags", {std::nullopt, -1, -3, -1}, true, true, false, -7.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::Prefs::DeleteAll();
+    if (c.stored.volume) eng::Prefs::SetFloat("Volume", *c.stored.volume);
+    if (c.stored.lockCamera) eng::Prefs::SetInt("LockCamera", *c.stored.lockCamera);
+    if (c.stored.turnY) eng::Prefs::SetInt("TurnY", *c.stored.turnY);
+    if (c.stored.fixRemote) eng::Prefs::SetInt("FixRemote", *c.stored.fixRemote);
+    Build();
+    made.root->audiomixer->SetFloat("MixerVolume", -7.0f);
+    made.root->IsFixRemote = !c.fixRemote;  // the prefs, not the defaults, decide
+    host().RunFrames(1);
+
+    const Root& root = *Root::instance;
+    EXPECT_EQ(root.isLockCamera, c.lockCamera);
+    EXPECT_EQ(root.IsTurnY, c.turnY);
+    EXPECT_EQ(root.IsFixRemote, c.fixRemote);
+    float level = 0;
+    ASSERT_TRUE(root.audiomixer->GetFloat("MixerVolume", level));
+    EXPECT_EQ(level, c.mixer);
+
+    // Absent keys are written with their defaults; present ones are kept.
+    eng::Prefs::Reload();
+    EXPECT_EQ(eng::Prefs::GetFloat("Volume", 99), c.stored.volume.value_or(0.0f));
+    EXPECT_EQ(eng::Prefs::GetInt("LockCamera", 99), c.stored.lockCamera.value_or(0));
+    EXPECT_EQ(eng::Prefs::GetInt("TurnY", 99), c.stored.turnY.value_or(0));
+    EXPECT_EQ(eng::Prefs::GetInt("FixRemote", 99), c.stored.fixRemote.value_or(0));
+  }
+}
+
+TEST_F(RootTest, ChannelFileGivesTheChannelNumber) {
+  const struct {
+    const char* name;
+    std::optional<std::string> file;  // nothing: no channel file
+    int channel;
+    bool errorLogged;
+  } cases[] = {
+      {"plain", "7", 7, false},
+      {"white space and line break", " 7\n", 7, false},
+      {"signed", "-3\r\n", -3, false},
+      {"letters", "abc", 0, false},
+      {"empty", "", 0, false},
+      {"too big", "99999999999", 0, false},
+      {"missing", std::nullopt, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::Log::Clear();
+    std::filesystem::path file = eng::Paths::AssetFolder() + "/Channel.txt";
+    std::filesystem::remove(file);
+    if (c.file) WriteAsset("Channel.txt", *c.file);
+    Build();
+    made.root->ChannelText = 55;  // a scene value: replaced by a read, kept on error
+    host().RunFrames(3);
+    EXPECT_EQ(made.root->ChannelText, c.errorLogged ? 55 : c.channel);
+    EXPECT_EQ(eng::Log::Contains(eng::LogLevel::Error, "广告标识文本识别出错"), c.errorLogged);
+  }
+}
+
+TEST_F(RootTest, OnAndroidTheAssetFolderIsUsedAsALocation) {
+  // There the folder already is a URL; a plain path is not one, so the read fails.
+  WriteAsset("Channel.txt", "9");
+  eng::App::SetIsAndroidForTest(true);
+  Build();
+  host().RunFrames(3);
+  EXPECT_EQ(made.root->ChannelText, 0);
+  EXPECT_TRUE(eng::Log::Contains(eng::LogLevel::Error, "广告标识文本识别出错"));
+}
+
+class AddressListDownloadTest : public ShellWorld {
+ protected:
+  void SetUp() override {
+    ShellWorld::SetUp();
+    std::string error;
+    if (!server_.Start(&error)) GTEST_SKIP() << error;
+    eng::Http::SetCaFile(server_.caFile);
+  }
+
+  // Runs a scene whose list location is `url` until both start-up reads ended.
+  std::vector<ServerAddress> Download(const std::string& url) {
+    ClientSettings settings;
+    settings.addressListUrl = url;
+    Build(settings, /*paced=*/true);
+    host().RunFrames(1);
+    EXPECT_TRUE(host().RunUntil([&] { return scene().routines().RunningCount() == 0; }, 10.0))
+        << "the download did not end";
+    return made.root->addresseList;
+  }
+
+  HttpsFileServer server_;
+};
+
+TEST_F(AddressListDownloadTest, BodiesAsTheListFormatSays) {
+  using List = std::vector<ServerAddress>;
+  const struct {
+    const char* name;
+    std::string body;
+    List list;
+  } cases[] = {
+      {"two entries",
+       "10.1.1.1_9001+lark.example_9002\n",
+       {{"10.1.1.1", 9001}, {"lark.example", 9002}}},
+      {"two underscores", "10.1.1.1_90_01", {}},
+      {"empty port", "10.1.1.1_", {{"10.1.1.1", 0}}},
+      {"empty host", "_9001", {{"", 9001}}},
+      {"trailing plus", "10.1.1.1_9001+", {{"10.1.1.1", 9001}}},
+      {"no underscore", "10.1.1.1:9001", {}},
+      {"empty body", "", {}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = "case" + std::to_string(n++) + "/LarkAddress/AddressText.txt";
+    server_.Put(path, c.body);
+    EXPECT_EQ(Download(server_.Url(path)), c.list);
+  }
+}
+
+TEST_F(AddressListDownloadTest, HttpErrorsAndUnreachableServersLeaveTheListEmpty) {
+  server_.Put("elsewhere/LarkAddress/AddressText.txt", "10.1.1.1_9001");
+  EXPECT_TRUE(Download(server_.Url("missing/LarkAddress/AddressText.txt")).empty());
+  EXPECT_TRUE(Download("https://127.0.0.1:" + std::to_string(server_.refusedPort) +
+                       "/LarkAddress/AddressText.txt")
+                  .empty());
+  // The same server does serve a list, so the empty lists above are the client's doing.
+  EXPECT_EQ(Download(server_.Url("elsewhere/LarkAddress/AddressText.txt")),
+            (std::vector<ServerAddress>{{"10.1.1.1", 9001}}));
+}
+
+}  // namespace
+}  // namespace aero::test
