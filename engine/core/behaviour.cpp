@@ -18,6 +18,7 @@ bool Component::destroyRequested() const {
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (!attached()) return;  // applied when it joins its object
   SceneObject& o = object();
   if (!o.inScene() || !o.activeInHierarchy()) return;
   if (enabled) {

@@ -16,6 +16,9 @@ class Component : public Object {
 
   // The object this component is attached to (never null while attached).
   SceneObject& object() const { return *owner_; }
+  // False while the component is not yet added to an object (a template's
+  // property setters run then).
+  bool attached() const { return owner_ != nullptr; }
   Transform& transform() const;
   // True once Destroy was called on it or on its object (it is still present
   // until the end of the frame).

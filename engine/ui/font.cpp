@@ -1,0 +1,229 @@
+#include "engine/ui/font.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+
+namespace eng {
+namespace {
+
+// A character every Chinese UI text font must have: 中.
+constexpr char32_t kChineseProbe = 0x4E2D;
+
+struct Setting {
+  std::string path;
+  int faceIndex = 0;
+};
+
+Setting& TheSetting() {
+  static Setting setting;
+  return setting;
+}
+
+int ClampSize(int pixelSize) {
+  return std::clamp(pixelSize, 1, 1024);
+}
+
+std::uint64_t Key(std::uint32_t a, int size) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(size)) << 32) | a;
+}
+
+// Wide characters (CJK and full-width forms) for the estimate without a font.
+bool IsWide(char32_t c) {
+  return c >= 0x2E80;
+}
+
+// The file fontconfig picks for Chinese sans-serif text; false when it has none.
+bool FindWithFontconfig(std::string& file, int& index) {
+  if (!FcInit()) return false;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn"));
+  if (!pattern) return false;
+  FcCharSet* chars = FcCharSetCreate();
+  FcCharSetAddChar(chars, kChineseProbe);
+  FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+  FcCharSetDestroy(chars);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return false;
+  bool found = false;
+  FcChar8* name = nullptr;
+  if (FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch && name) {
+    file = reinterpret_cast<const char*>(name);
+    int i = 0;
+    index = FcPatternGetInteger(match, FC_INDEX, 0, &i) == FcResultMatch ? i : 0;
+    found = true;
+  }
+  FcPatternDestroy(match);
+  return found;
+}
+
+}  // namespace
+
+struct Font::Impl {
+  bool tried = false;
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  std::string path;
+  int currentSize = 0;
+  std::unordered_map<std::uint64_t, GlyphInfo> glyphs;
+  std::unordered_map<std::uint64_t, GlyphBitmap> bitmaps;
+  std::unordered_map<int, LineMetrics> lines;
+  GlyphBitmap empty;
+
+  ~Impl() { Unload(); }
+
+  void Unload() {
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+    face = nullptr;
+    library = nullptr;
+    path.clear();
+    currentSize = 0;
+    glyphs.clear();
+    bitmaps.clear();
+    lines.clear();
+    tried = false;
+  }
+
+  void Load() {
+    if (tried) return;
+    tried = true;
+    std::string file = TheSetting().path;
+    int index = TheSetting().faceIndex;
+    if (file.empty() && !FindWithFontconfig(file, index)) {
+      Log::Error(
+          "UI font not found: fontconfig has no Chinese sans-serif font; text sizes are "
+          "estimated");
+      return;
+    }
+    if (FT_Init_FreeType(&library) != 0) {
+      library = nullptr;
+      Log::Error("UI font not loaded: FreeType did not start; text sizes are estimated");
+      return;
+    }
+    if (FT_New_Face(library, file.c_str(), index, &face) != 0) {
+      face = nullptr;
+      Log::Error("UI font not loaded: " + file +
+                 " is not a readable font; text sizes are estimated");
+      return;
+    }
+    path = file;
+    if (FT_Get_Char_Index(face, kChineseProbe) == 0) {
+      Log::Error("UI font " + file + " has no Chinese glyphs");
+    }
+  }
+
+  bool Ready() {
+    Load();
+    return face != nullptr;
+  }
+
+  bool UseSize(int size) {
+    if (currentSize == size) return true;
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) return false;
+    currentSize = size;
+    return true;
+  }
+};
+
+Font::Font() : impl_(std::make_unique<Impl>()) {}
+Font::~Font() = default;
+
+Font& Font::Default() {
+  static Font font;
+  return font;
+}
+
+void Font::SetPath(std::string path, int faceIndex) {
+  TheSetting().path = std::move(path);
+  TheSetting().faceIndex = faceIndex;
+  Default().impl_->Unload();
+}
+
+bool Font::available() {
+  return impl_->Ready();
+}
+
+const std::string& Font::path() {
+  impl_->Load();
+  return impl_->path;
+}
+
+bool Font::HasGlyph(char32_t codepoint) {
+  return impl_->Ready() && FT_Get_Char_Index(impl_->face, codepoint) != 0;
+}
+
+LineMetrics Font::Line(int pixelSize) {
+  const int size = ClampSize(pixelSize);
+  Impl& f = *impl_;
+  if (auto it = f.lines.find(size); it != f.lines.end()) return it->second;
+  LineMetrics m;
+  if (f.Ready() && f.UseSize(size)) {
+    const FT_Size_Metrics& s = f.face->size->metrics;
+    m.ascender = static_cast<float>(s.ascender) / 64.0f;
+    m.descender = static_cast<float>(-s.descender) / 64.0f;
+    m.lineHeight = static_cast<float>(s.height) / 64.0f;
+  } else {
+    m.ascender = size * 0.9f;
+    m.descender = size * 0.3f;
+    m.lineHeight = size * 1.2f;
+  }
+  f.lines.emplace(size, m);
+  return m;
+}
+
+GlyphInfo Font::Glyph(char32_t codepoint, int pixelSize) {
+  const int size = ClampSize(pixelSize);
+  Impl& f = *impl_;
+  const std::uint64_t key = Key(codepoint, size);
+  if (auto it = f.glyphs.find(key); it != f.glyphs.end()) return it->second;
+  GlyphInfo g;
+  if (f.Ready() && f.UseSize(size)) {
+    g.glyphIndex = FT_Get_Char_Index(f.face, codepoint);
+    if (FT_Load_Glyph(f.face, g.glyphIndex, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
+      g.advance = static_cast<float>(f.face->glyph->advance.x) / 64.0f;
+    }
+  } else {
+    g.advance = IsWide(codepoint) ? static_cast<float>(size) : size * 0.5f;
+  }
+  f.glyphs.emplace(key, g);
+  return g;
+}
+
+const GlyphBitmap& Font::Render(std::uint32_t glyphIndex, int pixelSize) {
+  const int size = ClampSize(pixelSize);
+  Impl& f = *impl_;
+  if (!f.Ready()) return f.empty;
+  const std::uint64_t key = Key(glyphIndex, size);
+  if (auto it = f.bitmaps.find(key); it != f.bitmaps.end()) return it->second;
+  GlyphBitmap out;
+  if (f.UseSize(size) && FT_Load_Glyph(f.face, glyphIndex,
+                                       FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | FT_LOAD_RENDER) == 0) {
+    const FT_GlyphSlot slot = f.face->glyph;
+    const FT_Bitmap& bm = slot->bitmap;
+    out.width = static_cast<int>(bm.width);
+    out.height = static_cast<int>(bm.rows);
+    out.left = slot->bitmap_left;
+    out.top = slot->bitmap_top;
+    out.coverage.resize(static_cast<std::size_t>(out.width) * out.height);
+    const int pitch = std::abs(bm.pitch);
+    for (int row = 0; row < out.height; ++row) {
+      // A negative pitch stores the rows bottom first.
+      const int source = bm.pitch >= 0 ? row : out.height - 1 - row;
+      std::copy_n(bm.buffer + static_cast<std::ptrdiff_t>(source) * pitch, out.width,
+                  out.coverage.begin() + static_cast<std::ptrdiff_t>(row) * out.width);
+    }
+  }
+  return f.bitmaps.emplace(key, std::move(out)).first->second;
+}
+
+}  // namespace eng

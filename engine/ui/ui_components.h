@@ -1,0 +1,25 @@
+#pragma once
+// Registers every UI component type with the component registry, so panels
+// and rows are described as data (templates, engine/assets/templates.h).
+// Call once at start-up (the app, tests); calling again does no harm.
+//
+// Types and their properties (colours are [r, g, b, a] in 0..1, vectors [x, y]):
+//   Canvas
+//   Rect          size, pivot, anchor
+//   Text          text, color, fontSize, alignment ("top-left" ... "center" ...
+//                 "bottom-right"), wrap, outlineColor, outlineWidth, raycastTarget, enabled
+//   Image         sprite, color, imageType ("simple" | "filled"), fillAmount, raycastTarget,
+//                 enabled
+//   Button        interactable, enabled
+//   Toggle        isOn, checkmark (child path), interactable, enabled
+//   Slider        minValue, maxValue, value, wholeNumbers, handle, fill (child paths),
+//                 interactable, enabled
+//   InputField    text, password, textObject (child path), interactable, enabled
+//   PointerListener  enabled
+// A bad value throws inside the setter; the template loader logs it with the
+// template's name and yields no tree.
+namespace eng {
+
+void RegisterUiComponents();
+
+}  // namespace eng

@@ -1,0 +1,195 @@
+#include "engine/ui/ui_events.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/hook_call.h"
+#include "engine/core/input.h"
+#include "engine/core/scene.h"
+#include "engine/host/frame_loop.h"
+#include "engine/ui/pointer_handler.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_selectable.h"
+
+namespace eng {
+namespace {
+
+struct Pointer {
+  Ref<SceneObject> pressed;
+  Vector2 pressPosition;
+  Vector2 position;
+};
+
+struct State {
+  const FrameLoop* loop = nullptr;
+  std::map<int, Pointer> pointers;
+  Ref<UiSelectable> selection;
+};
+
+std::weak_ptr<State>& CurrentState() {
+  static std::weak_ptr<State> state;
+  return state;
+}
+
+bool Eligible(const Component& c) {
+  if (c.destroyRequested()) return false;
+  const auto* b = dynamic_cast<const Behaviour*>(&c);
+  return !b || b->isActiveAndEnabled();
+}
+
+bool HasHandler(const SceneObject& o) {
+  for (const auto& c : o.components()) {
+    if (dynamic_cast<const PointerHandler*>(c.get()) && Eligible(*c)) return true;
+  }
+  return false;
+}
+
+// Calls `fn` on every enabled handler of the object (snapshot first: a
+// handler may add, remove or switch off components).
+template <class Fn>
+void Deliver(SceneObject& o, const char* event, Fn fn) {
+  std::vector<Ref<Component>> targets;
+  for (const auto& c : o.components()) {
+    if (dynamic_cast<PointerHandler*>(c.get()) && Eligible(*c)) targets.emplace_back(c.get());
+  }
+  const Ref<SceneObject> self(&o);
+  for (const auto& ref : targets) {
+    Component* c = ref.get();
+    if (!c || !self || !o.activeInHierarchy() || !Eligible(*c)) continue;
+    auto* handler = dynamic_cast<PointerHandler*>(c);
+    detail::CallHook(c->TypeName(), event, [&] { fn(*handler); });
+  }
+}
+
+UiSelectable* InteractiveSelectable(const SceneObject* o) {
+  if (!o) return nullptr;
+  for (UiSelectable* s : o->GetComponents<UiSelectable>()) {
+    if (s->IsInteractive()) return s;
+  }
+  return nullptr;
+}
+
+void Release(State& state, int id, Vector2 position) {
+  auto it = state.pointers.find(id);
+  if (it == state.pointers.end()) return;
+  Pointer p = it->second;
+  state.pointers.erase(it);
+  SceneObject* pressed = p.pressed.get();
+  if (!pressed || !pressed->activeInHierarchy()) return;
+  const PointerEventData data{id, position, p.pressPosition, position - p.position};
+  Deliver(*pressed, "OnPointerUp", [&](PointerHandler& h) { h.OnPointerUp(data); });
+  if (p.pressed && UiEvents::PressTarget(position) == p.pressed.get()) {
+    Deliver(*pressed, "OnPointerClick", [&](PointerHandler& h) { h.OnPointerClick(data); });
+  }
+}
+
+void Press(State& state, int id, Vector2 position) {
+  if (state.pointers.count(id)) Release(state, id, state.pointers[id].position);
+  SceneObject* target = UiEvents::PressTarget(position);
+  state.pointers[id] = {Ref<SceneObject>(target), position, position};
+  state.selection = InteractiveSelectable(target);
+  if (!target) return;
+  const PointerEventData data{id, position, position, {}};
+  Deliver(*target, "OnPointerDown", [&](PointerHandler& h) { h.OnPointerDown(data); });
+}
+
+void Move(State& state, int id, Vector2 position) {
+  auto it = state.pointers.find(id);
+  if (it == state.pointers.end()) return;
+  Pointer& p = it->second;
+  const PointerEventData data{id, position, p.pressPosition, position - p.position};
+  p.position = position;
+  SceneObject* pressed = p.pressed.get();
+  if (!pressed || !pressed->activeInHierarchy()) return;
+  Deliver(*pressed, "OnPointerDrag", [&](PointerHandler& h) { h.OnPointerDrag(data); });
+}
+
+void ProcessFrame(State& state) {
+  Scene* scene = Scene::CurrentOrNull();
+  if (!scene) return;
+  for (UiCanvas* canvas : UiCanvas::All(*scene)) canvas->Sync();
+  // A copy: a handler may queue input for the next frame.
+  const std::vector<InputEvent> events = Input::FrameEvents();
+  for (const InputEvent& e : events) {
+    switch (e.kind) {
+      case InputEvent::Kind::MouseDown:
+        if (e.button == 0) Press(state, kMousePointer, e.position);
+        break;
+      case InputEvent::Kind::MouseUp:
+        if (e.button == 0) Release(state, kMousePointer, e.position);
+        break;
+      case InputEvent::Kind::MouseMove:
+        Move(state, kMousePointer, e.position);
+        break;
+      case InputEvent::Kind::TouchDown:
+        Press(state, e.button, e.position);
+        break;
+      case InputEvent::Kind::TouchMove:
+        Move(state, e.button, e.position);
+        break;
+      case InputEvent::Kind::TouchUp: {
+        // A finger lifts where it last was.
+        auto it = state.pointers.find(e.button);
+        if (it != state.pointers.end()) Release(state, e.button, it->second.position);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void UiEvents::Install(FrameLoop& loop) {
+  if (auto current = CurrentState().lock(); current && current->loop == &loop) return;
+  auto state = std::make_shared<State>();
+  state->loop = &loop;
+  CurrentState() = state;
+  loop.AddHook(FramePhase::Input, [state] { ProcessFrame(*state); });
+}
+
+UiSelectable* UiEvents::currentSelection() {
+  auto state = CurrentState().lock();
+  return state ? state->selection.get() : nullptr;
+}
+
+void UiEvents::SetSelection(UiSelectable* selectable) {
+  if (auto state = CurrentState().lock()) state->selection = selectable;
+}
+
+UiGraphic* UiEvents::Raycast(Vector2 point) {
+  Scene* scene = Scene::CurrentOrNull();
+  if (!scene) return nullptr;
+  UiGraphic* top = nullptr;
+  std::vector<UiGraphic*> graphics;
+  for (UiCanvas* canvas : UiCanvas::All(*scene)) {
+    graphics.clear();
+    canvas->CollectGraphics(graphics);
+    for (UiGraphic* g : graphics) {
+      if (g->HitBy(point)) top = g;
+    }
+  }
+  return top;
+}
+
+SceneObject* UiEvents::PressTarget(Vector2 point) {
+  UiGraphic* hit = Raycast(point);
+  for (SceneObject* o = hit ? &hit->object() : nullptr; o; o = o->parent()) {
+    if (HasHandler(*o)) return o;
+    if (o->GetComponent<UiCanvas>()) break;
+  }
+  return nullptr;
+}
+
+SceneObject* UiEvents::Pressed(int pointerId) {
+  auto state = CurrentState().lock();
+  if (!state) return nullptr;
+  auto it = state->pointers.find(pointerId);
+  return it == state->pointers.end() ? nullptr : it->second.pressed.get();
+}
+
+}  // namespace eng

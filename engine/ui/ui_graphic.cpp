@@ -1,0 +1,51 @@
+#include "engine/ui/ui_graphic.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/ui/ui_rect.h"
+
+namespace eng {
+
+UiGraphic::UiGraphic(const UiGraphic& other)
+    : Behaviour(other), color_(other.color_), raycastTarget_(other.raycastTarget_) {}
+
+void UiGraphic::SetColor(Color color) {
+  if (color == color_) return;
+  color_ = color;
+  dirty_ = true;
+}
+
+UiRect* UiGraphic::rect() const {
+  return RectOf(object());
+}
+
+bool UiGraphic::visible() const {
+  return isActiveAndEnabled() && !destroyRequested();
+}
+
+bool UiGraphic::HitBy(Vector2 screenPoint) const {
+  if (!raycastTarget_ || !visible()) return false;
+  const UiRect* r = rect();
+  return r && r->Contains(screenPoint);
+}
+
+const UiMesh& UiGraphic::mesh() {
+  const UiRect* r = rect();
+  const unsigned version = r ? r->version() : 0;
+  if (dirty_ || r != builtFor_ || version != builtVersion_) {
+    mesh_.Clear();
+    OnPopulateMesh(mesh_);
+    dirty_ = false;
+    builtFor_ = r;
+    builtVersion_ = version;
+  }
+  return mesh_;
+}
+
+void UiGraphic::OnPopulateMesh(UiMesh& mesh) {
+  const UiRect* r = rect();
+  if (!r) return;
+  const RectF local = r->localRect();
+  mesh.AddQuad(local.min(), local.max(), color_.ToBytes(), {0, 0}, {1, 1});
+}
+
+}  // namespace eng

@@ -1,0 +1,55 @@
+#pragma once
+// Base of everything drawn on the canvas (texts, images, custom meshes): a
+// colour, whether it catches the pointer, and its geometry in its rect's
+// local space for the renderer. It is a behaviour, so graphics of the game
+// can run routines and per-frame calls. A graphic is drawn and hit only while
+// it is enabled and its object is active in hierarchy; without a rect on its
+// object it has no area.
+#include "engine/core/behaviour.h"
+#include "engine/math/color.h"
+#include "engine/math/vector2.h"
+#include "engine/ui/ui_mesh.h"
+
+namespace eng {
+
+class UiRect;
+
+class UiGraphic : public Behaviour {
+ public:
+  Color color() const { return color_; }
+  void SetColor(Color color);
+
+  // Whether the pointer hits it (true by default); a graphic that does not is
+  // still drawn.
+  bool raycastTarget() const { return raycastTarget_; }
+  void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+
+  UiRect* rect() const;
+  // Drawn and hit: enabled and active in hierarchy.
+  bool visible() const;
+  // A visible raycast target whose rect holds the screen point.
+  bool HitBy(Vector2 screenPoint) const;
+
+  // The geometry, rebuilt first when marked dirty or when the rect's size or
+  // pivot changed since the last build.
+  const UiMesh& mesh();
+  // Asks for a rebuild of the geometry before it is next drawn.
+  void SetVerticesDirty() { dirty_ = true; }
+
+ protected:
+  UiGraphic() = default;
+  UiGraphic(const UiGraphic& other);
+  // Fills the geometry (cleared before the call). The base draws one quad over
+  // the rect in the graphic's colour, uv (0, 0) to (1, 1).
+  virtual void OnPopulateMesh(UiMesh& mesh);
+
+ private:
+  Color color_ = Color::White();
+  bool raycastTarget_ = true;
+  bool dirty_ = true;
+  const UiRect* builtFor_ = nullptr;
+  unsigned builtVersion_ = 0;
+  UiMesh mesh_;
+};
+
+}  // namespace eng

@@ -1,0 +1,69 @@
+#include "engine/ui/ui_image.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/ui_rect.h"
+
+namespace eng {
+namespace {
+UiImage::SpriteSizeProvider& Provider() {
+  static UiImage::SpriteSizeProvider provider;
+  return provider;
+}
+}  // namespace
+
+void UiImage::SetSpriteSizeProvider(SpriteSizeProvider provider) {
+  Provider() = std::move(provider);
+}
+
+void UiImage::SetSprite(std::string name) {
+  if (name == sprite_) return;
+  sprite_ = std::move(name);
+  SetVerticesDirty();
+}
+
+void UiImage::SetType(ImageType type) {
+  if (type == type_) return;
+  type_ = type;
+  SetVerticesDirty();
+}
+
+void UiImage::SetFillAmount(float amount) {
+  if (std::isnan(amount)) amount = 0;
+  amount = amount < 0 ? 0 : (amount > 1 ? 1 : amount);
+  if (amount == fillAmount_) return;
+  fillAmount_ = amount;
+  SetVerticesDirty();
+}
+
+void UiImage::SetNativeSize() {
+  std::optional<Vector2> size;
+  if (Provider()) size = Provider()(sprite_);
+  if (!size) {
+    Log::Error("native size unknown for sprite \"" + sprite_ + "\" of " + object().name());
+    return;
+  }
+  UiRect* r = rect();
+  if (!r) {
+    Log::Error("native size: " + object().name() + " has no rect");
+    return;
+  }
+  r->SetSize(*size);
+}
+
+void UiImage::OnPopulateMesh(UiMesh& mesh) {
+  const UiRect* r = rect();
+  if (!r) return;
+  const RectF local = r->localRect();
+  if (type_ == ImageType::Simple) {
+    mesh.AddQuad(local.min(), local.max(), color().ToBytes(), {0, 0}, {1, 1});
+    return;
+  }
+  if (fillAmount_ <= 0) return;
+  const Vector2 max{local.x + local.width * fillAmount_, local.yMax()};
+  mesh.AddQuad(local.min(), max, color().ToBytes(), {0, 0}, {fillAmount_, 1});
+}
+
+}  // namespace eng

@@ -1,0 +1,66 @@
+#include "engine/ui/ui_text.h"
+
+#include "engine/ui/ui_rect.h"
+
+namespace eng {
+
+UiText::UiText(const UiText& other)
+    : CopyableComponent(other),
+      text_(other.text_),
+      fontSize_(other.fontSize_),
+      align_(other.align_),
+      wrap_(other.wrap_),
+      outlineColor_(other.outlineColor_),
+      outlineWidth_(other.outlineWidth_) {}
+
+void UiText::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  cache_.reset();
+}
+
+void UiText::SetFontSize(int size) {
+  size = size < 1 ? 1 : size;
+  if (size == fontSize_) return;
+  fontSize_ = size;
+  cache_.reset();
+}
+
+void UiText::SetAlignment(TextAlign align) {
+  align_ = align;
+  cache_.reset();
+}
+
+void UiText::SetWrap(bool on) {
+  wrap_ = on;
+  cache_.reset();
+}
+
+float UiText::WrapWidth() const {
+  const UiRect* r = rect();
+  return wrap_ && r ? r->width() : 0.0f;
+}
+
+float UiText::preferredWidth() const {
+  return PreferredTextWidth(text_, fontSize_);
+}
+
+float UiText::preferredHeight() const {
+  return PreferredTextHeight(text_, fontSize_, WrapWidth());
+}
+
+const TextLayout& UiText::layout() const {
+  const UiRect* r = rect();
+  const unsigned version = r ? r->version() : 0;
+  if (!cache_ || cache_->rect != r || cache_->rectVersion != version) {
+    TextLayoutRequest request;
+    request.fontSize = fontSize_;
+    request.wrapWidth = WrapWidth();
+    request.box = r ? r->localRect() : RectF{};
+    request.align = align_;
+    cache_ = Cache{TextLayout::Build(text_, request), r, version};
+  }
+  return cache_->layout;
+}
+
+}  // namespace eng

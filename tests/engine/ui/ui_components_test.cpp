@@ -1,0 +1,108 @@
+// Panels as data: every widget type loads from a template with its properties.
+#include "engine/ui/ui_components.h"
+
+#include "engine/assets/templates.h"
+#include "engine/core/log.h"
+#include "engine/ui/ui_input_field.h"
+#include "engine/ui/ui_pointer_listener.h"
+#include "engine/ui/ui_slider.h"
+#include "engine/ui/ui_text.h"
+#include "engine/ui/ui_toggle.h"
+#include "ui_fixture.h"
+
+namespace eng::test {
+namespace {
+
+class UiComponentsTest : public UiFixture {
+ protected:
+  void SetUp() override { RegisterUiComponents(); }
+  SceneObject* Load(const char* json) {
+    auto tree = Templates::Build(Json::parse(json), "test");
+    return tree ? scene.Adopt(std::move(tree), canvas) : nullptr;
+  }
+};
+
+TEST_F(UiComponentsTest, EveryWidgetLoadsWithItsProperties) {
+  SceneObject* panel = Load(R"({
+    "name": "SetPanel", "position": [0, 0, 0],
+    "components": [{"type": "Rect", "size": [800, 600], "pivot": [0.5, 0.5]},
+                   {"type": "PointerListener"}],
+    "children": [
+      {"name": "Title", "position": [0, 250, 0], "components": [
+        {"type": "Rect", "size": [300, 40], "anchor": [0.5, 1]},
+        {"type": "Text", "text": "设置", "fontSize": 32, "alignment": "center",
+         "color": [1, 0.5, 0, 1], "outlineColor": [0, 0, 0, 0.5], "outlineWidth": 2,
+         "wrap": false, "raycastTarget": false}]},
+      {"name": "Bar", "components": [
+        {"type": "Rect"}, {"type": "Image", "sprite": "UIImg/DamgeHandle_1", "imageType": "filled",
+         "fillAmount": 0.4, "enabled": false}]},
+      {"name": "CloseBtn", "components": [
+        {"type": "Rect"}, {"type": "Image"}, {"type": "Button", "interactable": false}]},
+      {"name": "LockToggle", "components": [
+        {"type": "Rect"}, {"type": "Toggle", "isOn": true, "checkmark": "Mark"}],
+       "children": [{"name": "Mark", "active": false}]},
+      {"name": "MusicSlider", "components": [
+        {"type": "Rect"}, {"type": "Slider", "minValue": -8, "maxValue": 2, "value": -3,
+         "wholeNumbers": true}]},
+      {"name": "PassInputField", "components": [
+        {"type": "Rect"}, {"type": "InputField", "text": "pw", "password": true}],
+       "children": [{"name": "Text", "components": [{"type": "Text"}]}]}
+    ]})");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_NE(panel->GetComponent<UiPointerListener>(), nullptr);
+  EXPECT_EQ(RectOf(*panel)->size(), (Vector2{800, 600}));
+
+  UiText* title = panel->Find("Title")->GetComponent<UiText>();
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), "设置");
+  EXPECT_EQ(title->fontSize(), 32);
+  EXPECT_EQ(title->alignment(), TextAlign::Center);
+  EXPECT_EQ(title->color(), (Color{1, 0.5f, 0, 1}));
+  EXPECT_EQ(title->outlineColor(), (Color{0, 0, 0, 0.5f}));
+  EXPECT_EQ(title->outlineWidth(), 2);
+  EXPECT_FALSE(title->wrap());
+  EXPECT_FALSE(title->raycastTarget());
+  EXPECT_EQ(RectOf(*title->object().parent()), RectOf(*panel));
+  EXPECT_EQ(RectOf(title->object())->anchoredPosition(), (Vector2{0, -50}));
+
+  UiImage* bar = panel->Find("Bar")->GetComponent<UiImage>();
+  EXPECT_EQ(bar->sprite(), "UIImg/DamgeHandle_1");
+  EXPECT_EQ(bar->type(), ImageType::FilledHorizontal);
+  EXPECT_FLOAT_EQ(bar->fillAmount(), 0.4f);
+  EXPECT_FALSE(bar->enabled());
+  EXPECT_FALSE(bar->visible());
+
+  EXPECT_FALSE(panel->Find("CloseBtn")->GetComponent<UiButton>()->interactable());
+  EXPECT_TRUE(panel->Find("LockToggle")->GetComponent<UiToggle>()->isOn());
+  EXPECT_TRUE(panel->Find("LockToggle/Mark")->activeSelf());  // shown once created
+  auto* slider = panel->Find("MusicSlider")->GetComponent<UiSlider>();
+  EXPECT_EQ(slider->value(), -3);
+  EXPECT_TRUE(slider->wholeNumbers());
+  auto* field = panel->Find("PassInputField")->GetComponent<UiInputField>();
+  EXPECT_EQ(field->text(), "pw");
+  EXPECT_EQ(panel->Find("PassInputField/Text")->GetComponent<UiText>()->text(), "**");
+}
+
+TEST_F(UiComponentsTest, BadValuesAreLoggedWithTheTemplateAndYieldNothing) {
+  struct Case {
+    const char* json;
+    const char* logged;
+  };
+  for (const Case c : {
+           Case{R"({"name": "P", "components": [{"type": "Text", "alignment": "middle"}]})",
+                "unknown text alignment"},
+           Case{R"({"name": "P", "components": [{"type": "Image", "imageType": "tiled"}]})",
+                "unknown image type"},
+           Case{R"({"name": "P", "components": [{"type": "Rect", "size": [1]}]})",
+                "expected [x, y]"},
+           Case{R"({"name": "P", "components": [{"type": "Slider", "value": "high"}]})",
+                "template test failed to load"},
+       }) {
+    Log::Clear();
+    EXPECT_EQ(Load(c.json), nullptr) << c.json;
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, c.logged)) << c.json;
+  }
+}
+
+}  // namespace
+}  // namespace eng::test
