@@ -4,6 +4,7 @@
 // proto::Read<proto::SCLoginBack>(msg).
 #include "net/catalogue/account_msgs.h"
 #include "net/catalogue/battle_msgs.h"
+#include "net/catalogue/battle_sync_msgs.h"
 #include "net/catalogue/lobby_msgs.h"
 #include "net/catalogue/msg_codec.h"
 #include "net/catalogue/service_msgs.h"
