@@ -60,8 +60,8 @@ class ActionMgr : public eng::Behaviour {
                                               eng::Vector3 endScale, float duration) {
     return ScaleAction::CreateTo(node, endScale, duration);
   }
-  template <ColorGraphic G>
-  static std::unique_ptr<ColorAction> ColorTo(G* graphic, eng::Color endColor, float duration) {
+  static std::unique_ptr<ColorAction> ColorTo(eng::Ref<eng::UiGraphic> graphic, eng::Color endColor,
+                                              float duration) {
     return ColorAction::CreateTo(graphic, endColor, duration);
   }
   // Groups of any number of actions (possibly none), added in order.

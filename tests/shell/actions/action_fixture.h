@@ -1,30 +1,20 @@
 #pragma once
 // A scene with a started ActionMgr under the headless host at 0.25 s frames,
-// a colour-bearing stand-in for a UI graphic, and a recorder of callback
-// events tagged with the step in which they happened.
+// and a recorder of callback events tagged with the step in which they happened.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/host/headless_host.h"
 #include "engine/math/color.h"
+#include "engine/ui/ui_image.h"
 #include "shell/actions/action_mgr.h"
 
 namespace aero::test {
-
-class FakeGraphic : public eng::Component {
- public:
-  eng::Color color() const { return color_; }
-  void SetColor(eng::Color c) { color_ = c; }
-
- private:
-  eng::Color color_ = eng::Color::White();
-};
 
 class ActionFixture : public ::testing::Test {
  protected:

@@ -67,7 +67,7 @@ TEST_F(ActionMgrTest, AThrowingBeginStillLetsTheActionEndOnItsOwnTime) {
 TEST_F(ActionMgrTest, ATargetDestroyedWhileItsActionRunsEndsItQuietly) {
   struct Case {
     const char* name;
-    std::function<std::unique_ptr<ActionBase>(eng::SceneObject*, FakeGraphic*)> make;
+    std::function<std::unique_ptr<ActionBase>(eng::SceneObject*, eng::UiImage*)> make;
     bool destroyComponentOnly;
   };
   const Case cases[] = {
@@ -95,7 +95,7 @@ TEST_F(ActionMgrTest, ATargetDestroyedWhileItsActionRunsEndsItQuietly) {
     SCOPED_TRACE(c.name);
     events.clear();
     auto* o = scene.Create(c.name);
-    auto* g = o->AddComponent<FakeGraphic>();
+    auto* g = o->AddComponent<eng::UiImage>();
     auto a = c.make(o, g);
     Trace(*a, "a", true);
     Mark();

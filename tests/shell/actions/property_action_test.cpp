@@ -18,8 +18,8 @@ class PropertyActionTest : public ActionFixture {};
 // One 1 s tween from 0 to 4 (alpha from 1 to 0 for colour) at 0.25 s frames.
 struct KindCase {
   const char* name;
-  std::function<std::unique_ptr<ActionBase>(eng::SceneObject*, FakeGraphic*)> make;
-  std::function<float(eng::SceneObject*, FakeGraphic*)> read;
+  std::function<std::unique_ptr<ActionBase>(eng::SceneObject*, eng::UiImage*)> make;
+  std::function<float(eng::SceneObject*, eng::UiImage*)> read;
   float from, to;
 };
 
@@ -64,7 +64,7 @@ TEST_F(PropertyActionTest, SingleTweenTimelineAtQuarterSecondFrames) {
     SCOPED_TRACE(c.name);
     events.clear();
     auto* o = scene.Create(c.name);
-    auto* g = o->AddComponent<FakeGraphic>();
+    auto* g = o->AddComponent<eng::UiImage>();
     auto action = c.make(o, g);
     Trace(*action, "t", true);
     Mark();
@@ -205,7 +205,7 @@ TEST_F(PropertyActionTest, ByEndsRateTimesDurationFromWhereItBegan) {
 }
 
 TEST_F(PropertyActionTest, ColourFadeKeepsTheOtherChannelsAndEndsAtExactlyZero) {
-  auto* g = scene.Create("O")->AddComponent<FakeGraphic>();
+  auto* g = scene.Create("O")->AddComponent<eng::UiImage>();
   g->SetColor({0.2f, 0.4f, 0.6f, 1});
   Run(ActionMgr::ColorTo(g, Color{0.2f, 0.4f, 0.6f, 0}, 1));
   std::vector<float> alphas;
