@@ -5,7 +5,10 @@
 namespace aero {
 
 void PanelBase::Close() {
-  if (PanelMgr* manager = PanelMgr::instance.get()) manager->ClosePanel(panelName_);
+  PanelMgr* manager = PanelMgr::instance.get();
+  // A panel already closed (and perhaps replaced by a new one of its type in
+  // the same frame) has nothing left to close.
+  if (manager && manager->GetPanel(panelName_) == this) manager->ClosePanel(panelName_);
 }
 
 }  // namespace aero

@@ -30,7 +30,8 @@ class PanelBase : public eng::Behaviour {
 
   // Right after the copy is placed: find widgets under `skin`, wire listeners.
   virtual void OnShowing() {}
-  // Closes this panel through the panel manager, under its own type name.
+  // Closes this panel through the panel manager, under its own type name;
+  // nothing once it is closed.
   virtual void Close();
   // The argument array of the open request, before the copy exists.
   virtual void Init(const PanelArgs& /*args*/) {}

@@ -1,6 +1,8 @@
 #include "shell/scene_builder.h"
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_components.h"
 #include "shell/panel_layer.h"
 #include "shell/tip_panel.h"
 
@@ -8,10 +10,12 @@ namespace aero {
 
 ClientScene BuildScene(eng::Scene& scene, const ClientSettings& settings) {
   ClientScene made;
+  eng::RegisterUiComponents();
   PanelMgr::RegisterType<TipPanel>();
 
   // The canvas first: the panel manager looks for it when it is created.
   eng::SceneObject* canvas = scene.Create("Canvas");
+  canvas->AddComponent<eng::UiCanvas>();
   for (PanelLayer layer : kPanelLayers) scene.Create(std::string(PanelLayerName(layer)), canvas);
   made.canvas = canvas;
 

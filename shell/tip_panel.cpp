@@ -2,6 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_text.h"
 #include "net/catalogue/msg_codec.h"
 #include "net/catalogue/service_msgs.h"
 #include "net/net_center.h"
@@ -31,7 +33,34 @@ void TipPanel::Init(const PanelArgs& args) {
 
 void TipPanel::OnShowing() {
   skinRoot = skin;
-  // TODO widgets
+  eng::SceneObject& root = *skinRoot;
+  eng::SceneObject* shortText = root.Find("TipText");
+  eng::SceneObject* scrollBox = root.Find("TextRect");
+  eng::SceneObject* longText = root.Find("TextRect/Mask/TipText");
+  for (eng::SceneObject* text : {shortText, longText}) {
+    if (auto* widget = text ? text->GetComponent<eng::UiText>() : nullptr) widget->SetText(tipText);
+  }
+  // The short text needs its wrapped height; what does not fit goes to the scroll box.
+  auto* measured = shortText ? shortText->GetComponent<eng::UiText>() : nullptr;
+  const bool isLong = measured && measured->preferredHeight() > kShortTextMaxHeight;
+  if (shortText) shortText->SetActive(!isLong);
+  if (scrollBox) scrollBox->SetActive(isLong);
+
+  eng::Ref<TipPanel> self(this);
+  if (auto* ok = root.Find("AffirmBtn")) {
+    if (auto* button = ok->GetComponent<eng::UiButton>()) {
+      button->AddClickListener([self] {
+        if (self) self->OnAffirmBtn();
+      });
+    }
+  }
+  if (auto* cancel = root.Find("CancelBtn")) {
+    if (auto* button = cancel->GetComponent<eng::UiButton>()) {
+      button->AddClickListener([self] {
+        if (self) self->OnCancelBtn();
+      });
+    }
+  }
 }
 
 void TipPanel::OnAffirmBtn() {

@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/platform/prefs.h"
+#include "engine/ui/ui_text.h"
 #include "https_file_server.h"
 #include "shell/actions/action_mgr.h"
 #include "shell/ad_controller.h"
@@ -140,6 +141,55 @@ TEST_F(RootTest, OnAndroidTheAssetFolderIsUsedAsALocation) {
   host().RunFrames(3);
   EXPECT_EQ(made.root->ChannelText, 0);
   EXPECT_TRUE(eng::Log::Contains(eng::LogLevel::Error, "广告标识文本识别出错"));
+}
+
+TEST_F(RootTest, EscapeAsksWhetherToQuitWithTheFightWarningDuringAFight) {
+  Build();
+  host().RunFrames(1);
+  auto box = [] { return TipPanel::instance.get(); };
+
+  PressKey(eng::Key::Escape);
+  host().RunFrames(1);
+  ASSERT_NE(box(), nullptr);
+  EXPECT_EQ(box()->tipText, "是否退出游戏?");
+  EXPECT_EQ(box()->tipType, -3);
+  EXPECT_TRUE(box()->affirmArgs.empty());
+  EXPECT_EQ(box()->skin->Find("TipText")->GetComponent<eng::UiText>()->text(), "是否退出游戏?");
+
+  // A second press while the box is shown changes nothing.
+  eng::SceneObject* shown = box()->skin.get();
+  panels().OpenPanel<StubControlPanel>();
+  PressKey(eng::Key::Escape);
+  host().RunFrames(1);
+  EXPECT_EQ(box()->skin.get(), shown);
+  EXPECT_EQ(box()->tipText, "是否退出游戏?");
+
+  // Cancel closes it and the app goes on.
+  Click(shown->Find("CancelBtn"));
+  EXPECT_FALSE(panels().IsOpen("TipPanel"));
+  host().RunFrames(1);
+  EXPECT_FALSE(box());
+  EXPECT_FALSE(eng::App::QuitRequested());
+
+  // With the battle HUD open the text warns of the ban.
+  PressKey(eng::Key::Escape);
+  host().RunFrames(1);
+  ASSERT_NE(box(), nullptr);
+  EXPECT_EQ(box()->tipText, "是否退出游戏?\n(战斗中途退出会被禁赛15分钟)");
+  EXPECT_EQ(box()->tipType, -3);
+
+  // OK asks the platform to quit; the host runs no further frame.
+  Click(box()->skin->Find("AffirmBtn"));
+  EXPECT_TRUE(eng::App::QuitRequested());
+  EXPECT_FALSE(host().Step());
+}
+
+TEST_F(RootTest, NoKeyNoBox) {
+  Build();
+  host().RunFrames(5);
+  PressKey(eng::Key::Return);
+  host().RunFrames(1);
+  EXPECT_FALSE(panels().IsOpen("TipPanel"));
 }
 
 class AddressListDownloadTest : public ShellWorld {

@@ -21,6 +21,8 @@
 #include "engine/platform/http.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/prefs.h"
+#include "engine/ui/ui_events.h"
+#include "engine/ui/ui_rect.h"
 #include "shell/floating_tip.h"
 #include "shell/panel_mgr.h"
 #include "shell/scene_builder.h"
@@ -112,6 +114,17 @@ class ShellWorld : public ::testing::Test {
     host_ =
         std::make_unique<eng::HeadlessHost>(*scene_, eng::HeadlessHost::Options{1.0 / 64, paced});
     made = BuildScene(*scene_, settings);
+    eng::UiEvents::Install(host_->loop());
+  }
+
+  // A mouse click on the centre of `target`, then one frame.
+  void Click(eng::SceneObject* target) {
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(eng::RectOf(*target), nullptr) << target->Path();
+    const eng::Vector2 at = eng::RectOf(*target)->screenCenter();
+    eng::Input::Queue({.kind = eng::InputEvent::Kind::MouseDown, .button = 0, .position = at});
+    eng::Input::Queue({.kind = eng::InputEvent::Kind::MouseUp, .button = 0, .position = at});
+    host_->RunFrames(1);
   }
 
   void WriteAsset(const std::string& name, const std::string& text) {
