@@ -39,30 +39,35 @@ bool IsWide(char32_t c) {
   return c >= 0x2E80;
 }
 
-// The file fontconfig picks for Chinese sans-serif text; false when it has none.
+// The file fontconfig picks for Chinese sans-serif text; false when it has
+// none. A private configuration, released after the lookup, leaves no
+// fontconfig state behind.
 bool FindWithFontconfig(std::string& file, int& index) {
-  if (!FcInit()) return false;
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return false;
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-cn"));
-  if (!pattern) return false;
-  FcCharSet* chars = FcCharSetCreate();
-  FcCharSetAddChar(chars, kChineseProbe);
-  FcPatternAddCharSet(pattern, FC_CHARSET, chars);
-  FcCharSetDestroy(chars);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (!match) return false;
+  FcPattern* match = nullptr;
+  if (pattern) {
+    FcCharSet* chars = FcCharSetCreate();
+    FcCharSetAddChar(chars, kChineseProbe);
+    FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+    FcCharSetDestroy(chars);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+  }
   bool found = false;
   FcChar8* name = nullptr;
-  if (FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch && name) {
+  if (match && FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch && name) {
     file = reinterpret_cast<const char*>(name);
     int i = 0;
     index = FcPatternGetInteger(match, FC_INDEX, 0, &i) == FcResultMatch ? i : 0;
     found = true;
   }
-  FcPatternDestroy(match);
+  if (match) FcPatternDestroy(match);
+  FcConfigDestroy(config);
   return found;
 }
 

@@ -152,6 +152,10 @@ void UiEvents::Install(FrameLoop& loop) {
   loop.AddHook(FramePhase::Input, [state] { ProcessFrame(*state); });
 }
 
+bool UiEvents::Installed() {
+  return !CurrentState().expired();
+}
+
 UiSelectable* UiEvents::currentSelection() {
   auto state = CurrentState().lock();
   return state ? state->selection.get() : nullptr;

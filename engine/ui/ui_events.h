@@ -21,6 +21,8 @@ class UiEvents {
   // Adds the input-step hook to the loop; a second call for the same loop
   // does nothing. The state (presses, selection) lives as long as the loop.
   static void Install(FrameLoop& loop);
+  // True while the loop it was installed on lives.
+  static bool Installed();
 
   static UiSelectable* currentSelection();
   static void SetSelection(UiSelectable* selectable);

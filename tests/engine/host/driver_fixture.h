@@ -1,0 +1,54 @@
+#pragma once
+// The demo panels on an unpaced headless host, with a driver that writes its
+// dump output into a string.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/host/driver/script_driver.h"
+#include "engine/host/headless_host.h"
+#include "engine/platform/android_bridge.h"
+#include "engine/platform/app.h"
+#include "engine/ui/ui_components.h"
+#include "engine/ui/ui_events.h"
+#include "tool/demo_panels.h"
+
+namespace eng::test {
+
+class DriverFixture : public ::testing::Test {
+ protected:
+  // Process-wide state back to the start, before the members below exist.
+  struct Fresh {
+    Fresh() {
+      Time::Reset();
+      Input::Reset();
+      App::ResetForTest();
+      AndroidBridge::ResetForTest();
+      Log::Clear();
+    }
+  } fresh_;
+
+  DriverFixture() {
+    RegisterUiComponents();
+    Templates::SetFolder(std::string(AEROLARK_DEMO_ASSETS) + "/templates");
+    UiEvents::Install(host.loop());
+    panel = BuildDemoScene(scene);
+  }
+  ~DriverFixture() override {
+    App::ResetForTest();
+    AndroidBridge::ResetForTest();
+  }
+
+  std::string Status() { return panel->Find("Status")->GetComponent<UiText>()->text(); }
+
+  Scene scene;
+  HeadlessHost host{scene, {.dt = 1.0 / 64, .paced = false}};
+  SceneObject* panel = nullptr;
+  std::ostringstream out;
+  ScriptDriver driver{host, out};
+};
+
+}  // namespace eng::test
