@@ -1,0 +1,87 @@
+// The command line of the stand-in server.
+#include "tools/devserver/dev_options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace aero::devserver {
+namespace {
+
+ParsedOptions Parse(std::vector<std::string_view> args) {
+  return ParseDevOptions(args);
+}
+
+TEST(DevOptions, DefaultsAndBothValueForms) {
+  const ParsedOptions d = Parse({});
+  EXPECT_TRUE(d.error.empty());
+  EXPECT_FALSE(d.help);
+  EXPECT_EQ(d.options.balancePort, 8888);
+  EXPECT_EQ(d.options.host, "127.0.0.1");
+  EXPECT_EQ(d.options.notice, "");
+  EXPECT_EQ(d.options.code, "1234");
+  EXPECT_EQ(d.options.accountsFile, DefaultAccountsFile());
+  EXPECT_EQ(d.options.accountsFile.filename(), "accounts.tsv");
+
+  const ParsedOptions p = Parse({"--balance-port=0", "--logic-port", "0", "--host", "::1",
+                                 "--notice=停服 维护", "--code", "9", "--accounts", "a/b.tsv"});
+  ASSERT_TRUE(p.error.empty()) << p.error;
+  EXPECT_EQ(p.options.balancePort, 0);
+  EXPECT_EQ(p.options.logicPort, 0);
+  EXPECT_EQ(p.options.host, "::1");
+  EXPECT_EQ(p.options.notice, "停服 维护");
+  EXPECT_EQ(p.options.code, "9");
+  EXPECT_EQ(p.options.accountsFile, "a/b.tsv");
+  EXPECT_TRUE(Parse({"--notice", "x", "-h"}).help);
+}
+
+TEST(DevOptions, BadCommandLinesAreRefusedWithAReason) {
+  const std::vector<std::vector<std::string_view>> cases = {
+      {"--balance-port", "65536"},
+      {"--logic-port", "-1"},
+      {"--logic-port", "80x"},
+      {"--balance-port", ""},
+      {"--balance-port"},
+      {"--bind", "0.0.0.0"},
+      {"extra"},
+      {"--code", ""},
+      {"--code", "1\n2"},
+      {"--host", ""},
+      {"--accounts="},
+      {"--balance-port=9000", "--logic-port=9000"},
+  };
+  for (const auto& c : cases) {
+    const ParsedOptions p = Parse(c);
+    EXPECT_FALSE(p.error.empty()) << c.front();
+  }
+  EXPECT_TRUE(Parse({"--balance-port=0", "--logic-port=0"}).error.empty())
+      << "two ephemeral ports do not clash";
+}
+
+TEST(DevOptions, TheDefaultAccountsFileFollowsTheDataFolder) {
+  struct SavedEnv {
+    explicit SavedEnv(const char* name) : name(name) {
+      const char* v = std::getenv(name);
+      had = v != nullptr;
+      if (had) value = v;
+    }
+    ~SavedEnv() { had ? ::setenv(name, value.c_str(), 1) : ::unsetenv(name); }
+    const char* name;
+    bool had;
+    std::string value;
+  } xdg("XDG_DATA_HOME"), home("HOME");
+
+  ::setenv("XDG_DATA_HOME", "/data/x", 1);
+  ::setenv("HOME", "/home/p", 1);
+  EXPECT_EQ(DefaultAccountsFile(), "/data/x/aerolark-devserver/accounts.tsv");
+  ::setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored
+  EXPECT_EQ(DefaultAccountsFile(), "/home/p/.local/share/aerolark-devserver/accounts.tsv");
+  ::unsetenv("XDG_DATA_HOME");
+  ::unsetenv("HOME");
+  EXPECT_EQ(DefaultAccountsFile(), "devserver-data/accounts.tsv");
+}
+
+}  // namespace
+}  // namespace aero::devserver

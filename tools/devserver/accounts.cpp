@@ -1,0 +1,173 @@
+#include "tools/devserver/accounts.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "tools/devserver/password_hash.h"
+
+namespace aero::devserver {
+namespace {
+
+constexpr std::string_view kHeader =
+    "# aerolark-devserver accounts, one a line, tab-separated: account, userId, playerName, "
+    "gold, flyMinutes, rankName, skinNum, mobile, password hash (never the password)\n";
+constexpr size_t kFieldCount = 9;
+
+std::vector<std::string_view> SplitTabs(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (;;) {
+    const size_t tab = line.find('\t');
+    fields.push_back(line.substr(0, tab));
+    if (tab == std::string_view::npos) return fields;
+    line.remove_prefix(tab + 1);
+  }
+}
+
+template <class Int>
+bool ParseInt(std::string_view text, Int& value) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseLine(std::string_view line, Account& a) {
+  const std::vector<std::string_view> f = SplitTabs(line);
+  if (f.size() != kFieldCount) return false;
+  a.account = f[0];
+  a.playerName = f[2];
+  a.rankName = f[5];
+  a.mobile = f[7];
+  a.passwordHash = f[8];
+  return !a.account.empty() && ParseInt(f[1], a.userId) && ParseInt(f[3], a.gold) &&
+         ParseInt(f[4], a.flyMinutes) && ParseInt(f[6], a.skinNum) && IsHashText(a.passwordHash);
+}
+
+bool Storable(const Account& a) {
+  return !a.account.empty() && IsStorableText(a.account) && IsStorableText(a.playerName) &&
+         IsStorableText(a.rankName) && IsStorableText(a.mobile) && IsHashText(a.passwordHash);
+}
+
+std::string ErrnoText(std::string_view what, const std::filesystem::path& path) {
+  return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+bool IsStorableText(std::string_view text) {
+  if (text.size() > kMaxFieldBytes) return false;
+  return std::none_of(text.begin(), text.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f;
+  });
+}
+
+bool AccountStore::Load(std::string& error) {
+  accounts_.clear();
+  std::error_code ec;
+  if (!std::filesystem::exists(file_, ec)) return true;
+  std::ifstream in(file_, std::ios::binary);
+  if (!in) {
+    error = ErrnoText("cannot read", file_);
+    return false;
+  }
+  std::vector<Account> loaded;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line.front() == '#') continue;
+    Account a;
+    const bool parsed = ParseLine(line, a) && Storable(a);
+    const bool duplicate =
+        parsed && std::any_of(loaded.begin(), loaded.end(),
+                              [&](const Account& b) { return b.account == a.account; });
+    if (!parsed || duplicate) {
+      error = file_.string() + " line " + std::to_string(number) +
+              (duplicate ? ": account listed twice" : ": not an account line");
+      return false;
+    }
+    loaded.push_back(std::move(a));
+  }
+  if (in.bad()) {
+    error = ErrnoText("cannot read", file_);
+    return false;
+  }
+  accounts_ = std::move(loaded);
+  return true;
+}
+
+const Account* AccountStore::Find(std::string_view account) const {
+  for (const Account& a : accounts_) {
+    if (a.account == account) return &a;
+  }
+  return nullptr;
+}
+
+int32_t AccountStore::NextUserId() const {
+  int32_t next = kFirstUserId;
+  for (const Account& a : accounts_) next = std::max(next, a.userId + 1);
+  return next;
+}
+
+bool AccountStore::Add(Account account, std::string& error) {
+  if (Find(account.account)) {
+    error = "account taken";
+    return false;
+  }
+  if (!Storable(account)) {
+    error = "account fields cannot be stored";
+    return false;
+  }
+  accounts_.push_back(std::move(account));
+  if (!Save(error)) {
+    accounts_.pop_back();
+    return false;
+  }
+  return true;
+}
+
+bool AccountStore::Save(std::string& error) const {
+  std::ostringstream text;
+  text << kHeader;
+  for (const Account& a : accounts_) {
+    text << a.account << '\t' << a.userId << '\t' << a.playerName << '\t' << a.gold << '\t'
+         << a.flyMinutes << '\t' << a.rankName << '\t' << a.skinNum << '\t' << a.mobile << '\t'
+         << a.passwordHash << '\n';
+  }
+  const std::string bytes = text.str();
+
+  std::error_code ec;
+  if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+  std::filesystem::path temp = file_;
+  temp += ".new";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = ErrnoText("cannot write", temp);
+    return false;
+  }
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  const bool written = done == bytes.size() && ::fsync(fd) == 0;
+  if (!written) error = ErrnoText("cannot write", temp);
+  ::close(fd);
+  if (written && ::rename(temp.c_str(), file_.c_str()) != 0) {
+    error = ErrnoText("cannot replace", file_);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (!written) ::unlink(temp.c_str());
+  return written;
+}
+
+}  // namespace aero::devserver

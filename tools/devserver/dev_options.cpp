@@ -1,0 +1,136 @@
+#include "tools/devserver/dev_options.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <optional>
+
+#include "tools/devserver/accounts.h"
+
+namespace aero::devserver {
+namespace {
+
+std::optional<int> ParsePort(std::string_view text) {
+  int port = -1;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (port < 0 || port > 65535) return std::nullopt;
+  return port;
+}
+
+// Settings a client hears back verbatim must not break a line or a field.
+bool IsPlainText(std::string_view text) {
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ParsedOptions ParseDevOptions(std::span<const std::string_view> args) {
+  ParsedOptions out;
+  out.options.accountsFile = DefaultAccountsFile();
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view name = args[i];
+    if (name == "-h" || name == "--help") {
+      out.help = true;
+      continue;
+    }
+    std::optional<std::string_view> value;
+    if (const size_t eq = name.find('='); name.starts_with("--") && eq != std::string_view::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+    }
+    const bool known = name == "--balance-port" || name == "--logic-port" || name == "--host" ||
+                       name == "--notice" || name == "--code" || name == "--accounts";
+    if (!known) {
+      out.error = "unknown option " + std::string(name);
+      return out;
+    }
+    if (!value) {
+      if (i + 1 >= args.size()) {
+        out.error = std::string(name) + " needs a value";
+        return out;
+      }
+      value = args[++i];
+    }
+    const std::string text(*value);
+    DevOptions& o = out.options;
+    if (name == "--balance-port" || name == "--logic-port") {
+      const std::optional<int> port = ParsePort(text);
+      if (!port) {
+        out.error = std::string(name) + " takes a port from 0 to 65535, not \"" + text + "\"";
+        return out;
+      }
+      (name == "--balance-port" ? o.balancePort : o.logicPort) = *port;
+    } else if (name == "--host") {
+      if (text.empty() || !IsPlainText(text)) {
+        out.error = "--host takes an address";
+        return out;
+      }
+      o.host = text;
+    } else if (name == "--notice") {
+      o.notice = text;
+    } else if (name == "--code") {
+      if (text.empty() || !IsStorableText(text)) {
+        out.error = "--code takes a short text without control characters";
+        return out;
+      }
+      o.code = text;
+    } else {
+      if (text.empty()) {
+        out.error = "--accounts takes a file name";
+        return out;
+      }
+      o.accountsFile = text;
+    }
+  }
+  if (out.options.balancePort != 0 && out.options.balancePort == out.options.logicPort) {
+    out.error = "--balance-port and --logic-port must differ";
+  }
+  return out;
+}
+
+std::filesystem::path DefaultAccountsFile() {
+  const std::filesystem::path tail = std::filesystem::path("aerolark-devserver") / "accounts.tsv";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+    return std::filesystem::path(xdg) / tail;
+  }
+  if (const char* home = std::getenv("HOME"); home && *home == '/') {
+    return std::filesystem::path(home) / ".local" / "share" / tail;
+  }
+  return std::filesystem::path("devserver-data") / "accounts.tsv";
+}
+
+std::string DevUsage() {
+  return "Usage: aerolark-devserver [options]\n"
+         "\n"
+         "A local stand-in for the game servers, for trying the client by hand and for\n"
+         "tests. It is a development stand-in, not a game server: accounts live in a\n"
+         "local file, the verification code is a fixed setting printed here instead of\n"
+         "sent by SMS, and nothing about it is meant to face the internet.\n"
+         "\n"
+         "It listens on two ports: the load-balance port answers \"CSServerInfo\" with its\n"
+         "own logic port; the logic port answers the version check, login, verification\n"
+         "code and registration (phone and guest). Once both ports listen it prints\n"
+         "  devserver balance=<port> logic=<port>\n"
+         "on stdout; each verification code request prints\n"
+         "  devserver sms mobile=<mobile> code=<code>\n"
+         "Everything else (unknown messages, bad frames, logins) is logged on stderr.\n"
+         "\n"
+         "Options:\n"
+         "  --balance-port N  load-balance port (default 8888; 0 = any free port)\n"
+         "  --logic-port N    logic-server port (default 8889; 0 = any free port)\n"
+         "  --host HOST       address both ports listen on and that \"SCServerInfo\"\n"
+         "                    names to clients (default 127.0.0.1)\n"
+         "  --notice TEXT     notice shown by the version check (default: none)\n"
+         "  --code CODE       verification code of phone registration (default 1234)\n"
+         "  --accounts FILE   accounts file (default\n"
+         "                    $XDG_DATA_HOME/aerolark-devserver/accounts.tsv or\n"
+         "                    ~/.local/share/aerolark-devserver/accounts.tsv);\n"
+         "                    it keeps a salted hash of each password, never the password\n"
+         "  -h, --help        this text\n";
+}
+
+}  // namespace aero::devserver

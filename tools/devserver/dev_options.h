@@ -1,0 +1,40 @@
+#pragma once
+// The stand-in server's settings and its command line.
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace aero::devserver {
+
+struct DevOptions {
+  // Ports to listen on; 0 lets the system choose a free one.
+  int balancePort = 8888;
+  int logicPort = 8889;
+  // Address both ports listen on, and the logic host that "SCServerInfo" names.
+  std::string host = "127.0.0.1";
+  // Notice text of the version check; empty means no notice.
+  std::string notice;
+  // The verification code every phone registration must give.
+  std::string code = "1234";
+  std::filesystem::path accountsFile;
+};
+
+struct ParsedOptions {
+  DevOptions options;
+  bool help = false;
+  std::string error;  // empty when the command line was understood
+};
+
+// Reads the arguments after the program name: "--name value" or
+// "--name=value" for each setting, "-h" or "--help" for the help text.
+ParsedOptions ParseDevOptions(std::span<const std::string_view> args);
+// Where the accounts live unless --accounts says otherwise:
+// $XDG_DATA_HOME/aerolark-devserver/accounts.tsv, else
+// $HOME/.local/share/aerolark-devserver/accounts.tsv, else
+// devserver-data/accounts.tsv in the working folder.
+std::filesystem::path DefaultAccountsFile();
+// The help text: what the program is (and is not) and its options.
+std::string DevUsage();
+
+}  // namespace aero::devserver

@@ -1,0 +1,260 @@
+#include "tools/devserver/dev_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+namespace aero::devserver {
+namespace {
+
+// Most connections served at once; while full, new ones wait in the backlog.
+constexpr size_t kMaxSessions = 256;
+
+// Listens on host:port (port 0: any free one). Returns the socket, or -1 with
+// `error` set; `bound` receives the port.
+int Listen(const std::string& host, int port, int& bound, std::string& error) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICSERV | AI_PASSIVE;
+  addrinfo* found = nullptr;
+  const std::string service = std::to_string(port);
+  if (const int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found); rc != 0) {
+    error = "cannot resolve " + host + ": " + ::gai_strerror(rc);
+    return -1;
+  }
+  int fd = -1;
+  error = "cannot listen on " + host + ":" + service;
+  for (addrinfo* a = found; a; a = a->ai_next) {
+    fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+    if (fd < 0) continue;
+    int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (::bind(fd, a->ai_addr, a->ai_addrlen) == 0 && ::listen(fd, 64) == 0) break;
+    error = "cannot listen on " + host + ":" + service + ": " + std::strerror(errno);
+    ::close(fd);
+    fd = -1;
+  }
+  ::freeaddrinfo(found);
+  if (fd < 0) return -1;
+  sockaddr_storage addr{};
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  bound = ntohs(addr.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port
+                                           : reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
+  error.clear();
+  return fd;
+}
+
+const char* PortName(DevPort port) {
+  return port == DevPort::Balance ? "balance" : "logic";
+}
+
+}  // namespace
+
+std::string Printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f || c == '\\') {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02x", u);
+      out += escape;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+DevServer::DevServer(DevOptions options, DevOutput output)
+    : options_(std::move(options)),
+      output_(std::move(output)),
+      accounts_(options_.accountsFile),
+      balanceHandlers_(BalanceHandlers()),
+      logicHandlers_(LogicHandlers()) {}
+
+DevServer::~DevServer() {
+  for (auto& s : sessions_) ::close(s->fd);
+  for (int fd : {balanceFd_, logicFd_, wakeFds_[0], wakeFds_[1]}) {
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+bool DevServer::Open(std::string& error) {
+  if (!accounts_.Load(error)) return false;
+  if (::pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) {
+    error = std::string("cannot make the wake pipe: ") + std::strerror(errno);
+    return false;
+  }
+  balanceFd_ = Listen(options_.host, options_.balancePort, balancePort_, error);
+  if (balanceFd_ < 0) return false;
+  logicFd_ = Listen(options_.host, options_.logicPort, logicPort_, error);
+  return logicFd_ >= 0;
+}
+
+std::string DevServer::PortLine() const {
+  return "devserver balance=" + std::to_string(balancePort_) +
+         " logic=" + std::to_string(logicPort_);
+}
+
+std::string DevServer::LogicHostForClients() const {
+  // The client takes "<address>&&ipv6" for an IPv6 connect.
+  if (options_.host.find(':') != std::string::npos) return options_.host + "&&ipv6";
+  return options_.host;
+}
+
+void DevServer::Say(std::string_view line) const {
+  if (output_.say) output_.say(line);
+}
+
+void DevServer::Warn(std::string_view line) const {
+  if (output_.warn) output_.warn(line);
+}
+
+std::string DevServer::Describe(const DevSession& session) {
+  return "client " + std::to_string(session.id) + " (" + PortName(session.port) + ")";
+}
+
+void DevServer::Stop() {
+  stopping_.store(true);
+  const char byte = 1;
+  if (wakeFds_[1] >= 0) (void)!::write(wakeFds_[1], &byte, 1);
+}
+
+void DevServer::Run() {
+  std::vector<pollfd> fds;
+  while (!stopping_.load()) {
+    fds.clear();
+    fds.push_back({wakeFds_[0], POLLIN, 0});
+    const bool accepting = sessions_.size() < kMaxSessions;
+    fds.push_back({accepting ? balanceFd_ : -1, POLLIN, 0});
+    fds.push_back({accepting ? logicFd_ : -1, POLLIN, 0});
+    for (const auto& s : sessions_) {
+      const short events = static_cast<short>(POLLIN | (s->outgoing.empty() ? 0 : POLLOUT));
+      fds.push_back({s->fd, events, 0});
+    }
+    if (::poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      Warn(std::string("devserver: poll failed: ") + std::strerror(errno));
+      return;
+    }
+    if (fds[0].revents) {
+      char drain[64];
+      while (::read(wakeFds_[0], drain, sizeof drain) > 0) {
+      }
+    }
+    // Sessions accepted in this round are polled from the next one.
+    const size_t polled = fds.size() - 3;
+    if (fds[1].revents) Accept(balanceFd_, DevPort::Balance);
+    if (fds[2].revents) Accept(logicFd_, DevPort::Logic);
+    for (size_t i = 0; i < polled; ++i) {
+      DevSession& s = *sessions_[i];
+      const short revents = fds[i + 3].revents;
+      if (revents & (POLLIN | POLLHUP | POLLERR)) ReadFrom(s);
+      if (!s.closing && !s.outgoing.empty()) Flush(s);
+    }
+    for (auto& s : sessions_) {
+      if (s->closing) CloseSession(*s);
+    }
+    std::erase_if(sessions_, [](const auto& s) { return s->fd < 0; });
+  }
+}
+
+void DevServer::Accept(int listenFd, DevPort port) {
+  const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+  if (fd < 0) {
+    if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+      Warn(std::string("devserver: accept failed: ") + std::strerror(errno));
+    }
+    return;
+  }
+  auto session = std::make_unique<DevSession>();
+  session->id = nextSessionId_++;
+  session->fd = fd;
+  session->port = port;
+  Warn(Describe(*session) + ": connected");
+  sessions_.push_back(std::move(session));
+}
+
+void DevServer::ReadFrom(DevSession& s) {
+  uint8_t buffer[kReadBufferSize];
+  const ssize_t n = ::recv(s.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+  if (n <= 0) {
+    Warn(Describe(s) + ": disconnected");
+    s.closing = true;
+    return;
+  }
+  std::vector<std::unique_ptr<NetMsg>> messages;
+  const SplitResult result =
+      s.splitter.Receive({buffer, static_cast<size_t>(n)},
+                         [&](std::unique_ptr<NetMsg> m) { messages.push_back(std::move(m)); });
+  if (result != SplitResult::Ok) {
+    // The stream cannot be trusted after a bad length: nothing of this read
+    // is answered.
+    Warn(Describe(s) + ": bad frame, disconnected");
+    s.closing = true;
+    return;
+  }
+  for (auto& m : messages) {
+    Handle(s, *m);
+    if (s.closing) return;
+  }
+}
+
+void DevServer::Handle(DevSession& s, NetMsg& message) {
+  const std::string name = message.GetName();
+  const HandlerTable& table = s.port == DevPort::Balance ? balanceHandlers_ : logicHandlers_;
+  const auto it = table.find(name);
+  if (it == table.end()) {
+    Warn(Describe(s) + ": unknown message \"" + Printable(name) + "\" ignored");
+    return;
+  }
+  try {
+    it->second(*this, s, message);
+  } catch (const std::exception& e) {
+    Warn(Describe(s) + ": handler of " + name + " failed: " + e.what());
+  }
+  if (s.outgoing.size() > DevSession::kMaxBacklog) {
+    Warn(Describe(s) + ": does not read its replies, disconnected");
+    s.closing = true;
+  }
+}
+
+void DevServer::Flush(DevSession& s) {
+  size_t done = 0;
+  while (done < s.outgoing.size()) {
+    const ssize_t n = ::send(s.fd, s.outgoing.data() + done, s.outgoing.size() - done,
+                             MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    Warn(Describe(s) + ": send failed, disconnected");
+    s.closing = true;
+    break;
+  }
+  s.outgoing.erase(s.outgoing.begin(), s.outgoing.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
+void DevServer::CloseSession(DevSession& s) {
+  if (s.fd < 0) return;
+  ::close(s.fd);
+  s.fd = -1;
+}
+
+}  // namespace aero::devserver
