@@ -110,6 +110,9 @@ class ShellWorld : public ::testing::Test {
 
   // Builds the client scene; paced hosts for tests that wait for other threads.
   void Build(ClientSettings settings = {}, bool paced = false) {
+    // Scenes and hosts nest: the last made goes first.
+    host_.reset();
+    scene_.reset();
     scene_ = std::make_unique<eng::Scene>();
     host_ =
         std::make_unique<eng::HeadlessHost>(*scene_, eng::HeadlessHost::Options{1.0 / 64, paced});
