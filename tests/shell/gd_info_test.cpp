@@ -62,7 +62,7 @@ TEST_F(GDInfoTest, TheTextScrollsItsWidthPlusTwiceItsStartThenTheStripEnds) {
   EXPECT_EQ(eng::RectOf(text->object())->width(), width) << "the rect fits the notice";
   EXPECT_EQ(info->moveDistance, width + 600);
 
-  // One idle frame, then 2 units a frame; the last move lands on the target.
+  // After its one-frame wait, 2 units a frame; the last move lands on the target.
   const int moves = static_cast<int>(std::ceil(info->moveDistance / 2));
   host().RunFrames(1);
   EXPECT_EQ(text->transform().localPosition().x, 298);
@@ -84,15 +84,21 @@ TEST_F(GDInfoTest, TheTextScrollsItsWidthPlusTwiceItsStartThenTheStripEnds) {
 TEST_F(GDInfoTest, ANoticeOfWidth400FromX300Takes500Moves) {
   GDInfo* info = NewStrip(300);
   ASSERT_NE(info, nullptr);
-  GlobalData::noticeList = {"公告"};
-  info->StartMove("公告");
-  // The move count follows from the distance alone, whatever the font gives.
-  info->moveDistance = 1000;
+  // Twenty wide characters at 20 pixels measure 400.
+  const std::string notice = "一二三四五六七八九十一二三四五六七八九十";
+  info->text()->SetFontSize(20);
+  GlobalData::noticeList = {notice};
+  info->StartMove(notice);
+  ASSERT_EQ(info->text()->preferredWidth(), 400);
+  EXPECT_EQ(info->moveDistance, 1000);
   const eng::Ref<eng::SceneObject> strip = &info->object();
   const eng::Ref<eng::UiText> text = info->text();
-  host().RunFrames(500);
+  host().RunFrames(499);  // a move in each frame after the start
+  EXPECT_EQ(text->transform().localPosition(), (eng::Vector3{-698, 0, 0}));
+  host().RunFrames(1);
   EXPECT_EQ(text->transform().localPosition(), (eng::Vector3{-700, 0, 0}));
   EXPECT_TRUE(strip);
+  EXPECT_EQ(opened, 0);
   host().RunFrames(1);
   EXPECT_FALSE(strip);
   EXPECT_EQ(opened, 1);

@@ -68,16 +68,17 @@ TEST_F(TipsUpMoveTest, RestsAt300ForTwoSecondsThenRisesFadesAndGoes) {
   EXPECT_FLOAT_EQ(text->color().a, 1 - 0.6f * dt);
 
   // It climbs until past 570 and is then destroyed; the rate settles near 0.3.
-  float lastY = 0;
+  float lastY = 0, lastAlpha = 1;
   ASSERT_TRUE(host().RunUntil(
       [&] {
         if (!alive) return true;
         lastY = place.localPosition().y;
+        lastAlpha = image->color().a;
         return false;
       },
       10.0));
   EXPECT_GT(lastY, 570);
-  EXPECT_LT(image->color().a, 0) << "the fade is not clamped";
+  EXPECT_LT(lastAlpha, 0) << "the fade is not clamped";
 }
 
 TEST_F(TipsUpMoveTest, ATipBelowHalfTheLimitFadesSlowlyAndTheRateStopsNear03) {

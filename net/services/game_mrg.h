@@ -1,0 +1,82 @@
+#pragma once
+// The battle manager and host of the app-wide server services: the one scene
+// object that lives for the whole run. At its start call it publishes itself
+// in `instance`, becomes the shell's floating-tip handler and notice opener,
+// and registers its server-message handlers with the dispatcher of
+// NetCenter::client(); they stay registered for the whole run, so they act on
+// the start screen, in the lobby and in a fight alike.
+//
+// Services (game_mrg_services.cpp):
+//   XFTip              floating tips, stacked under the scene object "Tips"
+//   OpenNextNotice     the queue of scrolling broadcast notices (GDInfo strips)
+//   RetTime_Val        a count of seconds as a clock text
+//   RandomConnectAddress  the fallback to a downloaded logic-server address
+// Handlers: "SCErrorTip", "SCBehaviorAffirm", "SCPlayerDateChange",
+// "SCNewMail", "SCSystemBroad" (SystemBroadBack), "SCServerInfo".
+// Main thread only.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/object.h"
+#include "engine/core/scene_object.h"
+#include "net/net_msg.h"
+
+namespace aero {
+
+class GameMrg : public eng::Behaviour {
+ public:
+  static constexpr const char* kTypeName = "GameMrg";
+  const char* TypeName() const override { return kTypeName; }
+
+  // Name of the scene object carrying it, and of the floating tips' parent.
+  static constexpr const char* kObjectName = "GameMrg";
+  static constexpr const char* kTipParentName = "Tips";
+  // Templates of a floating tip and of a notice strip.
+  static constexpr const char* kTipTemplate = "TipPref";
+  static constexpr const char* kNoticeTemplate = "GDInfo";
+  static constexpr const char* kNewMailText = "有新的邮件,注意查收";
+
+  // The one manager; set at the start call.
+  static inline eng::Ref<GameMrg> instance;
+
+  // The scene object "Tips", parent of the floating tips; set at the start call.
+  eng::Ref<eng::SceneObject> TipUnitTrf;
+  // The floating-tip template; set at the start call.
+  std::string TipUnit;
+  // Set by every "SCNewMail"; the mail page clears it.
+  bool HasNewMail = false;
+  // Parent of the notice strips; set when the scene is built.
+  eng::Ref<eng::SceneObject> Tip;
+
+  void OnStart() override;
+  void OnDestroy() override;
+
+  // Shows a floating tip: every tip still showing moves up by its own height
+  // less 2, and a new one starts below them.
+  void XFTip(const std::string& text);
+  // Starts a strip for the first queued notice unless one is showing.
+  void OpenNextNotice();
+  // `seconds` as "[dd:][hh:]mm:ss": days and hours only when not 0, each piece
+  // at least two digits. A negative count reads as 0 ("00:00").
+  static std::string RetTime_Val(int64_t seconds);
+  // Connects, as to a logic server, to one downloaded address picked at
+  // random; when there is none, or the pick has no host or no valid port, the
+  // start screen shows its failure tip. One pick per call.
+  void RandomConnectAddress();
+
+  // Server-message handlers; each reads the name, then its fields.
+  void SCErrorTip(NetMsg& msg);
+  void SCBehaviorAffirm(NetMsg& msg);
+  void SCPlayerDateChange(NetMsg& msg);
+  void SCNewMail(NetMsg& msg);
+  void SystemBroadBack(NetMsg& msg);
+  // Acted on only on the load-balance connection; see game_mrg_services.cpp.
+  void SCServerInfo(NetMsg& msg);
+
+ private:
+  void RegisterHandlers();
+  void RemoveHandlers();
+};
+
+}  // namespace aero
