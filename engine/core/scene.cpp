@@ -10,15 +10,21 @@
 namespace eng {
 namespace {
 
-Scene*& CurrentSlot() {
-  static Scene* current = nullptr;
-  return current;
+// Scenes nest (tests make one inside another's lifetime); the newest alive is
+// current, whatever order they are destroyed in.
+std::vector<Scene*>& Stack() {
+  static std::vector<Scene*> stack;
+  return stack;
+}
+
+Scene* Top() {
+  return Stack().empty() ? nullptr : Stack().back();
 }
 
 }  // namespace
 
-Scene::Scene() : previous_(CurrentSlot()) {
-  CurrentSlot() = this;
+Scene::Scene() {
+  Stack().push_back(this);
 }
 
 Scene::~Scene() {
@@ -29,23 +35,23 @@ Scene::~Scene() {
     roots_.pop_back();
     last.reset();
   }
-  if (CurrentSlot() == this) CurrentSlot() = previous_;
+  std::erase(Stack(), this);
 }
 
 Scene& Scene::Current() {
-  Scene* scene = CurrentSlot();
+  Scene* scene = Top();
   if (!scene) {
     // Code that needs a scene outside of one is a programming error; a
     // process-lifetime scene keeps it from crashing.
     static Scene fallback;
     Log::Error("no current scene; using a fallback scene");
-    return *CurrentSlot();
+    return *Top();
   }
   return *scene;
 }
 
 Scene* Scene::CurrentOrNull() {
-  return CurrentSlot();
+  return Top();
 }
 
 SceneObject* Scene::Create(std::string name, SceneObject* parent) {

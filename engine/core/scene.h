@@ -94,7 +94,6 @@ class Scene {
   std::vector<Ref<Component>> destroyComponents_;
   std::uint64_t nextSerial_ = 1;
   RoutineScheduler routines_;
-  Scene* previous_ = nullptr;
   bool dirty_ = false;
 };
 

@@ -8,9 +8,10 @@
 
 namespace eng {
 namespace {
-FrameLoop*& CurrentLoop() {
-  static FrameLoop* current = nullptr;
-  return current;
+// Loops nest like scenes: the newest alive is current.
+std::vector<FrameLoop*>& Stack() {
+  static std::vector<FrameLoop*> stack;
+  return stack;
 }
 // Platform callbacks go to the active scene object of that name.
 void DeliverCallbacksTo(Scene& scene) {
@@ -25,21 +26,22 @@ void DeliverCallbacksTo(Scene& scene) {
 
 }  // namespace
 
-FrameLoop::FrameLoop(Scene& scene) : scene_(scene), previous_(CurrentLoop()) {
-  CurrentLoop() = this;
+FrameLoop::FrameLoop(Scene& scene) : scene_(scene) {
+  Stack().push_back(this);
   DeliverCallbacksTo(scene);
 }
 
 FrameLoop::~FrameLoop() {
-  AndroidBridge::SetDeliverer(nullptr);
-  if (CurrentLoop() == this) {
-    CurrentLoop() = previous_;
-    if (previous_) DeliverCallbacksTo(previous_->scene());
+  std::erase(Stack(), this);
+  if (Stack().empty()) {
+    AndroidBridge::SetDeliverer(nullptr);
+  } else {
+    DeliverCallbacksTo(Stack().back()->scene());
   }
 }
 
 FrameLoop* FrameLoop::Current() {
-  return CurrentLoop();
+  return Stack().empty() ? nullptr : Stack().back();
 }
 
 void FrameLoop::AddHook(FramePhase phase, std::function<void()> hook) {

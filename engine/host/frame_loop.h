@@ -48,7 +48,6 @@ class FrameLoop {
   Scene& scene_;
   double fixedAccumulator_ = 0;
   std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
-  FrameLoop* previous_ = nullptr;
 };
 
 }  // namespace eng

@@ -149,3 +149,25 @@ TEST_F(SceneTest, StaleRefNeverMatchesAReusedSlot) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST(SceneNesting, CurrentFollowsTheNewestAliveWhateverTheDestructionOrder) {
+  auto outer = std::make_unique<Scene>();
+  auto outerLoop = std::make_unique<FrameLoop>(*outer);
+  auto inner = std::make_unique<Scene>();
+  auto innerLoop = std::make_unique<FrameLoop>(*inner);
+  EXPECT_EQ(&Scene::Current(), inner.get());
+  outerLoop.reset();  // destroyed first although made first
+  outer.reset();
+  EXPECT_EQ(&Scene::Current(), inner.get());
+  EXPECT_EQ(FrameLoop::Current(), innerLoop.get());
+  innerLoop.reset();
+  inner.reset();
+  EXPECT_EQ(Scene::CurrentOrNull(), nullptr);
+  EXPECT_EQ(FrameLoop::Current(), nullptr);
+}
+
+}  // namespace
+}  // namespace eng
