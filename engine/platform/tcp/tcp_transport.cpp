@@ -124,9 +124,13 @@ void TcpTransport::Shutdown() {
     ++generation_;
     connected_ = false;
   }
-  asio::post(worker_->io, [this] { CloseCurrent(); });
+  // The close runs on the worker before it stops, so the peer sees the
+  // connection end now rather than when the transport is destroyed.
+  asio::post(worker_->io, [this] {
+    CloseCurrent();
+    worker_->io.stop();
+  });
   worker_->guard.reset();
-  worker_->io.stop();
   if (thread_.joinable()) thread_.join();
   // The worker has stopped: its state may be released from this thread.
   worker_->current.reset();

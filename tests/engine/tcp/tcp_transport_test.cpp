@@ -358,3 +358,24 @@ TEST(TcpTransportTest, ShutdownWhileConnectingJoinsCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TcpTransportShutdown, ClosesTheLiveConnectionBeforeTheWorkerStops) {
+  tcptest::Listener listener{false};
+  tcptest::Recorder rec;
+  eng::TcpTransport tcp;
+  ASSERT_FALSE(tcp.Connect(listener.Host(), listener.Port(), eng::TcpFamily::V4, rec.Handlers()));
+  const int peer = listener.Accept();
+  ASSERT_GE(peer, 0);
+  ASSERT_TRUE(rec.WaitConnected());
+  tcp.Shutdown();
+  // The peer sees the end of the stream while the transport still exists.
+  pollfd p{peer, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 5000), 1) << "no end of stream after shutdown";
+  char byte;
+  EXPECT_EQ(::recv(peer, &byte, 1, 0), 0);
+  ::close(peer);
+}
+
+}  // namespace
