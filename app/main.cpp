@@ -1,22 +1,67 @@
-// The client's entry point: builds the scene and runs it on a host.
+// The client's entry point: reads the command line, builds the scene and runs
+// it in a window when there is a display, headless otherwise (and always with
+// --headless, where --script drives it like a player).
 #include <cstdio>
-#include <cstdlib>
+#include <iostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/client_app.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/host/driver/script_driver.h"
 #include "engine/host/headless_host.h"
+#include "engine/host/window/window_host.h"
+#include "engine/render/screen_capture.h"
+#include "shell/panel_mgr.h"
+
+namespace {
+
+int RunHeadless(const eng::DriverOptions& options, const aero::ClientSettings& settings) {
+  eng::Scene scene;
+  eng::HeadlessHost host(scene, {.dt = options.dt, .paced = options.paced});
+  aero::BuildClient(scene, host.loop(), settings);
+  if (options.script.empty()) {
+    host.RunUntilQuit();
+    return 0;
+  }
+  eng::ScriptDriver driver(host, std::cout);
+  driver.SetPanelResolver(aero::OpenPanelSkin);
+  driver.SetScreenshotHook([](const std::string& file, std::string& error) {
+    if (eng::SaveScreenshotPng(file)) return true;
+    error = "could not write " + file;
+    return false;
+  });
+  const eng::ScriptResult result = driver.RunFile(options.script);
+  host.Finish();
+  return result.exitCode;
+}
+
+int RunWindow(const aero::ClientSettings& settings) {
+  eng::Scene scene;
+  eng::WindowHost host(scene);
+  if (!host.open()) return 1;
+  aero::BuildClient(scene, host.loop(), settings);
+  host.RunUntilQuit();
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  int frames = 10;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
+  eng::DriverOptions options;
+  std::string error;
+  if (!eng::ParseDriverOptions(argc, argv, options, error)) {
+    std::fprintf(stderr, "%s\n\n%s", error.c_str(), eng::DriverUsage().c_str());
+    return 2;
   }
-  eng::Scene scene;
-  eng::HeadlessHost host(scene, {.dt = 1.0 / 60, .paced = true});
-  const int run = host.RunFrames(frames);
-  host.Finish();
-  eng::Log::Info("ran " + std::to_string(run) + " frames");
-  return 0;
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  aero::ClientSettings settings;
+  if (!aero::ApplyClientOptions(options, args, settings, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  if (!options.headless && eng::WindowHost::DisplayAvailable()) return RunWindow(settings);
+  return RunHeadless(options, settings);
 }

@@ -1,0 +1,52 @@
+#include "app/client_app.h"
+
+#include "engine/assets/templates.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/prefs.h"
+#include "engine/render/render_components.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/ui_components.h"
+#include "engine/ui/ui_events.h"
+#include "front/front_panels.h"
+#include "net/server_config.h"
+#include "net/services/client_services.h"
+#include "shell/scene_builder.h"
+
+namespace aero {
+
+bool ApplyClientOptions(const eng::DriverOptions& options, std::span<const std::string_view> args,
+                        ClientSettings& settings, std::string& error) {
+  if (!options.dataDir.empty()) eng::Paths::SetDataFolder(options.dataDir);
+  if (!options.assetsDir.empty()) eng::Paths::SetAssetFolder(options.assetsDir);
+  eng::Prefs::Reload();
+  eng::Templates::SetFolder(eng::Paths::AssetFolder() + "/templates");
+  if (!ApplyServerArguments(args)) {
+    error = "bad --balance HOST:PORT";
+    return false;
+  }
+  if (!ApplyShellArguments(args, settings)) {
+    error = "bad --address-list URL (an https:// URL ending in " +
+            std::string(ClientSettings::kAddressListPath) + ")";
+    return false;
+  }
+  return true;
+}
+
+void RegisterClientTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  eng::RegisterUiComponents();
+  eng::RegisterRenderComponents();
+  RegisterFrontPanels();
+}
+
+void BuildClient(eng::Scene& scene, eng::FrameLoop& loop, const ClientSettings& settings) {
+  RegisterClientTypes();
+  eng::UiEvents::Install(loop);
+  eng::Renderer::Install(loop);
+  const ClientScene made = BuildScene(scene, settings);
+  InstallServices(scene, made);
+}
+
+}  // namespace aero
