@@ -44,6 +44,9 @@ class ServicesWorld : public ShellWorld {
                              "SCSystemBroad", "SCServerInfo"}) {
       client.dispatcher.RemoveHandler(name);
     }
+    // A connect outcome or disconnect notice still pending goes to the
+    // default events, which do nothing.
+    client.Poll();
     while (client.dispatcher.QueuedCount() > 0) client.dispatcher.DispatchPending();
     ResetShared();
   }
