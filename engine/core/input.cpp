@@ -24,6 +24,31 @@ State& TheState() {
   return state;
 }
 
+bool& MouseAsTouch() {
+  static bool on = false;
+  return on;
+}
+
+void TouchDown(State& s, int finger, Vector2 position) {
+  std::erase_if(s.touches, [&](const Touch& t) { return t.fingerId == finger; });
+  s.touches.push_back({finger, position, {}, TouchPhase::Began});
+}
+
+void TouchMove(State& s, int finger, Vector2 position) {
+  for (Touch& t : s.touches) {
+    if (t.fingerId != finger) continue;
+    t.deltaPosition = t.deltaPosition + (position - t.position);
+    t.position = position;
+    if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
+  }
+}
+
+void TouchUp(State& s, int finger) {
+  for (Touch& t : s.touches) {
+    if (t.fingerId == finger) t.phase = TouchPhase::Ended;
+  }
+}
+
 std::size_t Index(Key key) {
   return static_cast<std::size_t>(key);
 }
@@ -93,6 +118,10 @@ void Input::Queue(const InputEvent& event) {
   TheState().queued.push_back(event);
 }
 
+void Input::SetMouseAsTouch(bool on) {
+  MouseAsTouch() = on;
+}
+
 void Input::BeginFrame() {
   State& s = TheState();
   s.down.fill(false);
@@ -122,6 +151,7 @@ void Input::BeginFrame() {
       case InputEvent::Kind::MouseDown:
         s.mouse = e.position;
         if (ValidButton(e.button)) {
+          if (e.button == 0 && MouseAsTouch() && !s.mouseHeld[0]) TouchDown(s, 0, e.position);
           s.mouseDown[e.button] = true;
           s.mouseHeld[e.button] = true;
         }
@@ -129,29 +159,26 @@ void Input::BeginFrame() {
       case InputEvent::Kind::MouseUp:
         s.mouse = e.position;
         if (ValidButton(e.button)) {
+          if (e.button == 0 && MouseAsTouch() && s.mouseHeld[0]) {
+            TouchMove(s, 0, e.position);
+            TouchUp(s, 0);
+          }
           s.mouseUp[e.button] = true;
           s.mouseHeld[e.button] = false;
         }
         break;
       case InputEvent::Kind::MouseMove:
         s.mouse = e.position;
+        if (MouseAsTouch() && s.mouseHeld[0]) TouchMove(s, 0, e.position);
         break;
       case InputEvent::Kind::TouchDown:
-        std::erase_if(s.touches, [&](const Touch& t) { return t.fingerId == e.button; });
-        s.touches.push_back({e.button, e.position, {}, TouchPhase::Began});
+        TouchDown(s, e.button, e.position);
         break;
       case InputEvent::Kind::TouchMove:
-        for (Touch& t : s.touches) {
-          if (t.fingerId != e.button) continue;
-          t.deltaPosition = t.deltaPosition + (e.position - t.position);
-          t.position = e.position;
-          if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
-        }
+        TouchMove(s, e.button, e.position);
         break;
       case InputEvent::Kind::TouchUp:
-        for (Touch& t : s.touches) {
-          if (t.fingerId == e.button) t.phase = TouchPhase::Ended;
-        }
+        TouchUp(s, e.button);
         break;
     }
   }

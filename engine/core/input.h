@@ -66,6 +66,11 @@ class Input {
 
   // Host side.
   static void Queue(const InputEvent& event);
+  // When on, the primary mouse button also counts as touch finger 0 in the
+  // touch state (down, moves while held, up), as on a device whose touches
+  // drive the mouse; the frame's events keep only the mouse events, so the UI
+  // sees one pointer. Off by default; Reset leaves it as it is.
+  static void SetMouseAsTouch(bool on);
   // The frame loop's input step: this frame's state from the queued events.
   static void BeginFrame();
   static void Reset();

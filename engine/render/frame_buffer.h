@@ -11,7 +11,7 @@
 
 namespace eng {
 
-struct Rgba8 {
+struct alignas(4) Rgba8 {
   std::uint8_t r = 0, g = 0, b = 0, a = 0;
 
   static Rgba8 From(Color c) {

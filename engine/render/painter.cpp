@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace eng {
@@ -59,14 +60,24 @@ void Painter::FillRect(PixelRect rect, Color colour) {
   if (!Span(rect, x0, y0, x1, y1)) return;
   const Bytes c = ToInts(colour);
   if (c.a == 0) return;
+  const std::uint32_t src = Pack({std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255});
+  if (c.a == 255) {
+    const Rgba8 solid = Unpack(src);
+    for (int y = y0; y < y1; ++y) std::fill(target_->Line(y) + x0, target_->Line(y) + x1, solid);
+    return;
+  }
+  // One colour and one weight: the source's share is the same for every pixel.
+  const std::uint32_t w = std::uint32_t(c.a + (c.a >> 7)), iw = 256 - w;
+  const std::uint32_t srcRb = (src & 0x00FF00FFu) * w;
+  const std::uint32_t srcGa = ((src >> 8) & 0x00FF00FFu) * w;
   for (int y = y0; y < y1; ++y) {
     Rgba8* line = target_->Line(y);
-    if (c.a == 255) {
-      std::fill(line + x0, line + x1,
-                Rgba8{std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255});
-      continue;
+    for (int x = x0; x < x1; ++x) {
+      const std::uint32_t d = Pack(line[x]);
+      const std::uint32_t rb = ((srcRb + (d & 0x00FF00FFu) * iw) >> 8) & 0x00FF00FFu;
+      const std::uint32_t ga = (srcGa + ((d >> 8) & 0x00FF00FFu) * iw) & 0xFF00FF00u;
+      line[x] = Unpack(rb | ga);
     }
-    for (int x = x0; x < x1; ++x) BlendPixel(line[x], c.r, c.g, c.b, c.a);
   }
 }
 
@@ -87,22 +98,43 @@ void Painter::DrawSprite(PixelRect rect, const Image& sprite, PixelRect uv, Colo
     const float u = uv.xMin + (x + 0.5f - rect.xMin) * du;
     columns[std::size_t(x - x0)] = std::clamp(int(u * sprite.width), 0, sprite.width - 1);
   }
+  const int* col = columns.data() - x0;
   const float dv = uv.height() / rect.height();
   const bool plainTint = t.r == 255 && t.g == 255 && t.b == 255 && t.a == 255;
+  int lastRow = -1;
+  bool lastOpaque = false;
   for (int y = y0; y < y1; ++y) {
     const float v = uv.yMin + (y + 0.5f - rect.yMin) * dv;
     const int row = sprite.height - 1 - std::clamp(int(v * sprite.height), 0, sprite.height - 1);
-    const std::uint8_t* texels = sprite.pixels.data() + std::size_t(row) * sprite.width * 4;
     Rgba8* line = target_->Line(y);
-    for (int x = x0; x < x1; ++x) {
-      const std::uint8_t* s = texels + std::size_t(columns[std::size_t(x - x0)]) * 4;
-      if (plainTint) {
-        BlendPixel(line[x], s[0], s[1], s[2], s[3]);
-      } else {
-        BlendPixel(line[x], Mul255(s[0], t.r), Mul255(s[1], t.g), Mul255(s[2], t.b),
-                   Mul255(s[3], t.a));
+    // A magnified sprite repeats texel rows: an opaque one is the line below again.
+    if (row == lastRow && lastOpaque) {
+      std::copy(target_->Line(y - 1) + x0, target_->Line(y - 1) + x1, line + x0);
+      continue;
+    }
+    const std::uint8_t* texels = sprite.pixels.data() + std::size_t(row) * sprite.width * 4;
+    std::uint32_t opaque = 0xFF;
+    if (plainTint) {
+      for (int x = x0; x < x1; ++x) {
+        std::uint32_t s;
+        std::memcpy(&s, texels + std::size_t(col[x]) * 4, 4);
+        const int a = int(s >> 24);
+        opaque &= std::uint32_t(a);
+        line[x] = Unpack(BlendPacked(Pack(line[x]), s, a));
+      }
+    } else {
+      for (int x = x0; x < x1; ++x) {
+        const std::uint8_t* s = texels + std::size_t(col[x]) * 4;
+        const int a = Mul255(s[3], t.a);
+        opaque &= std::uint32_t(a);
+        const std::uint32_t src =
+            Pack({std::uint8_t(Mul255(s[0], t.r)), std::uint8_t(Mul255(s[1], t.g)),
+                  std::uint8_t(Mul255(s[2], t.b)), 255});
+        line[x] = Unpack(BlendPacked(Pack(line[x]), src, a));
       }
     }
+    lastRow = row;
+    lastOpaque = opaque == 0xFF;
   }
 }
 
@@ -145,13 +177,72 @@ void Painter::DrawMask(int left, int top, int width, int height, const std::uint
   if (!Span(area, x0, y0, x1, y1)) return;
   const Bytes c = ToInts(colour);
   if (c.a == 0) return;
+  const std::uint32_t src = Pack({std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255});
   for (int y = y0; y < y1; ++y) {
     const std::uint8_t* row = coverage + std::size_t(top - y) * pitch;
     Rgba8* line = target_->Line(y);
     for (int x = x0; x < x1; ++x) {
       const int cover = row[x - left];
       if (cover == 0) continue;
-      BlendPixel(line[x], c.r, c.g, c.b, Mul255(cover, c.a));
+      line[x] = Unpack(BlendPacked(Pack(line[x]), src, Mul255(cover, c.a)));
+    }
+  }
+}
+
+void Painter::DrawMaskScaled(PixelRect rect, int width, int height, const std::uint8_t* coverage,
+                             int pitch, Color colour) {
+  if (!coverage || width <= 0 || height <= 0 || rect.empty()) return;
+  int x0, y0, x1, y1;
+  if (!Span(rect, x0, y0, x1, y1)) return;
+  const Bytes c = ToInts(colour);
+  if (c.a == 0) return;
+  const std::uint32_t src = Pack({std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255});
+  const float sx = width / rect.width(), sy = height / rect.height();
+  for (int y = y0; y < y1; ++y) {
+    // Mask row 0 is the rect's top.
+    const int row = std::clamp(int((rect.yMax - (y + 0.5f)) * sy), 0, height - 1);
+    const std::uint8_t* mask = coverage + std::size_t(row) * pitch;
+    Rgba8* line = target_->Line(y);
+    for (int x = x0; x < x1; ++x) {
+      const int col = std::clamp(int((x + 0.5f - rect.xMin) * sx), 0, width - 1);
+      const int cover = mask[col];
+      if (cover == 0) continue;
+      line[x] = Unpack(BlendPacked(Pack(line[x]), src, Mul255(cover, c.a)));
+    }
+  }
+}
+
+void Painter::DrawTexturedTriangle(const Vector2 (&p)[3], const Color (&c)[3],
+                                   const Vector2 (&uv)[3], const Image& sprite) {
+  if (sprite.empty() || sprite.channels != 4) {
+    FillTriangle(p[0], p[1], p[2], c[0], c[1], c[2]);
+    return;
+  }
+  const Vector2 a = p[0], b = p[1], d = p[2];
+  const float area = (b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x);
+  if (area == 0.0f) return;
+  const PixelRect box{std::min({a.x, b.x, d.x}), std::min({a.y, b.y, d.y}),
+                      std::max({a.x, b.x, d.x}), std::max({a.y, b.y, d.y})};
+  int x0, y0, x1, y1;
+  if (!Span(box, x0, y0, x1, y1)) return;
+  const float inv = 1.0f / area;
+  for (int y = y0; y < y1; ++y) {
+    Rgba8* line = target_->Line(y);
+    const float py = y + 0.5f;
+    for (int x = x0; x < x1; ++x) {
+      const float px = x + 0.5f;
+      const float wb = ((px - a.x) * (d.y - a.y) - (py - a.y) * (d.x - a.x)) * inv;
+      const float wc = ((b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x)) * inv;
+      const float wa = 1.0f - wb - wc;
+      if (wa < 0 || wb < 0 || wc < 0) continue;
+      const float u = uv[0].x * wa + uv[1].x * wb + uv[2].x * wc;
+      const float v = uv[0].y * wa + uv[1].y * wb + uv[2].y * wc;
+      const int tx = std::clamp(int(u * sprite.width), 0, sprite.width - 1);
+      const int ty = sprite.height - 1 - std::clamp(int(v * sprite.height), 0, sprite.height - 1);
+      const std::uint8_t* t = sprite.pixels.data() + (std::size_t(ty) * sprite.width + tx) * 4;
+      const Bytes m = ToInts(c[0] * wa + c[1] * wb + c[2] * wc);
+      BlendPixel(line[x], Mul255(t[0], m.r), Mul255(t[1], m.g), Mul255(t[2], m.b),
+                 Mul255(t[3], m.a));
     }
   }
 }

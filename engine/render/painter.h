@@ -3,6 +3,7 @@
 // filled rectangles, stretched sprites, coloured triangles and glyph coverage
 // masks, alpha-blended (source over) and clipped to a rectangle. A pixel is
 // drawn when its centre lies inside the shape.
+#include <bit>
 #include <cstdint>
 
 #include "engine/math/color.h"
@@ -44,6 +45,13 @@ class Painter {
   // scales the coverage.
   void DrawMask(int left, int top, int width, int height, const std::uint8_t* coverage, int pitch,
                 Color colour);
+  // The same mask stretched over `rect` (nearest coverage value).
+  void DrawMaskScaled(PixelRect rect, int width, int height, const std::uint8_t* coverage,
+                      int pitch, Color colour);
+  // A triangle with a colour and a sprite coordinate (0..1, v up) at each
+  // corner: the sprite's texel times the interpolated colour.
+  void DrawTexturedTriangle(const Vector2 (&p)[3], const Color (&c)[3], const Vector2 (&uv)[3],
+                            const Image& sprite);
 
  private:
   // Pixel index range [x0, x1) x [y0, y1) whose centres lie in rect and clip.
@@ -52,18 +60,33 @@ class Painter {
   PixelRect clip_;
 };
 
-// Source-over blend of (r, g, b) with coverage a (0..255) onto d.
+// Pixels packed in a 32-bit word as they lie in memory (R, G, B, A bytes).
+inline std::uint32_t Pack(Rgba8 p) {
+  return std::bit_cast<std::uint32_t>(p);
+}
+inline Rgba8 Unpack(std::uint32_t v) {
+  return std::bit_cast<Rgba8>(v);
+}
+
+// Source-over blend of the packed colour `src` (its alpha byte ignored) with
+// coverage a (0..255) onto `dst`; the result is opaque where `dst` was. Two
+// channels a multiply, weights out of 256 (within 1 of the exact result).
+inline std::uint32_t BlendPacked(std::uint32_t dst, std::uint32_t src, int a) {
+  if (a >= 255) return src | 0xFF000000u;
+  if (a <= 0) return dst;
+  const std::uint32_t w = std::uint32_t(a + (a >> 7));  // 1..256
+  const std::uint32_t iw = 256 - w;
+  src |= 0xFF000000u;
+  const std::uint32_t rb =
+      (((src & 0x00FF00FFu) * w + (dst & 0x00FF00FFu) * iw) >> 8) & 0x00FF00FFu;
+  const std::uint32_t ga =
+      ((((src >> 8) & 0x00FF00FFu) * w + ((dst >> 8) & 0x00FF00FFu) * iw)) & 0xFF00FF00u;
+  return rb | ga;
+}
+
 inline void BlendPixel(Rgba8& d, int r, int g, int b, int a) {
-  if (a >= 255) {
-    d = {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), 255};
-    return;
-  }
-  if (a <= 0) return;
-  const int ia = 255 - a;
-  d.r = std::uint8_t((r * a + d.r * ia + 127) / 255);
-  d.g = std::uint8_t((g * a + d.g * ia + 127) / 255);
-  d.b = std::uint8_t((b * a + d.b * ia + 127) / 255);
-  d.a = std::uint8_t(a + (d.a * ia + 127) / 255);
+  d = Unpack(
+      BlendPacked(Pack(d), Pack({std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), 255}), a));
 }
 
 }  // namespace eng

@@ -8,7 +8,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/image_effect.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/render/sprites.h"
 #include "engine/render/ui_renderer.h"
+#include "engine/ui/ui_image.h"
 
 namespace eng {
 namespace {
@@ -18,6 +20,8 @@ struct State {
   SceneRenderer scene;
   UiRenderer ui;
   std::unique_ptr<FrameBuffer> scratch;
+  // Alive while the hook of the loop it names is: the loop owns the hook.
+  std::weak_ptr<const FrameLoop*> installedOn;
   long long frames = 0;
 };
 
@@ -57,6 +61,19 @@ void ApplyImageEffects(const Camera& camera, FrameBuffer& frame, State& s) {
 
 FrameBuffer& Renderer::frameBuffer() {
   return TheState().frame;
+}
+
+void Renderer::Install(FrameLoop& loop) {
+  State& s = TheState();
+  if (auto on = s.installedOn.lock(); on && *on == &loop) return;
+  auto token = std::make_shared<const FrameLoop*>(&loop);
+  s.installedOn = token;
+  loop.AddHook(FramePhase::Render, [&loop, token] { RenderFrame(loop.scene()); });
+  UiImage::SetSpriteSizeProvider([](std::string_view name) -> std::optional<Vector2> {
+    const Image* sprite = Sprites::Get(name);
+    if (!sprite) return std::nullopt;
+    return Vector2{float(sprite->width), float(sprite->height)};
+  });
 }
 
 long long Renderer::framesRendered() {

@@ -19,11 +19,11 @@ class Renderer {
   // Draws one frame of `scene` into the frame buffer.
   static void RenderFrame(Scene& scene);
 
-  // Adds RenderFrame (of the loop's scene) to the loop's render step. The
-  // hosts call it for their own loop; call it once per loop.
-  static void Install(FrameLoop& loop) {
-    loop.AddHook(FramePhase::Render, [&loop] { RenderFrame(loop.scene()); });
-  }
+  // Adds RenderFrame (of the loop's scene) to the loop's render step, once
+  // per loop (a second call for the same loop does nothing), and tells the UI
+  // the sizes of sprites (UiImage::SetNativeSize). The window host installs
+  // it on its own loop; whoever makes a headless host calls it for that one.
+  static void Install(FrameLoop& loop);
 
   // Frames rendered since start.
   static long long framesRendered();

@@ -13,6 +13,7 @@
 #include "engine/host/window/window_input.h"
 #include "engine/platform/app.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/ui_events.h"
 
 namespace eng {
 
@@ -25,7 +26,6 @@ struct WindowHost::Sdl {
   int textureWidth = 0;
   int textureHeight = 0;
   double refreshInterval = 1.0 / 60.0;  // seconds a display frame
-  WindowInput input;
   std::vector<InputEvent> events;
   Clock::time_point lastFrame;
   bool firstFrame = true;
@@ -50,6 +50,8 @@ bool WindowHost::DisplayAvailable() {
 
 WindowHost::WindowHost(Scene& scene, Options options) : loop_(scene), options_(std::move(options)) {
   Renderer::Install(loop_);
+  UiEvents::Install(loop_);
+  Input::SetMouseAsTouch(true);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Error(std::string("window: cannot start the video system: ") + SDL_GetError());
     return;
@@ -62,7 +64,11 @@ WindowHost::WindowHost(Scene& scene, Options options) : loop_(scene), options_(s
     Log::Error(std::string("window: cannot open the window: ") + SDL_GetError());
     return;
   }
-  if (options_.softwareRenderer) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  if (options_.softwareRenderer) {
+    // Also keep the window's own surface off the GPU path.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   Uint32 flags = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   if (options_.softwareRenderer) flags |= SDL_RENDERER_SOFTWARE;
   sdl->renderer = SDL_CreateRenderer(sdl->window, -1, flags);
@@ -79,7 +85,9 @@ WindowHost::WindowHost(Scene& scene, Options options) : loop_(scene), options_(s
   Log::Info("window opened: " + std::to_string(w) + " x " + std::to_string(h));
 }
 
-WindowHost::~WindowHost() = default;
+WindowHost::~WindowHost() {
+  Input::SetMouseAsTouch(false);
+}
 
 bool WindowHost::open() const {
   return sdl_ && sdl_->renderer;
@@ -95,7 +103,7 @@ void WindowHost::PumpEvents() {
   s.events.clear();
   while (SDL_PollEvent(&event)) {
     if (WindowInput::IsQuit(event)) App::Quit();
-    s.input.Translate(event, App::ScreenHeight(), s.events);
+    WindowInput::Translate(event, App::ScreenHeight(), s.events);
   }
   for (const InputEvent& e : s.events) Input::Queue(e);
 }

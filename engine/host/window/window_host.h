@@ -2,8 +2,9 @@
 // Runs the frame loop in a desktop window (SDL2): each frame it hands the
 // window's mouse and keyboard events to Input, runs one frame with the real
 // time since the previous one, renders it and shows the frame buffer, paced
-// by the display. The left mouse button also acts as touch finger 0, the
-// window's close button asks the app to quit. The window has the screen's
+// by the display. The mouse is the UI's pointer and its left button also
+// counts as touch finger 0 (Input::SetMouseAsTouch); the window's close
+// button asks the app to quit. The window has the screen's
 // size (App::ScreenWidth x ScreenHeight) and scales the picture when resized.
 #include <functional>
 #include <memory>

@@ -71,10 +71,6 @@ void WindowInput::Translate(const SDL_Event& event, int screenHeight,
       if (button < 0) return;
       const Vector2 p = ScreenPoint(event.button.x, event.button.y, screenHeight);
       out.push_back({Kind::MouseDown, Key::Unknown, button, p});
-      if (button == 0) {
-        touchHeld_ = true;
-        out.push_back({Kind::TouchDown, Key::Unknown, 0, p});
-      }
       return;
     }
     case SDL_MOUSEBUTTONUP: {
@@ -82,16 +78,11 @@ void WindowInput::Translate(const SDL_Event& event, int screenHeight,
       if (button < 0) return;
       const Vector2 p = ScreenPoint(event.button.x, event.button.y, screenHeight);
       out.push_back({Kind::MouseUp, Key::Unknown, button, p});
-      if (button == 0 && touchHeld_) {
-        touchHeld_ = false;
-        out.push_back({Kind::TouchUp, Key::Unknown, 0, p});
-      }
       return;
     }
     case SDL_MOUSEMOTION: {
       const Vector2 p = ScreenPoint(event.motion.x, event.motion.y, screenHeight);
       out.push_back({Kind::MouseMove, Key::Unknown, 0, p});
-      if (touchHeld_) out.push_back({Kind::TouchMove, Key::Unknown, 0, p});
       return;
     }
     case SDL_KEYDOWN:

@@ -1,9 +1,9 @@
 #pragma once
 // Turns the window's SDL events into the engine's input events: window
 // pixels (origin top left) become screen pixels (origin bottom left, the
-// pixel's centre); mouse buttons 0 left, 1 right, 2 middle; the left button
-// is also touch finger 0 (down, moves while held, up); the keys the game
-// uses map to eng::Key (others are ignored, as are key repeats).
+// pixel's centre); mouse buttons 0 left, 1 right, 2 middle (the host lets
+// Input count the left one as touch finger 0 too); the keys the game uses
+// map to eng::Key (others are ignored, as are key repeats).
 #include <vector>
 
 #include <SDL.h>
@@ -16,14 +16,9 @@ class WindowInput {
  public:
   // `screenHeight` in pixels: event coordinates are already in the screen's
   // (logical) pixels. Appends the engine events for one SDL event.
-  void Translate(const SDL_Event& event, int screenHeight, std::vector<InputEvent>& out);
+  static void Translate(const SDL_Event& event, int screenHeight, std::vector<InputEvent>& out);
   // True when the event asks the app to end (the window closed).
   static bool IsQuit(const SDL_Event& event);
-
-  bool touchHeld() const { return touchHeld_; }
-
- private:
-  bool touchHeld_ = false;
 };
 
 // The engine key for an SDL key code; Key::Unknown for the others.

@@ -1,0 +1,154 @@
+// Cost of the software renderer at 1280 x 720: a UI screen like the start
+// screen (a full-screen sprite background and about 30 images, texts and
+// buttons, some translucent), and a battle view with 16 aircraft (each with
+// two jet particle points) through a camera behind them.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/scene.h"
+#include "engine/platform/app.h"
+#include "engine/render/camera.h"
+#include "engine/render/image_codec.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprites.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+
+namespace {
+
+using namespace eng;
+
+SceneObject* Place(Scene& scene, SceneObject* parent, const char* name, Vector2 centre,
+                   Vector2 size) {
+  SceneObject* o = scene.Create(name, parent);
+  o->AddComponent<UiRect>()->SetSize(size);
+  o->transform().SetPosition({centre.x, centre.y, 0});
+  return o;
+}
+
+UiImage* Image(Scene& scene, SceneObject* parent, const char* name, Vector2 centre, Vector2 size,
+               Color colour, const char* sprite = "") {
+  UiImage* image = Place(scene, parent, name, centre, size)->AddComponent<UiImage>();
+  image->SetColor(colour);
+  image->SetSprite(sprite);
+  return image;
+}
+
+UiText* Text(Scene& scene, SceneObject* parent, const char* name, Vector2 centre, Vector2 size,
+             const char* text, int fontSize) {
+  UiText* t = Place(scene, parent, name, centre, size)->AddComponent<UiText>();
+  t->SetText(text);
+  t->SetFontSize(fontSize);
+  t->SetAlignment(TextAlign::Center);
+  return t;
+}
+
+void Button(Scene& scene, SceneObject* parent, const char* name, const char* caption,
+            Vector2 centre) {
+  SceneObject* button =
+      &Image(scene, parent, name, centre, {240, 72}, Color::FromBytes(40, 120, 200), "UIImg/button")
+           ->object();
+  button->AddComponent<UiButton>();
+  UiText* t = Text(scene, button, "Text", centre, {240, 72}, caption, 30);
+  t->SetOutlineWidth(1);
+}
+
+// A 256 x 256 gradient sprite for the background and the buttons.
+void WriteSprites(const std::string& folder) {
+  std::filesystem::create_directories(folder + "/UIImg");
+  eng::Image picture;
+  picture.width = picture.height = 256;
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      picture.pixels.insert(picture.pixels.end(), {std::uint8_t(x), std::uint8_t(y), 160, 255});
+    }
+  }
+  const auto png = EncodePng(picture);
+  WriteFileBytes(folder + "/UIImg/background.png", png);
+  WriteFileBytes(folder + "/UIImg/button.png", png);
+}
+
+void BuildStartScreen(Scene& scene) {
+  SceneObject* canvas = scene.Create("Canvas");
+  canvas->AddComponent<UiCanvas>();
+  Image(scene, canvas, "Background", {640, 360}, {1280, 720}, Color::White(), "UIImg/background");
+  Image(scene, canvas, "Logo", {640, 600}, {420, 120}, Color::FromBytes(250, 200, 60));
+  Text(scene, canvas, "VersionText", {1180, 30}, {200, 40}, "版本 1.0.0", 22);
+  Button(scene, canvas, "SoloBtn", "单机模式", {440, 300});
+  Button(scene, canvas, "OnlineBtn", "联网模式", {840, 300});
+  SceneObject* login =
+      &Image(scene, canvas, "LoginPage", {640, 360}, {640, 420}, Color{0, 0, 0, 0.6f})->object();
+  Text(scene, login, "Title", {640, 530}, {600, 60}, "账号登录", 36);
+  for (int i = 0; i < 2; ++i) {
+    const float y = 450 - i * 80.0f;
+    Image(scene, login, i == 0 ? "AccInputField" : "PassInputField", {640, y}, {420, 56},
+          Color::FromBytes(240, 240, 240));
+    Text(scene, login, "Placeholder", {640, y}, {400, 56}, i == 0 ? "请输入账号" : "请输入密码", 26)
+        ->SetColor(Color::Gray());
+  }
+  Button(scene, login, "LoginBtn", "登录", {520, 250});
+  Button(scene, login, "RegisterBtn", "注册", {760, 250});
+  Image(scene, login, "IsReadProtocol", {470, 180}, {28, 28}, Color::White());
+  Text(scene, login, "ProtocolText", {650, 180}, {320, 40}, "我已阅读并同意用户协议", 22);
+  SceneObject* notice =
+      &Image(scene, canvas, "Notice", {640, 680}, {1280, 40}, Color{0, 0, 0, 0.5f})->object();
+  Text(scene, notice, "NoticeText", {640, 680}, {1200, 40},
+       "欢迎来到空战！新版本已上线，祝您游戏愉快。", 24);
+  for (int i = 0; i < 6; ++i) {
+    Image(scene, canvas, "Side", {60, 120 + i * 90.0f}, {80, 80},
+          Color::FromBytes(90, 60 + i * 20, 160), "UIImg/button");
+  }
+}
+
+void BM_RenderStartScreen(benchmark::State& state) {
+  App::SetScreenSize(1280, 720);
+  const std::string folder = std::filesystem::temp_directory_path().string() + "/render_bench";
+  WriteSprites(folder);
+  Sprites::SetFolder(folder);
+  Scene scene;
+  BuildStartScreen(scene);
+  Renderer::RenderFrame(scene);  // loads sprites and glyphs
+  for (auto _ : state) Renderer::RenderFrame(scene);
+  benchmark::DoNotOptimize(Renderer::frameBuffer().Pixel(640, 360));
+  Sprites::SetFolder("");
+}
+BENCHMARK(BM_RenderStartScreen)->Unit(benchmark::kMillisecond);
+
+void BM_RenderSixteenAircraft(benchmark::State& state) {
+  App::SetScreenSize(1280, 720);
+  Scene scene;
+  SceneObject* cam = scene.Create("Camera");
+  cam->transform().SetPosition({0, 410, -25});
+  cam->transform().SetEulerAngles({10, 0, 0});
+  cam->AddComponent<Camera>();
+  for (int i = 0; i < 16; ++i) {
+    SceneObject* plane = scene.Create(std::to_string(i + 1));
+    const float angle = i * 22.5f;
+    plane->transform().SetPosition({std::sin(angle * Mathf::kDeg2Rad) * 40, 400 + (i % 4) * 5.0f,
+                                    20 + std::cos(angle * Mathf::kDeg2Rad) * 30 + i * 4.0f});
+    plane->transform().SetEulerAngles({0, angle, (i % 3) * 20.0f});
+    SceneObject* model = scene.Create("planemodel", plane);
+    auto* r = model->AddComponent<MeshRenderer>();
+    r->SetMesh(Mesh::Builtin("Aircraft"));
+    r->material().color = Color::FromBytes(80 + i * 10, 90, 200 - i * 8);
+    for (float side : {-0.3f, 0.3f}) {
+      SceneObject* jet = scene.Create("Jet", plane);
+      jet->transform().SetLocalPosition({side, 0, -2.2f});
+      jet->AddComponent<ParticleSystem>()->main().startColor = Color::FromBytes(255, 160, 60);
+    }
+  }
+  Renderer::RenderFrame(scene);
+  for (auto _ : state) Renderer::RenderFrame(scene);
+  benchmark::DoNotOptimize(Renderer::frameBuffer().Pixel(640, 360));
+}
+BENCHMARK(BM_RenderSixteenAircraft)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,94 @@
+// A screenshot of a UI screen rendered by the headless host is a decodable
+// PNG of the screen's size showing the screen (not a blank picture), and the
+// JPEG capture of the same frame decodes to the same size.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/host/headless_host.h"
+#include "engine/platform/app.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen_capture.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+
+namespace eng {
+namespace {
+
+SceneObject* Place(Scene& scene, SceneObject* parent, const char* name, Vector2 centre,
+                   Vector2 size) {
+  SceneObject* o = scene.Create(name, parent);
+  o->AddComponent<UiRect>()->SetSize(size);
+  o->transform().SetPosition({centre.x, centre.y, 0});
+  return o;
+}
+
+void Button(Scene& scene, SceneObject* parent, const char* name, const char* caption,
+            Vector2 centre) {
+  SceneObject* b = Place(scene, parent, name, centre, {220, 64});
+  b->AddComponent<UiImage>()->SetColor(Color::FromBytes(40, 120, 200));
+  b->AddComponent<UiButton>();
+  UiText* t = Place(scene, b, "Text", centre, {220, 64})->AddComponent<UiText>();
+  t->SetText(caption);
+  t->SetFontSize(28);
+  t->SetAlignment(TextAlign::Center);
+  t->SetOutlineWidth(1);
+}
+
+TEST(ScreenshotTest, HeadlessUiScreenIsWrittenAsADecodablePicture) {
+  Time::Reset();
+  App::ResetForTest();
+  App::SetScreenSize(1280, 720);
+  Scene scene;
+  HeadlessHost host(scene, {.dt = 1.0 / 64, .paced = false});
+  Renderer::Install(host.loop());
+  SceneObject* canvas = scene.Create("Canvas");
+  canvas->AddComponent<UiCanvas>();
+  Place(scene, canvas, "Background", {640, 360}, {1280, 720})
+      ->AddComponent<UiImage>()
+      ->SetColor(Color::FromBytes(18, 30, 54));
+  UiText* title =
+      Place(scene, canvas, "VersionText", {640, 600}, {800, 80})->AddComponent<UiText>();
+  title->SetText("空战 1.0.0");
+  title->SetFontSize(48);
+  title->SetAlignment(TextAlign::Center);
+  Button(scene, canvas, "SoloBtn", "单机模式", {480, 300});
+  Button(scene, canvas, "OnlineBtn", "联网模式", {800, 300});
+  host.RunFrames(2);
+
+  const std::string path = ::testing::TempDir() + "headless_screen.png";
+  ASSERT_TRUE(SaveScreenshotPng(path));
+  const auto bytes = ReadFileBytes(path);
+  ASSERT_TRUE(bytes);
+  const auto image = DecodePng(*bytes);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 1280);
+  EXPECT_EQ(image->height, 720);
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < image->height; y += 2) {
+    for (int x = 0; x < image->width; x += 2) {
+      colours.insert(std::uint32_t(image->At(x, y, 0)) << 16 | image->At(x, y, 1) << 8 |
+                     image->At(x, y, 2));
+    }
+  }
+  EXPECT_GT(colours.size(), 10u);  // background, buttons, antialiased glyph edges
+  // The buttons sit where they were placed (rows count from the top in files).
+  EXPECT_EQ(image->At(380, 720 - 300, 0), 40);
+  EXPECT_EQ(image->At(100, 100, 2), 54);
+  std::remove(path.c_str());
+
+  const auto jpeg = DecodeJpeg(ScreenCapture::EncodeScreenJpeg());
+  ASSERT_TRUE(jpeg);
+  EXPECT_EQ(jpeg->width, 1280);
+  EXPECT_EQ(jpeg->height, 720);
+  App::ResetForTest();
+}
+
+}  // namespace
+}  // namespace eng
