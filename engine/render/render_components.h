@@ -7,7 +7,8 @@
 //     "enabled": true }
 //   { "type": "ParticleSystem", "playOnAwake": true, "loop": true, "duration": 5,
 //     "startColor": [r, g, b, a], "startSize": 1 }
-// Colours as in material.h. Calling it again is harmless.
+// Colours as in material.h; a "material" replaces the whole material, a
+// "color" given with it too is dropped. Calling it again is harmless.
 namespace eng {
 
 void RegisterRenderComponents();

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/host/frame_loop.h"
 #include "engine/platform/app.h"
 #include "engine/render/camera.h"
 #include "engine/render/image_effect.h"

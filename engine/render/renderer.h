@@ -4,11 +4,11 @@
 // the active camera (its background colour, or black without a camera) and
 // that camera's image effects, then every UI canvas over it, in sibling
 // order, only what is active in hierarchy. Main thread only.
-#include "engine/host/frame_loop.h"
 #include "engine/render/frame_buffer.h"
 
 namespace eng {
 
+class FrameLoop;
 class Scene;
 
 class Renderer {

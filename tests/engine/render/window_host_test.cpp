@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/input.h"
@@ -61,6 +62,20 @@ std::optional<std::string> FindProgram(const std::string& name) {
 struct Child {
   pid_t pid = -1;
   int out = -1;  // read end of its stdout, or -1
+
+  Child() = default;
+  Child(Child&& other) noexcept
+      : pid(std::exchange(other.pid, -1)), out(std::exchange(other.out, -1)) {}
+  Child& operator=(Child&& other) noexcept {
+    std::swap(pid, other.pid);
+    std::swap(out, other.out);
+    return *this;
+  }
+  // A child still running when the test ends (a failed check) is stopped.
+  ~Child() {
+    Kill();
+    if (out >= 0) ::close(out);
+  }
 
   static Child Spawn(const std::vector<std::string>& args, bool captureOut, int keepFd = -1) {
     Child c;
@@ -244,7 +259,7 @@ TEST(WindowHostTest, OpensShowsTheScreenTakesARealClickAndQuitsOnEscape) {
     // Find the window on the display (it is mapped after a few frames).
     std::string id;
     for (int attempt = 0; attempt < 100 && id.empty(); ++attempt) {
-      Child search = Child::Spawn({*xdotool, "search", "--name", title}, true);
+      Child search = Child::Spawn({*xdotool, "search", "--onlyvisible", "--name", title}, true);
       id = search.ReadAll(5);
       search.Wait(5);
       while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
