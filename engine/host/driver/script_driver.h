@@ -29,6 +29,7 @@
 //   android-callback OBJECT METHOD "ARG"   a callback from the Android side
 //   dump [PANEL]                    print the UI tree (path, active, interactable, texts)
 //   screenshot FILE                 write the frame buffer through the screenshot hook
+//   echo "TEXT"                     print TEXT (progress lines of demo scripts)
 //   quit                            ask the app to quit and end the script (success)
 //
 // Input commands queue raw input events and run one frame, so the UI handles

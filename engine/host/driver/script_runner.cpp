@@ -126,6 +126,7 @@ const std::map<std::string, Command, std::less<>>& Commands() {
       {"android-callback", {"OBJECT METHOD \"ARG\"", 3, 3}},
       {"dump", {"[PANEL]", 0, 1}},
       {"screenshot", {"FILE", 1, 1}},
+      {"echo", {"\"TEXT\"", 1, 1}},
       {"quit", {"", 0, 0}},
   };
   return commands;
@@ -218,6 +219,11 @@ DriverStatus ScriptDriver::RunCommand(const std::vector<std::string>& words) {
   if (name == "android-callback") return AndroidCallback(arg(1), arg(2), arg(3));
   if (name == "dump") return Dump(args ? std::string_view(arg(1)) : std::string_view());
   if (name == "screenshot") return Screenshot(arg(1));
+  if (name == "echo") {
+    out_ << arg(1) << '\n';
+    out_.flush();
+    return DriverStatus::Ok();
+  }
   return Quit();
 }
 

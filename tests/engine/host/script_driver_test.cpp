@@ -165,6 +165,12 @@ TEST_F(ScriptDriverTest, QuitEndsTheScriptWithSuccess) {
   EXPECT_EQ(driver.Frames(1).message, "expected the app running, saw it quit");
 }
 
+TEST_F(ScriptDriverTest, EchoPrintsItsTextForProgressLines) {
+  const ScriptResult r = driver.RunText("echo \"上线 ok\"\n");
+  EXPECT_EQ(r.exitCode, 0) << r.message;
+  EXPECT_EQ(out.str(), "上线 ok\n");
+}
+
 TEST_F(ScriptDriverTest, DumpListsTheUiTree) {
   driver.Type("DemoPanel/PassInputField", "pw");
   EXPECT_TRUE(driver.Dump("DemoPanel"));
