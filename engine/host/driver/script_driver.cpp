@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/host/headless_host.h"
+#include "engine/host/host.h"
 #include "engine/platform/android_bridge.h"
 #include "engine/platform/app.h"
 #include "engine/ui/ui_canvas.h"
@@ -101,9 +101,9 @@ DriverStatus DriverStatus::Fail(std::string_view expected, std::string_view saw)
   return {false, "expected " + std::string(expected) + ", saw " + std::string(saw)};
 }
 
-ScriptDriver::ScriptDriver(HeadlessHost& host) : ScriptDriver(host, std::cout) {}
+ScriptDriver::ScriptDriver(Host& host) : ScriptDriver(host, std::cout) {}
 
-ScriptDriver::ScriptDriver(HeadlessHost& host, std::ostream& out) : host_(host), out_(out) {
+ScriptDriver::ScriptDriver(Host& host, std::ostream& out) : host_(host), out_(out) {
   AndroidBridge::SetDeliverer(&ScriptDriver::DeliverToScene);
 }
 

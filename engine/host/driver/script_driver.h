@@ -49,7 +49,7 @@
 
 namespace eng {
 
-class HeadlessHost;
+class Host;
 class SceneObject;
 
 struct DriverStatus {
@@ -76,8 +76,8 @@ class ScriptDriver {
   // `out` receives the dump output. Installs the Android-bridge receiver
   // that hands callbacks to the active scene object of the given name
   // (DeliverToScene); the app may install another after this.
-  explicit ScriptDriver(HeadlessHost& host, std::ostream& out);
-  explicit ScriptDriver(HeadlessHost& host);
+  explicit ScriptDriver(Host& host, std::ostream& out);
+  explicit ScriptDriver(Host& host);
 
   // Null goes back to the default: an object below a canvas named after the
   // panel type or "<type>(Clone)" (breadth first, not being destroyed).
@@ -144,7 +144,7 @@ class ScriptDriver {
   DriverStatus WaitFor(const std::function<bool()>& condition, double seconds,
                        const std::string& expected, const std::function<std::string()>& saw);
 
-  HeadlessHost& host_;
+  Host& host_;
   std::ostream& out_;
   PanelResolver resolver_;
   ScreenshotHook screenshot_;

@@ -48,7 +48,7 @@ bool WindowHost::DisplayAvailable() {
   return true;
 }
 
-WindowHost::WindowHost(Scene& scene, Options options) : loop_(scene), options_(std::move(options)) {
+WindowHost::WindowHost(Scene& scene, Options options) : Host(scene), options_(std::move(options)) {
   Renderer::Install(loop_);
   UiEvents::Install(loop_);
   Input::SetMouseAsTouch(true);
@@ -152,32 +152,6 @@ bool WindowHost::Step() {
                                     std::chrono::duration<double>(s.refreshInterval));
   if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
   return true;
-}
-
-int WindowHost::RunFrames(int n) {
-  int run = 0;
-  while (run < n && Step()) ++run;
-  return run;
-}
-
-bool WindowHost::RunUntil(const std::function<bool()>& condition, double maxSeconds) {
-  const double end = Time::Now() + maxSeconds;
-  while (!condition()) {
-    if (Time::Now() >= end || !Step()) return condition();
-  }
-  return true;
-}
-
-void WindowHost::RunUntilQuit() {
-  while (Step()) {
-  }
-  Finish();
-}
-
-void WindowHost::Finish() {
-  if (finished_) return;
-  finished_ = true;
-  loop_.DeliverQuit();
 }
 
 }  // namespace eng

@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/host/frame_loop.h"
+#include "engine/host/host.h"
 
 namespace eng {
 
 class Scene;
 
-class WindowHost {
+class WindowHost : public Host {
  public:
   struct Options {
     std::string title = "aerolark";
@@ -44,18 +44,8 @@ class WindowHost {
 
   // Runs one frame; false (and no frame) once the app has asked to quit or
   // without a window.
-  bool Step();
-  // Runs n frames or until quit; returns the number run.
-  int RunFrames(int n);
-  // Runs frames until `condition` holds (checked before each frame) or
-  // `maxSeconds` of engine time passed; true when it held.
-  bool RunUntil(const std::function<bool()>& condition, double maxSeconds);
-  // Runs until quit, then delivers the quit calls.
-  void RunUntilQuit();
-  // Delivers the quit calls once (after the last frame).
-  void Finish();
+  bool Step() override;
 
-  FrameLoop& loop() { return loop_; }
   // The frame time of the last frame, seconds.
   double lastFrameTime() const { return lastFrameTime_; }
   // The SDL window id, for tools that look the window up.
@@ -65,11 +55,9 @@ class WindowHost {
   struct Sdl;
   void PumpEvents();
   void Present();
-  FrameLoop loop_;
   Options options_;
   std::unique_ptr<Sdl> sdl_;
   double lastFrameTime_ = 0;
-  bool finished_ = false;
 };
 
 }  // namespace eng
