@@ -71,8 +71,10 @@ bool NetClient::Close() {
   return true;
 }
 
-void NetClient::Send(const NetMsgBase& message) {
-  if (!transport_.Send(EncodeFrame(message))) events_->ShowDisconnectBox();
+bool NetClient::Send(const NetMsgBase& message) {
+  if (transport_.Send(EncodeFrame(message))) return true;
+  events_->ShowDisconnectBox();
+  return false;
 }
 
 void NetClient::Poll() {

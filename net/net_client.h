@@ -47,8 +47,10 @@ class NetClient {
   // outcome stay. Returns true.
   bool Close();
   // Frames and sends the message. While the connection is down nothing is sent
-  // and the disconnect box opens (NetEvents::ShowDisconnectBox).
-  void Send(const NetMsgBase& message);
+  // and the disconnect box opens (NetEvents::ShowDisconnectBox). True when the
+  // frame was handed to the open connection (callers that must not act on a
+  // request that never left may test it).
+  bool Send(const NetMsgBase& message);
   // Once per frame, first in the scene root's update: hands out up to 15
   // received messages, sends the heartbeat when due, then acts on a pending
   // connect outcome and a pending disconnect notice.
