@@ -1,12 +1,22 @@
 #include "front/front_panels.h"
 
 #include "front/login_panel.h"
+#include "front/main_panel.h"
+#include "net/services/screen_hooks.h"
 #include "shell/panel_mgr.h"
 
 namespace aero {
 
 void RegisterFrontPanels() {
   PanelMgr::RegisterType<LoginPanel>();
+  PanelMgr::RegisterType<MainPanel>();
+  // Each hook acts only while the start screen is open.
+  ScreenHooks::startScreen.NetConnectFailure = [] {
+    if (LoginPanel* screen = LoginPanel::instance.get()) screen->NetConnectFailure();
+  };
+  ScreenHooks::startScreen.NetConnectSucceed = [] {
+    if (LoginPanel* screen = LoginPanel::instance.get()) screen->NetConnectSucceed();
+  };
 }
 
 }  // namespace aero

@@ -1,0 +1,27 @@
+#include "front/saved_account.h"
+
+#include "engine/core/log.h"
+#include "engine/platform/credentials.h"
+#include "engine/platform/prefs.h"
+
+namespace aero {
+
+std::optional<SavedAccount> SavedAccount::Load() {
+  if (!eng::Prefs::HasKey(kAccountKey)) return std::nullopt;
+  std::optional<std::string> password = eng::CredentialStore::Get(kPasswordKey);
+  if (!password) return std::nullopt;
+  return SavedAccount{eng::Prefs::GetString(kAccountKey), std::move(*password)};
+}
+
+bool SavedAccount::Save(const std::string& account, const std::string& password) {
+  if (!eng::CredentialStore::Set(kPasswordKey, password)) {
+    eng::Prefs::DeleteKey(kAccountKey);
+    eng::Log::Error("saved account dropped: the password of \"" + account +
+                    "\" could not be stored");
+    return false;
+  }
+  eng::Prefs::SetString(kAccountKey, account);
+  return true;
+}
+
+}  // namespace aero
