@@ -34,6 +34,7 @@ int RunHeadless(const eng::DriverOptions& options, const aero::ClientSettings& s
     return false;
   });
   const eng::ScriptResult result = driver.RunFile(options.script);
+  if (result.exitCode != 0) std::cerr << result.message << '\n';
   host.Finish();
   return result.exitCode;
 }
