@@ -1,12 +1,6 @@
 #include "engine/platform/http.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,8 +10,7 @@
 #include <thread>
 
 #include "temp_folder.h"
-
-extern char** environ;
+#include "tls_script_server.h"
 
 namespace eng {
 namespace {
@@ -29,65 +22,19 @@ using Clock = std::chrono::steady_clock;
 // for 127.0.0.1, made at test time.
 class LocalServers {
  public:
-  ~LocalServers() { Stop(); }
-
   bool Start(std::string* error) {
-    const std::string cert = (folder_.path() / "cert.pem").string();
-    const std::string key = (folder_.path() / "key.pem").string();
-    const std::string make =
-        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
-        " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1"
-        " -keyout '" +
-        key + "' -out '" + cert + "' >/dev/null 2>&1";
-    if (std::system(make.c_str()) != 0) {
-      *error = "openssl could not make a certificate";
-      return false;
-    }
-    caFile = cert;
-
     const std::string script =
         (std::filesystem::path(__FILE__).parent_path() / "https_test_server.py").string();
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    const char* argv[] = {"/usr/bin/python3", script.c_str(), cert.c_str(), key.c_str(), nullptr};
-    int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (spawned != 0) {
-      ::close(out[0]);
-      pid_ = -1;
-      *error = "cannot start /usr/bin/python3";
-      return false;
-    }
-
-    // The first line names the ports; bounded wait for it.
     std::string line;
-    const auto deadline = Clock::now() + 20s;
-    while (line.find('\n') == std::string::npos && Clock::now() < deadline) {
-      pollfd p{out[0], POLLIN, 0};
-      if (::poll(&p, 1, 100) <= 0) continue;
-      char buffer[256];
-      ssize_t n = ::read(out[0], buffer, sizeof buffer);
-      if (n <= 0) break;
-      line.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(out[0]);
+    if (!server_.Start(script, {}, &line, error)) return false;
+    caFile = server_.caFile;
     if (std::sscanf(line.c_str(), "PORTS %d %d %d %d", &https, &http, &silent, &refused) != 4) {
       *error = "the test server did not start: " + line;
       return false;
     }
     return true;
   }
-
-  void Stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
+  void Stop() { server_.Stop(); }
 
   std::string Https(const std::string& path) const {
     return "https://127.0.0.1:" + std::to_string(https) + path;
@@ -100,8 +47,7 @@ class LocalServers {
   int https = 0, http = 0, silent = 0, refused = 0;
 
  private:
-  test::TempFolder folder_;
-  pid_t pid_ = -1;
+  test::TlsScriptServer server_;
 };
 
 // Bounded wait; true when the request finished in time.
