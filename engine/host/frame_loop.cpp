@@ -1,6 +1,7 @@
 #include "engine/host/frame_loop.h"
 
 #include "engine/core/input.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/platform/android_bridge.h"
@@ -19,7 +20,9 @@ void DeliverCallbacksTo(Scene& scene) {
       [&scene](const std::string& object, const std::string& method, const std::string& arg) {
         SceneObject* target = scene.Find(object);
         if (!target) return false;
-        target->SendMessage(method, arg);
+        if (!target->SendMessage(method, arg)) {
+          Log::Error("android bridge: " + object + " has no method " + method);
+        }
         return true;
       });
 }

@@ -103,9 +103,7 @@ DriverStatus DriverStatus::Fail(std::string_view expected, std::string_view saw)
 
 ScriptDriver::ScriptDriver(Host& host) : ScriptDriver(host, std::cout) {}
 
-ScriptDriver::ScriptDriver(Host& host, std::ostream& out) : host_(host), out_(out) {
-  AndroidBridge::SetDeliverer(&ScriptDriver::DeliverToScene);
-}
+ScriptDriver::ScriptDriver(Host& host, std::ostream& out) : host_(host), out_(out) {}
 
 void ScriptDriver::SetPanelResolver(PanelResolver resolver) {
   resolver_ = std::move(resolver);
@@ -129,17 +127,6 @@ SceneObject* ScriptDriver::FindPanelUnderCanvas(std::string_view panelType) {
     }
   }
   return nullptr;
-}
-
-bool ScriptDriver::DeliverToScene(const std::string& object, const std::string& method,
-                                  const std::string& arg) {
-  Scene* scene = Scene::CurrentOrNull();
-  SceneObject* target = scene ? scene->Find(object) : nullptr;
-  if (!target) return false;
-  if (!target->SendMessage(method, arg)) {
-    Log::Error("android bridge: " + object + " has no method " + method);
-  }
-  return true;
 }
 
 SceneObject* ScriptDriver::OpenPanel(std::string_view panel) const {

@@ -73,9 +73,8 @@ class ScriptDriver {
   // Writes the current frame buffer to a file; false with a reason on failure.
   using ScreenshotHook = std::function<bool(const std::string& file, std::string& error)>;
 
-  // `out` receives the dump output. Installs the Android-bridge receiver
-  // that hands callbacks to the active scene object of the given name
-  // (DeliverToScene); the app may install another after this.
+  // `out` receives the dump output. Platform callbacks reach the scene
+  // through the host's frame loop.
   explicit ScriptDriver(Host& host, std::ostream& out);
   explicit ScriptDriver(Host& host);
 
@@ -130,10 +129,6 @@ class ScriptDriver {
   SceneObject* Resolve(std::string_view target, std::string* why = nullptr) const;
   // The UI tree below an object, one line per object.
   static std::string DumpTree(const SceneObject& root);
-  // The Android-bridge receiver: the active scene object of that name gets
-  // the call as a message; false when there is no such object.
-  static bool DeliverToScene(const std::string& object, const std::string& method,
-                             const std::string& arg);
 
  private:
   DriverStatus RunCommand(const std::vector<std::string>& words);
