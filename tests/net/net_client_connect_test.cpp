@@ -73,7 +73,8 @@ TEST_F(NetClientTest, UnreachableBalanceServerLeadsToARandomAddressOnePollLater)
 
   client.Poll();
   EXPECT_EQ(events->calls, (Calls{"RandomConnectAddress"}));
-  EXPECT_EQ(client.PendingResult(), NetState::None);
+  // Taken by Poll; the fallback's own outcome may already have arrived.
+  EXPECT_NE(client.PendingResult(), NetState::RandomConnectAddress);
   ASSERT_TRUE(PollUntil([&] { return events->calls.size() == 3; }));
   EXPECT_EQ(events->calls,
             (Calls{"RandomConnectAddress", "NetConnectSucceed", "ChangeLineSuccess"}));
