@@ -61,7 +61,6 @@ class RoutineScheduler {
   std::vector<Entry*> running_;  // stack of routines being run (nested starts)
   std::uint64_t nextId_ = 1;
   int stepDepth_ = 0;
-  bool stopping_all_ = false;
 };
 
 }  // namespace eng
