@@ -84,10 +84,15 @@ class NetClientTest : public ::testing::Test {
     return true;
   }
   // Connects to `server` as a logic server and polls until the outcome arrived.
-  bool ConnectLogic(const TestServer& server) {
+  // Connects as to a logic server; true once the client reports the
+  // connection and the server has accepted it (the two can come in either
+  // order on a busy machine).
+  bool ConnectLogic(TestServer& server) {
     const int before = events->Count("NetConnectSucceed");
+    const int accepted = server.ConnectionCount();
     client.Connect(server.ClientHost(), server.Port(), ServerKind::LogicServer);
-    return PollUntil([&] { return events->Count("NetConnectSucceed") > before; });
+    return PollUntil([&] { return events->Count("NetConnectSucceed") > before; }) &&
+           server.WaitForConnections(accepted + 1);
   }
   // Records the texts of every "SCErrorTip" the client hands out.
   void RecordErrorTips() {
