@@ -47,7 +47,7 @@ TEST_F(DevServerTest, TheFileKeepsSaltedHashesAndNeverAPassword) {
   // Two accounts with the same password.
   for (const char* name : {"ace", "bee"}) {
     ASSERT_TRUE(logic->Send(
-        proto::CSRegister{1, 0, name, "Same-Secret-9", "王牌", "139", "1234", "李四", "110"}));
+        proto::CSRegister{1, 0, name, "Same-Secret-9", "王牌", "139", "1234", "李四", "110101199001011234"}));
     const auto reg = logic->Expect<proto::SCRegisterBack>();
     ASSERT_TRUE(reg && reg->result == 1);
   }
@@ -55,7 +55,7 @@ TEST_F(DevServerTest, TheFileKeepsSaltedHashesAndNeverAPassword) {
   const std::string text = ReadAll(options.accountsFile);
   EXPECT_EQ(text.find(guest->password), std::string::npos);
   EXPECT_EQ(text.find("Same-Secret-9"), std::string::npos);
-  EXPECT_EQ(text.find("110"), std::string::npos) << "the ID number is not kept";
+  EXPECT_EQ(text.find("110101199001011234"), std::string::npos) << "the ID number is not kept";
   const std::vector<std::string> lines = DataLines(text);
   ASSERT_EQ(lines.size(), 3u);
   const std::vector<std::string> first = Fields(lines[0]);
