@@ -46,8 +46,8 @@ TEST_F(DevServerTest, TheFileKeepsSaltedHashesAndNeverAPassword) {
   ASSERT_TRUE(guest && guest->result == 1);
   // Two accounts with the same password.
   for (const char* name : {"ace", "bee"}) {
-    ASSERT_TRUE(logic->Send(
-        proto::CSRegister{1, 0, name, "Same-Secret-9", "王牌", "139", "1234", "李四", "110101199001011234"}));
+    ASSERT_TRUE(logic->Send(proto::CSRegister{1, 0, name, "Same-Secret-9", "王牌", "139", "1234",
+                                              "李四", "110101199001011234"}));
     const auto reg = logic->Expect<proto::SCRegisterBack>();
     ASSERT_TRUE(reg && reg->result == 1);
   }
