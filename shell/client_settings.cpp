@@ -14,9 +14,11 @@ bool IsAddressListUrl(std::string_view url) {
   constexpr std::string_view kScheme = "https://";
   if (url.substr(0, kScheme.size()) != kScheme) return false;
   std::string_view rest = url.substr(kScheme.size());
-  const size_t slash = rest.find('/');
-  if (slash == 0 || slash == std::string_view::npos) return false;  // no host or no path
+  // The host ends at the first "/", "?" or "#"; only a "/" starts a path.
+  const size_t slash = rest.find_first_of("/?#");
+  if (slash == 0 || slash == std::string_view::npos || rest[slash] != '/') return false;
   std::string_view path = rest.substr(slash);
+  path = path.substr(0, path.find_first_of("?#"));  // a query or fragment is not the path
   return path.size() > ClientSettings::kAddressListPath.size() &&
          path.ends_with(ClientSettings::kAddressListPath) &&
          path[path.size() - ClientSettings::kAddressListPath.size() - 1] == '/';

@@ -20,7 +20,7 @@ struct ClientSettings {
 };
 
 // True when `url` can serve as the address-list location: an https:// URL
-// whose path ends in kAddressListPath.
+// whose path (before any query or fragment) ends in kAddressListPath.
 bool IsAddressListUrl(std::string_view url);
 
 // Takes "--address-list URL" from the program's arguments (without the

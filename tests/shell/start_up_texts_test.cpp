@@ -95,6 +95,16 @@ TEST(ClientSettingsTest, AddressListOptionTakesOnlyHttpsListLocations) {
       {{"--address-list", "https://lists.example/XLarkAddress/AddressText.txt"}, false, ""},
       {{"--address-list", "https:///LarkAddress/AddressText.txt"}, false, ""},
       {{"--address-list", "https://lists.example/LarkAddress/AddressText.txt/x"}, false, ""},
+      // The path ends before a query or a fragment.
+      {{"--address-list", "https://cdn.example/LarkAddress/AddressText.txt?v=2&sig=ab/c"},
+       true,
+       "https://cdn.example/LarkAddress/AddressText.txt?v=2&sig=ab/c"},
+      {{"--address-list", "https://cdn.example/LarkAddress/AddressText.txt#top"},
+       true,
+       "https://cdn.example/LarkAddress/AddressText.txt#top"},
+      {{"--address-list", "https://lists.example/x?next=/LarkAddress/AddressText.txt"}, false, ""},
+      {{"--address-list", "https://lists.example#/LarkAddress/AddressText.txt"}, false, ""},
+      {{"--address-list", "https://lists.example?/LarkAddress/AddressText.txt"}, false, ""},
   };
   for (const auto& c : cases) {
     ClientSettings settings;
