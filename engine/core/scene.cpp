@@ -65,6 +65,7 @@ SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
   const Vector3 position = raw->transform().localPosition();
   const Quaternion rotation = raw->transform().localRotation();
   raw->parent_ = parent;
+  raw->RefreshActivity();
   if (parent) {
     parent->children_.push_back(std::move(tree));
   } else {

@@ -15,17 +15,21 @@ SceneObject::~SceneObject() {
   children_.clear();
 }
 
-bool SceneObject::activeInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_) {
-    if (!o->activeSelf_) return false;
+void SceneObject::RefreshActivity() {
+  std::vector<SceneObject*> stack{this};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+    for (const auto& child : o->children_) stack.push_back(child.get());
   }
-  return true;
 }
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
+  RefreshActivity();
   UpdateHierarchyState(was);
 }
 
@@ -119,6 +123,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
     return;
   }
   parent_ = parent;
+  RefreshActivity();
   if (parent) {
     parent->children_.push_back(std::move(self));
   } else {
@@ -141,6 +146,7 @@ void SceneObject::AddDetachedChild(std::unique_ptr<SceneObject> child) {
     return;
   }
   child->parent_ = this;
+  child->RefreshActivity();
   SceneObject* raw = child.get();
   children_.push_back(std::move(child));
   if (inScene_) Scene::Current().Attach(*raw);

@@ -31,7 +31,7 @@ class SceneObject : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   // Activation runs OnCreate/OnEnable of the behaviours that become active and
   // queues their start; deactivation runs OnDisable and ends their routines.
   void SetActive(bool active);
@@ -122,11 +122,14 @@ class SceneObject : public Object {
   friend class Scene;
   friend class Transform;
   void UpdateHierarchyState(bool wasActive);
+  // Recomputes the cached activity of this subtree from the parent's.
+  void RefreshActivity();
   void ForEachInSubtree(const std::function<void(SceneObject&)>& fn);
 
   std::string name_;
   std::string tag_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // own flag and every ancestor's, kept up to date
   bool inScene_ = false;
   bool destroyRequested_ = false;
   std::uint64_t serial_ = 0;
