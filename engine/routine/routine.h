@@ -14,7 +14,8 @@
 //   co_await WaitSeconds{s}       the first frame where now - start >= s
 //   co_await WaitUntil{pred}      the first frame where pred() holds
 //   co_await WaitFrameTime{}      WaitSeconds of the current frame time
-//   co_await OtherRoutine(...)    until the nested routine ends (started at once)
+//   co_await OtherRoutine(...)    until the nested routine ends (started at once;
+//                                 resumed in the step where it ends)
 //   co_await request              until an AsyncOperation reports done
 // A Routine is started by Behaviour::StartRoutine, which hands it to the
 // scheduler; a Routine never started destroys its frame unrun.

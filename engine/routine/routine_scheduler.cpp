@@ -112,8 +112,21 @@ void RoutineScheduler::Run(Entry& entry) {
       }
     }
     Finish(entry);
+    ResumeParentOf(entry.id);
   } else if (entry.stopRequested) {
     Finish(entry);
+  }
+}
+
+void RoutineScheduler::ResumeParentOf(std::uint64_t childId) {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = *entries_[i];
+    if (e.finished || e.running) continue;
+    const detail::WaitState& w = e.handle.promise().wait;
+    if (w.kind != WaitKind::Nested || w.nested != childId) continue;
+    // Never in the frame the wait began (the next routine step sees it then).
+    if (w.frame < Time::FrameCount() && OwnerReady(e)) Run(e);
+    return;
   }
 }
 

@@ -51,6 +51,9 @@ class RoutineScheduler {
   struct Call;
   void Run(Entry& entry);
   void Finish(Entry& entry);
+  // Resumes the routine waiting for `childId` to end at once, so a parent goes
+  // on in the step its nested routine ended in, not a frame later.
+  void ResumeParentOf(std::uint64_t childId);
   bool WaitOver(const Entry& entry) const;
   bool OwnerReady(Entry& entry);
   void Compact();

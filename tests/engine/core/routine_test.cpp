@@ -76,6 +76,32 @@ TEST_F(RoutineTest, RoutineOfUnstartedBehaviourWaitsForItsStart) {
   }(&log));
   host.RunFrames(1);
   EXPECT_EQ(log, (std::vector<std::string>{"resumed@1"}));
+
+  // Added during a per-frame call, its start comes in the next frame; the
+  // end of this frame must not resume its routine before that.
+  struct Late : Behaviour {
+    std::vector<std::string>* log = nullptr;
+    void OnEnable() override {
+      StartRoutine([](std::vector<std::string>* l) -> Routine {
+        co_await EndOfFrame{};
+        l->push_back("end-of-frame@" + std::to_string(Time::FrameCount()));
+      }(log));
+    }
+    void OnStart() override { log->push_back("start@" + std::to_string(Time::FrameCount())); }
+  };
+  struct Spawner : Behaviour {
+    std::vector<std::string>* log = nullptr;
+    void OnUpdate() override {
+      if (!log) return;
+      auto late = std::make_unique<Late>();
+      late->log = std::exchange(log, nullptr);
+      object().AddComponent(std::move(late));
+    }
+  };
+  log.clear();
+  scene.Create("Spawner")->AddComponent<Spawner>()->log = &log;
+  host.RunFrames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"start@3", "end-of-frame@3"}));
 }
 
 TEST_F(RoutineTest, EndOfFrameUsesASnapshot) {
@@ -116,7 +142,32 @@ TEST_F(RoutineTest, WaitUntilAndFrameTimeAndNested) {
   EXPECT_EQ(log[0], "flag@4");
   EXPECT_EQ(log[1], "child-begin");
   EXPECT_EQ(log[2], "child-end@5");
-  EXPECT_TRUE(log[3] == "parent-end@5" || log[3] == "parent-end@6") << log[3];
+  EXPECT_EQ(log[3], "parent-end@5") << "the parent goes on in the step its child ends in";
+}
+
+TEST_F(RoutineTest, NestedEndsPassUpAChainInOneStep) {
+  auto* runner = NewRunner();
+  host.RunFrames(1);  // time 0.25
+  std::vector<std::string> log;
+  auto note = [&log](const char* what) {
+    log.push_back(std::string(what) + "@" + std::to_string(Time::FrameCount()));
+  };
+  auto inner = [](decltype(note)* n) -> Routine {
+    co_await WaitSeconds{0.5};
+    (*n)("inner");
+  };
+  auto middle = [](decltype(note)* n, decltype(inner) in) -> Routine {
+    co_await in(n);
+    (*n)("middle");
+  };
+  runner->StartRoutine([](decltype(note)* n, decltype(middle) mid, decltype(inner) in) -> Routine {
+    co_await mid(n, in);
+    (*n)("outer");
+    co_await NextFrame{};
+    (*n)("outer-next");
+  }(&note, middle, inner));
+  host.RunFrames(4);
+  EXPECT_EQ(log, (std::vector<std::string>{"inner@3", "middle@3", "outer@3", "outer-next@4"}));
 }
 
 TEST_F(RoutineTest, WaitsForAnAsynchronousOperation) {
