@@ -7,6 +7,7 @@
 #include "engine/host/headless_host.h"
 #include "engine/platform/android_bridge.h"
 #include "engine/platform/app.h"
+#include "engine/platform/main_thread.h"
 #include "recorder.h"
 
 namespace eng {
@@ -31,6 +32,51 @@ TEST_F(FrameOrderTest, CreationRunsAtOnceAndStartPrecedesTheFirstCalls) {
   host.RunFrames(2);
   EXPECT_EQ(log, (std::vector<std::string>{"create@0", "enable@0", "start@1", "fixed@1", "update@1",
                                            "late@1", "fixed@2", "update@2", "late@2"}));
+}
+
+// Every step of one frame, each noting the engine time it sees.
+TEST_F(FrameOrderTest, OneFrameRunsEveryStepInItsPlace) {
+  auto note = [this](const std::string& what) {
+    log.push_back(what + "@" + std::to_string(Time::Now()));
+  };
+  struct Stepper : Behaviour {
+    std::function<void(const std::string&)> note;
+    void OnStart() override { note("start"); }
+    void OnFixedUpdate() override { note("fixed"); }
+    void OnUpdate() override { note("update"); }
+    void OnLateUpdate() override {
+      note("late");
+      Destroy(&object());
+    }
+    void OnDestroy() override { note("destroy"); }
+  };
+  host.loop().AddHook(FramePhase::PlatformCallbacks, [&] { note("callback hooks"); });
+  host.loop().AddHook(FramePhase::FixedStep, [&] { note("physics"); });
+  host.loop().AddHook(FramePhase::Input, [&] { note("input"); });
+  host.loop().AddHook(FramePhase::Render, [&] { note("render"); });
+  host.loop().AddHook(FramePhase::EndOfFrame, [&] { note("tweens"); });
+  auto* stepper = scene.Create("Stepper")->AddComponent<Stepper>();
+  stepper->note = note;
+  stepper->StartRoutine([](Stepper* self) -> Routine {
+    co_await NextFrame{};
+    self->note("routine");
+  }(stepper));
+  stepper->StartRoutine([](Stepper* self) -> Routine {
+    co_await EndOfFrame{};
+    self->note("end-of-frame routine");
+  }(stepper));
+  MainThread().Post([&] { note("posted work"); });
+  host.RunFrames(1);
+  const std::string t = "@" + std::to_string(0.02);
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "posted work" + t, "callback hooks" + t, "start" + t, "fixed" + t,
+                     "physics" + t, "input" + t, "update" + t, "routine" + t, "late" + t,
+                     "render" + t, "end-of-frame routine" + t, "tweens" + t, "destroy" + t}));
+  log.clear();
+  host.RunFrames(1);
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"callback hooks@0.040000", "physics@0.040000",
+                                      "input@0.040000", "render@0.040000", "tweens@0.040000"}));
 }
 
 TEST_F(FrameOrderTest, ComponentAddedDuringUpdateStartsNextFrameBeforeItsUpdate) {
