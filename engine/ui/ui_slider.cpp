@@ -13,7 +13,12 @@ float UiSlider::Clamped(float v) const {
   const float lo = std::min(min_, max_), hi = std::max(min_, max_);
   if (std::isnan(v)) v = lo;
   v = std::clamp(v, lo, hi);
-  if (wholeNumbers_) v = std::clamp(std::round(v), std::ceil(lo), std::floor(hi));
+  if (wholeNumbers_) {
+    // A range without a whole number in it keeps the rounded value at its nearer end.
+    const float wholeLo = std::ceil(lo), wholeHi = std::floor(hi);
+    v = wholeLo <= wholeHi ? std::clamp(std::round(v), wholeLo, wholeHi)
+                           : std::clamp(std::round(v), lo, hi);
+  }
   return v;
 }
 

@@ -70,6 +70,11 @@ TEST_F(WidgetsTest, SliderClampsAndFiresOnlyOnChange) {
   EXPECT_EQ(slider->value(), 301);
   slider->SetMaxValue(290);
   EXPECT_EQ(slider->value(), 290);
+  // No whole number between the ends: the value still stays inside the range.
+  slider->SetMinValue(0.25f);
+  slider->SetMaxValue(0.75f);
+  slider->SetValue(0.6f);
+  EXPECT_EQ(slider->value(), 0.75f);
 }
 
 TEST_F(WidgetsTest, SliderFollowsThePointerAndMovesItsHandle) {
