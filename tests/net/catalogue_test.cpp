@@ -244,9 +244,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListCount,
                          [](const auto& info) { return std::to_string(info.index); });
 
 TEST(Catalogue, CountBoundUsesTheSmallestRow) {
-  // Two rows with long texts leave room for more empty-text rows: a count of 4
-  // reads the two real rows and two rows of what follows, but never more rows
-  // than minimal rows would fit.
+  // One row with a long text leaves room for more minimal rows: a count of
+  // 1000 reads the real row and then only as many rows as minimal rows would
+  // fit in the rest of the payload.
   WireBytes w;
   w.Str("SCGetLineInfoBack").I32(0).I32(1000);
   w.I32(1).I32(0).Str(std::string(40, 'a')).I32(1);

@@ -53,6 +53,8 @@ class NetClientTest : public ::testing::Test {
  protected:
   NetClientTest() {
     eng::Time::Reset();
+    // Log checks must see this test's lines only, also when the whole program runs.
+    eng::Log::Clear();
     auto recording = std::make_unique<RecordingEvents>();
     events = recording.get();
     client.SetEvents(std::move(recording));
