@@ -28,6 +28,11 @@ void MainPanel::OnClosing() {
   PanelBase::OnClosing();
 }
 
+void MainPanel::OnClosed() {
+  PanelBase::OnClosed();
+  if (instance.get() == this) instance = nullptr;
+}
+
 void MainPanel::ShowPanelInfo() {
   eng::SceneObject* root = skinRoot.get();
   if (!root) return;

@@ -21,6 +21,7 @@ class MainPanel : public PanelBase {
   void Init(const PanelArgs& args) override;
   void OnShowing() override;
   void OnClosing() override;
+  void OnClosed() override;
 
   // Fills the player information from the profile.
   void ShowPanelInfo();

@@ -320,6 +320,9 @@ TEST_F(AccountTest, TheAgreementToggleGatesTheJoinButtonWhichOpensTheLobby) {
   EXPECT_TRUE(driver().ExpectText("MainPanel/PlayerInfo/PlayerNameText", "飞行员 : 飞鹰"));
   host().RunFrames(2);
   EXPECT_EQ(scene().Find("Canvas/Panel/LoginPanel(Clone)"), nullptr) << "its copy is gone";
+
+  panels().ClosePanel(MainPanel::kTypeName);
+  EXPECT_EQ(MainPanel::instance.get(), nullptr) << "a closed lobby reads as absent at once";
 }
 
 TEST_F(AccountTest, AgreementAndPasswordEntriesOpenTheirPanels) {
