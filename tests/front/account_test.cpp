@@ -162,6 +162,9 @@ TEST_F(AccountTest, PhoneRegistrationTipsTheFirstEmptyInput) {
     EXPECT_TRUE(Interactable("RegisterPage/RegisterBtn"));
   }
   EXPECT_EQ(NextSentName(logic), proto::CSGetRankInfo::kName) << "nothing was sent";
+
+  ASSERT_TRUE(driver().Click("LoginPanel/RegisterPage/CloseBtn"));
+  EXPECT_FALSE(Active("RegisterPage"));
 }
 
 TEST_F(AccountTest, PhoneRegistrationSendsItsFieldsInOrderAndTheReplySavesTheAccount) {
