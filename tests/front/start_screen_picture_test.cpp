@@ -2,7 +2,7 @@
 // of the screen's size that shows its entry buttons, and in a window on a
 // private Xvfb display it is drawn, a real (synthetic) mouse click on
 // "SoloBtn" reaches the button as the script driver's click does, and the
-// quit box that Escape opens ends the app cleanly.
+// quit box that Escape opens ends the app's frame loop.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -173,7 +173,9 @@ TEST_F(StartScreenPictureTest, WindowShowsItAndTakesARealClickLikeTheDriversOne)
     ASSERT_TRUE(driver.Click("LoginPanel/SoloBtn"));
     EXPECT_FALSE(Active("SoloOptionList"));
 
-    // A real Escape opens the quit box; its OK ends the app and the loop.
+    // A real Escape opens the quit box; its OK ends the app and the loop. The
+    // app's quit calls are not delivered: they end the process's one server
+    // connection for good, which the other tests of this program still use.
     eng::test::Child key =
         eng::test::Child::Spawn({*xdotool, "windowfocus", id, "key", "Escape"}, false);
     EXPECT_TRUE(host.RunUntil([] { return TipPanel::instance.get() != nullptr; }, 10));
@@ -183,7 +185,6 @@ TEST_F(StartScreenPictureTest, WindowShowsItAndTakesARealClickLikeTheDriversOne)
     ASSERT_TRUE(driver.Click("TipPanel/AffirmBtn"));
     EXPECT_TRUE(eng::App::QuitRequested());
     EXPECT_FALSE(host.Step());
-    host.Finish();
   }
   if (keepDisplay.empty()) {
     ::unsetenv("DISPLAY");
