@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <deque>
 #include <mutex>
 
 namespace eng {
@@ -8,7 +9,7 @@ namespace {
 
 struct Sink {
   std::mutex mutex;
-  std::vector<LogLine> lines;
+  std::deque<LogLine> lines;
   bool echo = true;
 };
 
@@ -30,6 +31,7 @@ void Log::Write(LogLevel level, std::string_view text) {
   Sink& sink = TheSink();
   std::lock_guard lock(sink.mutex);
   sink.lines.push_back({level, std::string(text)});
+  if (sink.lines.size() > Log::kKeptLines) sink.lines.pop_front();
   if (sink.echo) {
     std::fprintf(stderr, "[%s] %.*s\n", level == LogLevel::Info ? "info" : "error",
                  static_cast<int>(text.size()), text.data());
@@ -39,7 +41,7 @@ void Log::Write(LogLevel level, std::string_view text) {
 std::vector<LogLine> Log::Lines() {
   Sink& sink = TheSink();
   std::lock_guard lock(sink.mutex);
-  return sink.lines;
+  return {sink.lines.begin(), sink.lines.end()};
 }
 
 bool Log::Contains(std::string_view text) {

@@ -1,6 +1,9 @@
 #pragma once
 // The engine's log: information and error lines, written to stderr and kept in
-// a sink that tests and the script driver can read. Safe from any thread.
+// a sink that tests and the script driver can read. The sink holds the most
+// recent kKeptLines lines, so a long run cannot grow it without bound. Safe
+// from any thread.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,13 +19,15 @@ struct LogLine {
 
 class Log {
  public:
+  static constexpr std::size_t kKeptLines = 20000;
+
   static void Info(std::string_view text);
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
 
-  // A copy of every line written so far (oldest first).
+  // A copy of the kept lines (oldest first).
   static std::vector<LogLine> Lines();
-  // True when some line so far contains `text` (optionally of one level).
+  // True when some kept line contains `text` (optionally of one level).
   static bool Contains(std::string_view text);
   static bool Contains(LogLevel level, std::string_view text);
   static void Clear();
