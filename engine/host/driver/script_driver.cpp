@@ -285,12 +285,13 @@ DriverStatus ScriptDriver::Type(std::string_view target, std::string_view text) 
   if (o->activeInHierarchy() && !field->IsInteractive()) {
     return DriverStatus::Fail(std::string(target) + " interactable", "not interactable");
   }
+  const Ref<UiInputField> pressed(field);
   if (DriverStatus s = PressAt(target, *o); !s) return s;
   // The press may have closed or replaced the field.
-  if (!Resolve(target) || Resolve(target)->GetComponent<UiInputField>() != field) {
+  if (!pressed || !Resolve(target) || Resolve(target)->GetComponent<UiInputField>() != pressed) {
     return DriverStatus::Fail("the input field " + std::string(target), "it gone after the press");
   }
-  field->SetText(std::string(text));
+  pressed->SetText(std::string(text));
   return Step();
 }
 
