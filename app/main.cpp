@@ -13,6 +13,7 @@
 #include "engine/host/driver/script_driver.h"
 #include "engine/host/headless_host.h"
 #include "engine/host/window/window_host.h"
+#include "engine/platform/app.h"
 #include "engine/render/screen_capture.h"
 #include "shell/panel_mgr.h"
 
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
+  // The panels are laid out for this screen size.
+  eng::App::SetScreenSize(1280, 720);
   if (!options.headless && eng::WindowHost::DisplayAvailable()) return RunWindow(settings);
   return RunHeadless(options, settings);
 }
