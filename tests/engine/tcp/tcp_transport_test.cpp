@@ -155,7 +155,8 @@ TEST(TcpTransportTest, UnreachableTargetsFailThroughTheConnectHandler) {
     Recorder rec;
     TcpTransport tcp;
     ASSERT_FALSE(tcp.Connect(c.host, v6.Ok() ? v6.Port() : 9, c.family, rec.Handlers()));
-    ASSERT_TRUE(rec.WaitConnected());
+    // A resolver without a reachable name server may take its full time-out.
+    ASSERT_TRUE(rec.WaitFor([&] { return !rec.connects.empty(); }, std::chrono::seconds(40)));
     EXPECT_TRUE(rec.connects[0]);
     EXPECT_FALSE(tcp.IsConnected());
   }
