@@ -15,7 +15,7 @@ namespace {
 
 class Ticker : public eng::Behaviour {
  public:
-  void OnUpdate() override { ++ticks; }
+  void OnFrame() override { ++ticks; }
   long long ticks = 0;
 };
 
@@ -32,7 +32,7 @@ void BM_HeadlessFrame(benchmark::State& state) {
   eng::HeadlessHost host(scene, {.dt = 1.0 / 64, .paced = false});
   long long resumed = 0;
   for (int i = 0; i < 1000; ++i) {
-    auto* ticker = scene.Create("Ticker")->AddComponent<Ticker>();
+    auto* ticker = scene.Create("Ticker")->Add<Ticker>();
     ticker->StartRoutine(EveryFrame(&resumed));
   }
   host.RunFrames(2);

@@ -29,14 +29,14 @@ using namespace eng;
 SceneObject* Place(Scene& scene, SceneObject* parent, const char* name, Vector2 centre,
                    Vector2 size) {
   SceneObject* o = scene.Create(name, parent);
-  o->AddComponent<UiRect>()->SetSize(size);
+  o->Add<UiRect>()->SetSize(size);
   o->transform().SetPosition({centre.x, centre.y, 0});
   return o;
 }
 
 UiImage* Image(Scene& scene, SceneObject* parent, const char* name, Vector2 centre, Vector2 size,
                Color colour, const char* sprite = "") {
-  UiImage* image = Place(scene, parent, name, centre, size)->AddComponent<UiImage>();
+  UiImage* image = Place(scene, parent, name, centre, size)->Add<UiImage>();
   image->SetColor(colour);
   image->SetSprite(sprite);
   return image;
@@ -44,7 +44,7 @@ UiImage* Image(Scene& scene, SceneObject* parent, const char* name, Vector2 cent
 
 UiText* Text(Scene& scene, SceneObject* parent, const char* name, Vector2 centre, Vector2 size,
              const char* text, int fontSize) {
-  UiText* t = Place(scene, parent, name, centre, size)->AddComponent<UiText>();
+  UiText* t = Place(scene, parent, name, centre, size)->Add<UiText>();
   t->SetText(text);
   t->SetFontSize(fontSize);
   t->SetAlignment(TextAlign::Center);
@@ -56,7 +56,7 @@ void Button(Scene& scene, SceneObject* parent, const char* name, const char* cap
   SceneObject* button =
       &Image(scene, parent, name, centre, {240, 72}, Color::FromBytes(40, 120, 200), "UIImg/button")
            ->object();
-  button->AddComponent<UiButton>();
+  button->Add<UiButton>();
   UiText* t = Text(scene, button, "Text", centre, {240, 72}, caption, 30);
   t->SetOutlineWidth(1);
 }
@@ -78,7 +78,7 @@ void WriteSprites(const std::string& folder) {
 
 void BuildStartScreen(Scene& scene) {
   SceneObject* canvas = scene.Create("Canvas");
-  canvas->AddComponent<UiCanvas>();
+  canvas->Add<UiCanvas>();
   Image(scene, canvas, "Background", {640, 360}, {1280, 720}, Color::White(), "UIImg/background");
   Image(scene, canvas, "Logo", {640, 600}, {420, 120}, Color::FromBytes(250, 200, 60));
   Text(scene, canvas, "VersionText", {1180, 30}, {200, 40}, "版本 1.0.0", 22);
@@ -127,22 +127,22 @@ void BM_RenderSixteenAircraft(benchmark::State& state) {
   Scene scene;
   SceneObject* cam = scene.Create("Camera");
   cam->transform().SetPosition({0, 410, -25});
-  cam->transform().SetEulerAngles({10, 0, 0});
-  cam->AddComponent<Camera>();
+  cam->transform().SetEuler({10, 0, 0});
+  cam->Add<Camera>();
   for (int i = 0; i < 16; ++i) {
     SceneObject* plane = scene.Create(std::to_string(i + 1));
     const float angle = i * 22.5f;
-    plane->transform().SetPosition({std::sin(angle * Mathf::kDeg2Rad) * 40, 400 + (i % 4) * 5.0f,
-                                    20 + std::cos(angle * Mathf::kDeg2Rad) * 30 + i * 4.0f});
-    plane->transform().SetEulerAngles({0, angle, (i % 3) * 20.0f});
+    plane->transform().SetPosition({std::sin(angle * math::kDegToRad) * 40, 400 + (i % 4) * 5.0f,
+                                    20 + std::cos(angle * math::kDegToRad) * 30 + i * 4.0f});
+    plane->transform().SetEuler({0, angle, (i % 3) * 20.0f});
     SceneObject* model = scene.Create("planemodel", plane);
-    auto* r = model->AddComponent<MeshRenderer>();
+    auto* r = model->Add<MeshRenderer>();
     r->SetMesh(Mesh::Builtin("Aircraft"));
     r->material().color = Color::FromBytes(80 + i * 10, 90, 200 - i * 8);
     for (float side : {-0.3f, 0.3f}) {
       SceneObject* jet = scene.Create("Jet", plane);
       jet->transform().SetLocalPosition({side, 0, -2.2f});
-      jet->AddComponent<ParticleSystem>()->main().startColor = Color::FromBytes(255, 160, 60);
+      jet->Add<ParticleSystem>()->settings().startColor = Color::FromBytes(255, 160, 60);
     }
   }
   Renderer::RenderFrame(scene);

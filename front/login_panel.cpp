@@ -35,7 +35,7 @@ template <class T>
 T* ChildWidget(eng::SceneObject& root, std::string_view path) {
   eng::SceneObject* found = Child(root, path);
   if (!found) return nullptr;
-  T* widget = found->GetComponent<T>();
+  T* widget = found->Get<T>();
   if (!widget) eng::Log::Error("start screen: \"" + std::string(path) + "\" lacks its widget");
   return widget;
 }
@@ -230,7 +230,7 @@ void LoginPanel::SCVersionCheckBack(NetMsg& msg) {
 }
 
 void LoginPanel::OnSoloBtn() {
-  if (eng::SceneObject* list = soloOptionList.get()) list->SetActive(!list->activeSelf());
+  if (eng::SceneObject* list = soloOptionList.get()) list->SetActive(!list->ownActive());
 }
 
 void LoginPanel::OnControlPracticeBtn() {

@@ -108,7 +108,7 @@ void LoginPanel::OnKeyRegisterBtn() {
   SetInteractable(keyRegisterBtn_, false);
   const Root* root = Root::instance.get();
   const bool isTest = root && root->IsTest;
-  if (eng::Prefs::HasKey(kKeyRegisterKey) && !isTest) {
+  if (eng::Prefs::Has(kKeyRegisterKey) && !isTest) {
     Tip(kGuestDoneTip);
     return;
   }
@@ -117,7 +117,7 @@ void LoginPanel::OnKeyRegisterBtn() {
   request.channel = Channel();
   // The device counts as registered only once the request has gone out: a
   // tap while the connection is down must not lock the device out.
-  if (NetCenter::client().Send(proto::Build(request))) eng::Prefs::SetInt(kKeyRegisterKey, 1);
+  if (NetCenter::client().Send(proto::Build(request))) eng::Prefs::WriteInt(kKeyRegisterKey, 1);
 }
 
 void LoginPanel::SCLoginBack(NetMsg& msg) {

@@ -37,7 +37,7 @@ void MainPanel::ShowPanelInfo() {
   eng::SceneObject* root = skinRoot.get();
   if (!root) return;
   eng::SceneObject* name = root->Find("PlayerInfo/PlayerNameText");
-  eng::UiText* text = name ? name->GetComponent<eng::UiText>() : nullptr;
+  eng::UiText* text = name ? name->Get<eng::UiText>() : nullptr;
   if (!text) {
     eng::Log::Error("lobby: template has no text \"PlayerInfo/PlayerNameText\"");
     return;

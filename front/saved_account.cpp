@@ -7,20 +7,20 @@
 namespace aero {
 
 std::optional<SavedAccount> SavedAccount::Load() {
-  if (!eng::Prefs::HasKey(kAccountKey)) return std::nullopt;
+  if (!eng::Prefs::Has(kAccountKey)) return std::nullopt;
   std::optional<std::string> password = eng::CredentialStore::Get(kPasswordKey);
   if (!password) return std::nullopt;
-  return SavedAccount{eng::Prefs::GetString(kAccountKey), std::move(*password)};
+  return SavedAccount{eng::Prefs::ReadString(kAccountKey), std::move(*password)};
 }
 
 bool SavedAccount::Save(const std::string& account, const std::string& password) {
   if (!eng::CredentialStore::Set(kPasswordKey, password)) {
-    eng::Prefs::DeleteKey(kAccountKey);
+    eng::Prefs::Remove(kAccountKey);
     eng::Log::Error("saved account dropped: the password of \"" + account +
                     "\" could not be stored");
     return false;
   }
-  eng::Prefs::SetString(kAccountKey, account);
+  eng::Prefs::WriteString(kAccountKey, account);
   return true;
 }
 

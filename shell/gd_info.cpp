@@ -25,7 +25,7 @@ void GDInfo::SetNextNoticeOpener(NextNoticeOpener opener) {
 eng::UiText* GDInfo::text() const {
   if (!attached()) return nullptr;
   eng::SceneObject* child = object().Find(textPath);
-  return child ? child->GetComponent<eng::UiText>() : nullptr;
+  return child ? child->Get<eng::UiText>() : nullptr;
 }
 
 void GDInfo::StartMove(const std::string& notice) {
@@ -55,7 +55,7 @@ eng::Routine GDInfo::NoticeScrollRoutine() {
       OnMoveEnd();
       co_return;
     }
-    place.SetLocalPosition(eng::Vector3::MoveTowards(place.localPosition(), target, Speed));
+    place.SetLocalPosition(eng::Vector3::StepTowards(place.localPosition(), target, Speed));
     co_await eng::NextFrame{};
   }
 }

@@ -4,7 +4,7 @@
 // cycle; every hook below is empty here.
 //
 //   open:  Init(args) -> registered -> template copied and placed (skin set)
-//          -> OnShowing -> OnShowed; then the per-frame call (OnUpdate) each frame
+//          -> OnShowing -> OnShowed; then the per-frame call (OnFrame) each frame
 //   close: OnClosing (still registered) -> unregistered -> OnClosed
 //          -> skin and behaviour destroyed at the end of the frame
 //

@@ -74,7 +74,7 @@ void PanelMgr::Open(std::string_view name, Factory make, std::string_view templa
     return;
   }
   const std::string typeName(name);
-  auto* panel = static_cast<PanelBase*>(host->AddComponent(make()));
+  auto* panel = static_cast<PanelBase*>(host->Add(make()));
   panel->panelName_ = typeName;
   eng::Ref<PanelBase> ref(panel);
   PanelCall(typeName, "Init", [&] { panel->Init(args); });

@@ -38,18 +38,18 @@ void Root::OnStart() {
   ReadPlayerPrefs();
 }
 
-void Root::OnUpdate() {
+void Root::OnFrame() {
   NetCenter::client().Poll();
   EscCheck();
 }
 
-void Root::OnApplicationQuit() {
+void Root::OnQuit() {
   NetCenter::client().Shutdown();
   if (ADController* ads = ADController::Instance.get()) ads->DestroyBannerAD();
 }
 
 void Root::EscCheck() {
-  if (!eng::Input::GetKeyDown(eng::Key::Escape)) return;
+  if (!eng::Input::KeyPressed(eng::Key::Escape)) return;
   PanelMgr* panels = PanelMgr::instance.get();
   if (!panels) return;
   const bool inFight = panels->IsOpen(panel_names::kControlPanel);
@@ -60,19 +60,19 @@ void Root::EscCheck() {
 void Root::ReadPlayerPrefs() {
   Root* root = instance.get();
   if (!root) return;
-  if (eng::Prefs::HasKey(kVolumeKey)) {
-    const float volume = eng::Prefs::GetFloat(kVolumeKey);
+  if (eng::Prefs::Has(kVolumeKey)) {
+    const float volume = eng::Prefs::ReadFloat(kVolumeKey);
     if (eng::AudioMixer* mixer = root->audiomixer.get()) mixer->SetFloat(kMixerVolume, volume);
   } else {
-    eng::Prefs::SetFloat(kVolumeKey, 0.0f);
+    eng::Prefs::WriteFloat(kVolumeKey, 0.0f);
   }
   // An absent key is stored as 0 and reads back as 0 below.
   auto readInt = [](const char* key) {
-    if (!eng::Prefs::HasKey(key)) {
-      eng::Prefs::SetInt(key, 0);
+    if (!eng::Prefs::Has(key)) {
+      eng::Prefs::WriteInt(key, 0);
       return 0;
     }
-    return eng::Prefs::GetInt(key);
+    return eng::Prefs::ReadInt(key);
   };
   root->isLockCamera = readInt(kLockCameraKey) != 0;
   root->IsTurnY = readInt(kTurnYKey) != 0;

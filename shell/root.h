@@ -60,8 +60,8 @@ class Root : public eng::Behaviour {
 
   Root();
   void OnStart() override;
-  void OnUpdate() override;
-  void OnApplicationQuit() override;
+  void OnFrame() override;
+  void OnQuit() override;
 
   // The Escape key's quit box (every frame, after the connection pump).
   void EscCheck();

@@ -15,7 +15,7 @@ ClientScene BuildScene(eng::Scene& scene, const ClientSettings& settings) {
 
   // The canvas first: the panel manager looks for it when it is created.
   eng::SceneObject* canvas = scene.Create("Canvas");
-  canvas->AddComponent<eng::UiCanvas>();
+  canvas->Add<eng::UiCanvas>();
   for (PanelLayer layer : kPanelLayers) scene.Create(std::string(PanelLayerName(layer)), canvas);
   made.canvas = canvas;
 
@@ -28,14 +28,14 @@ ClientScene BuildScene(eng::Scene& scene, const ClientSettings& settings) {
   eng::SceneObject* musicMrg = scene.Create("MusicMrg");
   eng::SceneObject* sciencePropList = scene.Create("SciencePropList");
   eng::SceneObject* bulletList = scene.Create("BulletList");
-  auto* mixer = scene.Create("audiomixer")->AddComponent<eng::AudioMixer>();
+  auto* mixer = scene.Create("audiomixer")->Add<eng::AudioMixer>();
   mixer->ExposeParameter(Root::kMixerVolume, 0.0f);
 
-  made.panelMgr = scene.Create("PanelMgr")->AddComponent<PanelMgr>();
-  made.actionMgr = scene.Create("ActionMgr")->AddComponent<ActionMgr>();
-  made.adController = scene.Create(ADController::kObjectName)->AddComponent<ADController>();
+  made.panelMgr = scene.Create("PanelMgr")->Add<PanelMgr>();
+  made.actionMgr = scene.Create("ActionMgr")->Add<ActionMgr>();
+  made.adController = scene.Create(ADController::kObjectName)->Add<ADController>();
 
-  auto* root = scene.Create("Root")->AddComponent<Root>();
+  auto* root = scene.Create("Root")->Add<Root>();
   root->IsTest = settings.isTest;
   root->addressListUrl = settings.addressListUrl;
   root->MainCamera = mainCamera;

@@ -38,24 +38,24 @@ void TipPanel::OnShowing() {
   eng::SceneObject* scrollBox = root.Find("TextRect");
   eng::SceneObject* longText = root.Find("TextRect/Mask/TipText");
   for (eng::SceneObject* text : {shortText, longText}) {
-    if (auto* widget = text ? text->GetComponent<eng::UiText>() : nullptr) widget->SetText(tipText);
+    if (auto* widget = text ? text->Get<eng::UiText>() : nullptr) widget->SetText(tipText);
   }
   // The short text needs its wrapped height; what does not fit goes to the scroll box.
-  auto* measured = shortText ? shortText->GetComponent<eng::UiText>() : nullptr;
+  auto* measured = shortText ? shortText->Get<eng::UiText>() : nullptr;
   const bool isLong = measured && measured->preferredHeight() > kShortTextMaxHeight;
   if (shortText) shortText->SetActive(!isLong);
   if (scrollBox) scrollBox->SetActive(isLong);
 
   eng::Ref<TipPanel> self(this);
   if (auto* ok = root.Find("AffirmBtn")) {
-    if (auto* button = ok->GetComponent<eng::UiButton>()) {
+    if (auto* button = ok->Get<eng::UiButton>()) {
       button->AddClickListener([self] {
         if (self) self->OnAffirmBtn();
       });
     }
   }
   if (auto* cancel = root.Find("CancelBtn")) {
-    if (auto* button = cancel->GetComponent<eng::UiButton>()) {
+    if (auto* button = cancel->Get<eng::UiButton>()) {
       button->AddClickListener([self] {
         if (self) self->OnCancelBtn();
       });

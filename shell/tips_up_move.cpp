@@ -15,7 +15,7 @@ namespace {
 
 eng::UiText* TextOf(const eng::SceneObject& tip) {
   eng::SceneObject* child = tip.Find("Text");
-  return child ? child->GetComponent<eng::UiText>() : nullptr;
+  return child ? child->Get<eng::UiText>() : nullptr;
 }
 
 }  // namespace
@@ -29,8 +29,8 @@ void TipsUpMove::OnStart() {
   const eng::UiRect* rect = eng::RectOf(object());
   const float height = rect ? rect->height() : 0;
   topLimit = (static_cast<float>(eng::App::ScreenHeight()) + height) * 0.5f;
-  Invoke("StartMove", kRestSeconds);
-  if (const auto* image = object().GetComponent<eng::UiImage>()) bgColor = image->color();
+  DelayCall("StartMove", kRestSeconds);
+  if (const auto* image = object().Get<eng::UiImage>()) bgColor = image->color();
   if (const eng::UiText* text = TextOf(object())) textColor = text->color();
 }
 
@@ -38,7 +38,7 @@ void TipsUpMove::StartMove() {
   isMoving = true;
 }
 
-void TipsUpMove::OnFixedUpdate() {
+void TipsUpMove::OnFixedStep() {
   if (!isMoving || destroyRequested()) return;
   const eng::Vector3 at = transform().localPosition();
   if (at.y > topLimit) {
@@ -51,7 +51,7 @@ void TipsUpMove::OnFixedUpdate() {
   const float fade = at.y > topLimit * 0.5f ? 0.6f : 0.2f;
   bgColor.a -= fade * dt;
   textColor.a -= fade * dt;
-  if (auto* image = object().GetComponent<eng::UiImage>()) image->SetColor(bgColor);
+  if (auto* image = object().Get<eng::UiImage>()) image->SetColor(bgColor);
   if (eng::UiText* text = TextOf(object())) text->SetColor(textColor);
   transform().SetLocalPosition(
       eng::Vector3::Lerp(at, eng::Vector3{at.x, at.y + topLimit, 0}, dt * rate));

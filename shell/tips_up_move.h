@@ -30,7 +30,7 @@ class TipsUpMove : public eng::CopyableComponent<TipsUpMove, eng::Behaviour> {
 
   void OnCreate() override;
   void OnStart() override;
-  void OnFixedUpdate() override;
+  void OnFixedStep() override;
   // Starts the rise (called by name, kRestSeconds after the start call).
   void StartMove();
 

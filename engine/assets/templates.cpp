@@ -87,7 +87,7 @@ std::unique_ptr<SceneObject> BuildObject(const Json& d, std::string_view source)
         }
         setter->second(*component, value);
       }
-      object->AddComponent(std::move(component));
+      object->Add(std::move(component));
     }
   }
   if (auto it = d.find("children"); it != d.end()) {

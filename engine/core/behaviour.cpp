@@ -20,22 +20,22 @@ void Behaviour::SetEnabled(bool enabled) {
   enabled_ = enabled;
   if (!attached()) return;  // applied when it joins its object
   SceneObject& o = object();
-  if (!o.inScene() || !o.activeInHierarchy()) return;
+  if (!o.inScene() || !o.activeInTree()) return;
   if (enabled) {
     Scene::Current().ActivateBehaviour(*this);
   } else if (enableCalled_) {
     enableCalled_ = false;
-    detail::CallHook(TypeName(), "OnDisable", [this] { OnDisable(); });
+    detail::CallHook(TypeName(), "OnDeactivated", [this] { OnDeactivated(); });
   }
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-  return enabled_ && object().activeInHierarchy();
+bool Behaviour::enabledInTree() const {
+  return enabled_ && object().activeInTree();
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
   if (!routine) return {};
-  if (!object().inScene() || !object().activeInHierarchy()) {
+  if (!object().inScene() || !object().activeInTree()) {
     Log::Error(std::string("routine not started: ") + object().name() + " is inactive");
     return {};
   }
@@ -75,16 +75,16 @@ bool Behaviour::CallMethod(std::string_view name, const std::string& argument) {
   return true;
 }
 
-void Behaviour::Invoke(std::string_view name, double seconds) {
+void Behaviour::DelayCall(std::string_view name, double seconds) {
   if (methods_.find(name) == methods_.end()) {
     Log::Error("delayed call of an unknown method: " + std::string(name));
     return;
   }
-  Scene::Current().routines().Invoke(*this, std::string(name), seconds);
+  Scene::Current().routines().DelayCall(*this, std::string(name), seconds);
 }
 
-void Behaviour::CancelInvoke(std::string_view name) {
-  if (Scene* scene = Scene::CurrentOrNull()) scene->routines().CancelInvoke(this, name);
+void Behaviour::CancelDelayedCall(std::string_view name) {
+  if (Scene* scene = Scene::CurrentOrNull()) scene->routines().CancelDelayedCall(this, name);
 }
 
 }  // namespace eng

@@ -2,18 +2,19 @@
 // Base of every scripted component. The hooks below are no-ops; the frame
 // loop (engine/host/frame_loop.h) calls them in this order:
 //
-//   OnCreate          once, when the behaviour first joins an active hierarchy
-//                     (at AddComponent, or at the first activation after it)
-//   OnEnable          after OnCreate and whenever it becomes active and enabled
-//   OnStart           once, in the start step of the next frame, before its first
-//                     fixed step, per-frame call or routine resume
-//   OnFixedUpdate     once per fixed step (0..n per frame)
-//   OnUpdate          once per frame, in creation order
-//   OnLateUpdate      once per frame after routines resumed
-//   OnDisable         when it stops being active and enabled (also before destroy)
+//   OnCreate          once, when the behaviour first joins an active tree
+//                     (at Add, or at the first activation after it)
+//   OnActivated       after OnCreate and whenever it becomes active and enabled
+//   OnStart           the start call: once, in the start step of the next frame,
+//                     in creation order, before its first fixed call, per-frame
+//                     call or routine resume
+//   OnFixedStep       the fixed call: once per fixed step (0..n per frame)
+//   OnFrame           the per-frame call: once per frame, in creation order
+//   OnLateFrame       the late per-frame call: once per frame after routines resumed
+//   OnDeactivated     when it stops being active and enabled (also before destroy)
 //   OnDestroy         when its destruction completes (end of frame)
-//   OnCollisionEnter  when its object's collider starts touching another
-//   OnApplicationQuit once, after the last frame, when the app quits
+//   OnCollisionEnter  collision enter: its object's collider starts touching another
+//   OnQuit            the quit call: once, after the last frame, when the app quits
 //
 // Routines belong to their behaviour: they end when it is destroyed or its
 // object is deactivated, and their frames are destroyed then.
@@ -35,20 +36,20 @@ class Behaviour : public Component {
   ~Behaviour() override = default;
 
   virtual void OnCreate() {}
-  virtual void OnEnable() {}
+  virtual void OnActivated() {}
   virtual void OnStart() {}
-  virtual void OnFixedUpdate() {}
-  virtual void OnUpdate() {}
-  virtual void OnLateUpdate() {}
-  virtual void OnDisable() {}
+  virtual void OnFixedStep() {}
+  virtual void OnFrame() {}
+  virtual void OnLateFrame() {}
+  virtual void OnDeactivated() {}
   virtual void OnDestroy() {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
-  virtual void OnApplicationQuit() {}
+  virtual void OnQuit() {}
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  // Enabled and its object active in hierarchy.
-  bool isActiveAndEnabled() const;
+  // Enabled and its object active in the tree.
+  bool enabledInTree() const;
   bool started() const { return started_; }
 
   // Starts a routine owned by this behaviour; it runs at once up to its first wait.
@@ -66,8 +67,8 @@ class Behaviour : public Component {
   bool CallMethod(std::string_view name, const std::string& argument);
   // Calls the named method after `seconds` of engine time (at the first frame
   // at or after that time); an unknown name is logged now.
-  void Invoke(std::string_view name, double seconds);
-  void CancelInvoke(std::string_view name);
+  void DelayCall(std::string_view name, double seconds);
+  void CancelDelayedCall(std::string_view name);
 
  protected:
   Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
@@ -79,7 +80,7 @@ class Behaviour : public Component {
   bool created_ = false;
   bool started_ = false;
   bool startQueued_ = false;
-  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
+  bool enableCalled_ = false;  // OnActivated ran and OnDeactivated has not since
   std::map<std::string, std::function<Routine()>, std::less<>> routines_;
   std::map<std::string, std::function<void(const std::string&)>, std::less<>> methods_;
 };

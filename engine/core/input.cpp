@@ -30,22 +30,22 @@ bool& MouseAsTouch() {
 }
 
 void TouchDown(State& s, int finger, Vector2 position) {
-  std::erase_if(s.touches, [&](const Touch& t) { return t.fingerId == finger; });
-  s.touches.push_back({finger, position, {}, TouchPhase::Began});
+  std::erase_if(s.touches, [&](const Touch& t) { return t.finger == finger; });
+  s.touches.push_back({finger, position, {}, TouchState::Down});
 }
 
 void TouchMove(State& s, int finger, Vector2 position) {
   for (Touch& t : s.touches) {
-    if (t.fingerId != finger) continue;
-    t.deltaPosition = t.deltaPosition + (position - t.position);
+    if (t.finger != finger) continue;
+    t.moved = t.moved + (position - t.position);
     t.position = position;
-    if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
+    if (t.phase != TouchState::Down) t.phase = TouchState::Moved;
   }
 }
 
 void TouchUp(State& s, int finger) {
   for (Touch& t : s.touches) {
-    if (t.fingerId == finger) t.phase = TouchPhase::Ended;
+    if (t.finger == finger) t.phase = TouchState::Up;
   }
 }
 
@@ -78,33 +78,33 @@ Key KeyFromName(std::string_view name) {
   return Key::Unknown;
 }
 
-bool Input::GetKeyDown(Key key) {
+bool Input::KeyPressed(Key key) {
   return TheState().down[Index(key)];
 }
-bool Input::GetKey(Key key) {
+bool Input::KeyHeld(Key key) {
   return TheState().held[Index(key)];
 }
-bool Input::GetKeyUp(Key key) {
+bool Input::KeyReleased(Key key) {
   return TheState().up[Index(key)];
 }
 
-bool Input::GetMouseButtonDown(int b) {
+bool Input::ButtonPressed(int b) {
   return ValidButton(b) && TheState().mouseDown[b];
 }
-bool Input::GetMouseButton(int b) {
+bool Input::ButtonHeld(int b) {
   return ValidButton(b) && TheState().mouseHeld[b];
 }
-bool Input::GetMouseButtonUp(int b) {
+bool Input::ButtonReleased(int b) {
   return ValidButton(b) && TheState().mouseUp[b];
 }
-Vector2 Input::MousePosition() {
+Vector2 Input::PointerPosition() {
   return TheState().mouse;
 }
 
 int Input::TouchCount() {
   return static_cast<int>(TheState().touches.size());
 }
-Touch Input::GetTouch(int index) {
+Touch Input::TouchAt(int index) {
   const auto& touches = TheState().touches;
   if (index < 0 || index >= static_cast<int>(touches.size())) return {};
   return touches[static_cast<std::size_t>(index)];
@@ -130,11 +130,11 @@ void Input::BeginFrame() {
   s.mouseUp.fill(false);
   // Touches that ended last frame are gone; the rest stand still unless moved.
   std::erase_if(s.touches, [](const Touch& t) {
-    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    return t.phase == TouchState::Up || t.phase == TouchState::Cancelled;
   });
   for (Touch& t : s.touches) {
-    t.phase = TouchPhase::Stationary;
-    t.deltaPosition = {};
+    t.phase = TouchState::Held;
+    t.moved = {};
   }
   s.frame.clear();
   s.frame.swap(s.queued);

@@ -30,13 +30,13 @@ enum class Key {
 // "Escape", "Return", "Space", ... (the enumerator's name); Unknown otherwise.
 Key KeyFromName(std::string_view name);
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class TouchState { Down, Moved, Held, Up, Cancelled };
 
 struct Touch {
-  int fingerId = 0;
+  int finger = 0;
   Vector2 position;  // screen pixels, origin bottom left
-  Vector2 deltaPosition;
-  TouchPhase phase = TouchPhase::Began;
+  Vector2 moved;
+  TouchState phase = TouchState::Down;
 };
 
 struct InputEvent {
@@ -49,17 +49,17 @@ struct InputEvent {
 
 class Input {
  public:
-  static bool GetKeyDown(Key key);  // went down this frame
-  static bool GetKey(Key key);      // held
-  static bool GetKeyUp(Key key);    // went up this frame
+  static bool KeyPressed(Key key);   // went down this frame
+  static bool KeyHeld(Key key);      // held
+  static bool KeyReleased(Key key);  // went up this frame
 
-  static bool GetMouseButtonDown(int button);
-  static bool GetMouseButton(int button);
-  static bool GetMouseButtonUp(int button);
-  static Vector2 MousePosition();
+  static bool ButtonPressed(int button);
+  static bool ButtonHeld(int button);
+  static bool ButtonReleased(int button);
+  static Vector2 PointerPosition();
 
   static int TouchCount();
-  static Touch GetTouch(int index);
+  static Touch TouchAt(int index);
 
   // This frame's raw events, in the order they were queued.
   static const std::vector<InputEvent>& FrameEvents();

@@ -85,9 +85,9 @@ void Scene::Attach(SceneObject& object) {
     o.inScene_ = true;
     if (o.serial_ == 0) o.serial_ = nextSerial_++;
   });
-  if (!object.activeInHierarchy()) return;
+  if (!object.activeInTree()) return;
   object.ForEachInSubtree([this](SceneObject& o) {
-    if (!o.activeInHierarchy()) return;
+    if (!o.activeInTree()) return;
     std::vector<Ref<Behaviour>> behaviours;
     for (const auto& c : o.components_) {
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
@@ -106,9 +106,9 @@ void Scene::ActivateBehaviour(Behaviour& b) {
     detail::CallHook(b.TypeName(), "OnCreate", [&b] { b.OnCreate(); });
     if (!ref) return;
   }
-  if (b.enabled_ && !b.enableCalled_ && b.object().activeInHierarchy()) {
+  if (b.enabled_ && !b.enableCalled_ && b.object().activeInTree()) {
     b.enableCalled_ = true;
-    detail::CallHook(b.TypeName(), "OnEnable", [&b] { b.OnEnable(); });
+    detail::CallHook(b.TypeName(), "OnActivated", [&b] { b.OnActivated(); });
     if (ref && !b.started_ && !b.startQueued_) {
       b.startQueued_ = true;
       pendingStarts_.push_back(ref);
@@ -120,7 +120,7 @@ void Scene::DeactivateBehaviour(Behaviour& b) {
   routines_.StopAllOf(&b);
   if (!b.enableCalled_) return;
   b.enableCalled_ = false;
-  detail::CallHook(b.TypeName(), "OnDisable", [&b] { b.OnDisable(); });
+  detail::CallHook(b.TypeName(), "OnDeactivated", [&b] { b.OnDeactivated(); });
 }
 
 SceneObject* Scene::Find(std::string_view nameOrPath) const {
@@ -133,9 +133,9 @@ SceneObject* Scene::Find(std::string_view nameOrPath) const {
     const std::string_view rest =
         slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (const auto& root : roots_) {
-      if (root->name() != first || !root->activeSelf()) continue;
+      if (root->name() != first || !root->ownActive()) continue;
       SceneObject* found = root->Find(rest);
-      if (found && found->activeInHierarchy()) return found;
+      if (found && found->activeInTree()) return found;
     }
     return nullptr;
   }
@@ -144,21 +144,21 @@ SceneObject* Scene::Find(std::string_view nameOrPath) const {
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
-    if (!o->activeSelf()) continue;
+    if (!o->ownActive()) continue;
     if (o->name() == nameOrPath) return o;
     for (std::size_t i = o->childCount(); i-- > 0;) stack.push_back(o->child(i));
   }
   return nullptr;
 }
 
-std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
+std::vector<SceneObject*> Scene::FindAllByTag(std::string_view tag) const {
   std::vector<SceneObject*> found;
   std::vector<SceneObject*> stack;
   for (const auto& root : roots_) stack.push_back(root.get());
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
-    if (!o->activeSelf()) continue;
+    if (!o->ownActive()) continue;
     if (o->tag() == tag) found.push_back(o);
     for (std::size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->child(i));
   }
@@ -167,15 +167,15 @@ std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
   return found;
 }
 
-SceneObject* Scene::FindWithTag(std::string_view tag) const {
-  auto all = FindAllWithTag(tag);
+SceneObject* Scene::FindByTag(std::string_view tag) const {
+  auto all = FindAllByTag(tag);
   return all.empty() ? nullptr : all.front();
 }
 
 std::unique_ptr<SceneObject> Scene::CopyTree(const SceneObject& original) {
   auto copy = std::make_unique<SceneObject>(original.name());
   copy->tag_ = original.tag_;
-  copy->activeSelf_ = original.activeSelf_;
+  copy->ownActive_ = original.ownActive_;
   copy->transform_.SetLocalPosition(original.transform_.localPosition());
   copy->transform_.SetLocalRotation(original.transform_.localRotation());
   copy->transform_.SetLocalScale(original.transform_.localScale());
@@ -255,22 +255,22 @@ void RunHook(std::vector<Ref<Behaviour>>& list, const char* name, Hook hook) {
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
     Behaviour* b = list[i].get();
-    if (!b || !b->started() || !b->isActiveAndEnabled() || b->destroyRequested()) continue;
+    if (!b || !b->started() || !b->enabledInTree() || b->destroyRequested()) continue;
     detail::CallHook(b->TypeName(), name, [b, &hook] { hook(*b); });
   }
 }
 }  // namespace
 
-void Scene::RunFixedUpdates() {
-  RunHook(behaviours_, "OnFixedUpdate", [](Behaviour& b) { b.OnFixedUpdate(); });
+void Scene::RunFixedCalls() {
+  RunHook(behaviours_, "OnFixedStep", [](Behaviour& b) { b.OnFixedStep(); });
 }
 
-void Scene::RunUpdates() {
-  RunHook(behaviours_, "OnUpdate", [](Behaviour& b) { b.OnUpdate(); });
+void Scene::RunFrameCalls() {
+  RunHook(behaviours_, "OnFrame", [](Behaviour& b) { b.OnFrame(); });
 }
 
-void Scene::RunLateUpdates() {
-  RunHook(behaviours_, "OnLateUpdate", [](Behaviour& b) { b.OnLateUpdate(); });
+void Scene::RunLateFrameCalls() {
+  RunHook(behaviours_, "OnLateFrame", [](Behaviour& b) { b.OnLateFrame(); });
 }
 
 void Scene::ForEachBehaviour(const std::function<void(Behaviour&)>& fn) {
@@ -281,9 +281,8 @@ void Scene::ForEachBehaviour(const std::function<void(Behaviour&)>& fn) {
 }
 
 void Scene::DeliverQuit() {
-  ForEachBehaviour([](Behaviour& b) {
-    detail::CallHook(b.TypeName(), "OnApplicationQuit", [&b] { b.OnApplicationQuit(); });
-  });
+  ForEachBehaviour(
+      [](Behaviour& b) { detail::CallHook(b.TypeName(), "OnQuit", [&b] { b.OnQuit(); }); });
 }
 
 void Scene::Teardown(Component& component) {

@@ -38,8 +38,8 @@ class Scene {
   // (depth first, roots in order); "a/b" is a path from a root ("/a/b" too).
   SceneObject* Find(std::string_view nameOrPath) const;
   // Active objects with the tag, in creation order.
-  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
-  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindAllByTag(std::string_view tag) const;
+  SceneObject* FindByTag(std::string_view tag) const;
 
   std::size_t rootCount() const { return roots_.size(); }
   SceneObject* root(std::size_t index) const { return roots_.at(index).get(); }
@@ -61,9 +61,9 @@ class Scene {
 
   // Frame-loop steps (engine/host/frame_loop.cpp calls them in order).
   void RunStarts();
-  void RunFixedUpdates();
-  void RunUpdates();
-  void RunLateUpdates();
+  void RunFixedCalls();
+  void RunFrameCalls();
+  void RunLateFrameCalls();
   void CompleteDestroys();
   void DeliverQuit();
   // Calls fn for every live behaviour in creation order.

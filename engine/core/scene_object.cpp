@@ -20,17 +20,17 @@ void SceneObject::RefreshActivity() {
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
-    o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+    o->activeInTree_ = o->ownActive_ && (!o->parent_ || o->parent_->activeInTree_);
     for (const auto& child : o->children_) stack.push_back(child.get());
   }
 }
 
 void SceneObject::SetActive(bool active) {
-  if (activeSelf_ == active) return;
-  const bool was = activeInHierarchy();
-  activeSelf_ = active;
+  if (ownActive_ == active) return;
+  const bool was = activeInTree();
+  ownActive_ = active;
   RefreshActivity();
-  UpdateHierarchyState(was);
+  UpdateTreeState(was);
 }
 
 void SceneObject::ForEachInSubtree(const std::function<void(SceneObject&)>& fn) {
@@ -50,9 +50,9 @@ void SceneObject::ForEachInSubtree(const std::function<void(SceneObject&)>& fn) 
   }
 }
 
-void SceneObject::UpdateHierarchyState(bool wasActive) {
+void SceneObject::UpdateTreeState(bool wasActive) {
   if (!inScene_) return;
-  const bool now = activeInHierarchy();
+  const bool now = activeInTree();
   if (wasActive == now) return;
   Scene& scene = Scene::Current();
   ForEachInSubtree([&](SceneObject& o) {
@@ -102,8 +102,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
   }
   const Vector3 worldPosition = transform_.position();
   const Quaternion worldRotation = transform_.rotation();
-  const Vector3 worldScale = transform_.lossyScale();
-  const bool wasActive = activeInHierarchy();
+  const Vector3 worldScale = transform_.worldScale();
+  const bool wasActive = activeInTree();
 
   std::vector<std::unique_ptr<SceneObject>>* from = nullptr;
   if (parent_) {
@@ -132,12 +132,12 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
   if (keepWorldPlacement) {
     transform_.SetPosition(worldPosition);
     transform_.SetRotation(worldRotation);
-    const Vector3 parentScale = parent ? parent->transform_.lossyScale() : Vector3::One();
+    const Vector3 parentScale = parent ? parent->transform_.worldScale() : Vector3::One();
     auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
     transform_.SetLocalScale({div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
                               div(worldScale.z, parentScale.z)});
   }
-  UpdateHierarchyState(wasActive);
+  UpdateTreeState(wasActive);
 }
 
 void SceneObject::AddDetachedChild(std::unique_ptr<SceneObject> child) {
@@ -152,7 +152,7 @@ void SceneObject::AddDetachedChild(std::unique_ptr<SceneObject> child) {
   if (inScene_) Scene::Current().Attach(*raw);
 }
 
-void SceneObject::SetAsFirstSibling() {
+void SceneObject::MoveToFirstSibling() {
   auto& list = parent_ ? parent_->children_ : Scene::Current().roots_;
   auto it =
       std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
@@ -160,7 +160,7 @@ void SceneObject::SetAsFirstSibling() {
   std::rotate(list.begin(), it, it + 1);
 }
 
-void SceneObject::SetAsLastSibling() {
+void SceneObject::MoveToLastSibling() {
   auto& list = parent_ ? parent_->children_ : Scene::Current().roots_;
   auto it =
       std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
@@ -182,18 +182,18 @@ std::string SceneObject::Path() const {
   return path;
 }
 
-Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
+Component* SceneObject::Add(std::unique_ptr<Component> component) {
   if (!component) return nullptr;
   component->owner_ = this;
   Component* raw = component.get();
   components_.push_back(std::move(component));
-  if (inScene_ && activeInHierarchy()) {
+  if (inScene_ && activeInTree()) {
     if (auto* b = dynamic_cast<Behaviour*>(raw)) Scene::Current().ActivateBehaviour(*b);
   }
   return raw;
 }
 
-bool SceneObject::SendMessage(std::string_view method, const std::string& argument) {
+bool SceneObject::CallByName(std::string_view method, const std::string& argument) {
   std::vector<Ref<Behaviour>> behaviours;
   for (const auto& c : components_) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);

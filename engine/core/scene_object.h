@@ -1,7 +1,7 @@
 #pragma once
 // A scene object: a named, tagged node of the scene tree with a transform,
 // ordered children and components. It owns its children and components; the
-// scene owns the root objects. "Active in hierarchy" = its own active flag and
+// scene owns the root objects. "Active in the tree" = its own active flag and
 // every ancestor's. Main thread only.
 #include <functional>
 #include <memory>
@@ -30,10 +30,10 @@ class SceneObject : public Object {
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
 
-  bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const { return activeInHierarchy_; }
-  // Activation runs OnCreate/OnEnable of the behaviours that become active and
-  // queues their start; deactivation runs OnDisable and ends their routines.
+  bool ownActive() const { return ownActive_; }
+  bool activeInTree() const { return activeInTree_; }
+  // Activation runs OnCreate/OnActivated of the behaviours that become active and
+  // queues their start; deactivation runs OnDeactivated and ends their routines.
   void SetActive(bool active);
 
   Transform& transform() { return transform_; }
@@ -51,30 +51,30 @@ class SceneObject : public Object {
   // Appends a tree that is not part of the scene (templates build trees this
   // way before the scene adopts them).
   void AddDetachedChild(std::unique_ptr<SceneObject> child);
-  void SetAsFirstSibling();
-  void SetAsLastSibling();
+  void MoveToFirstSibling();
+  void MoveToLastSibling();
   std::size_t siblingIndex() const;
   // Slash path from the scene root ("Canvas/Panel/LoginPanel(Clone)").
   std::string Path() const;
 
   template <class T, class... Args>
-  T* AddComponent(Args&&... args) {
+  T* Add(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
-    AddComponent(std::move(component));
+    Add(std::move(component));
     return raw;
   }
-  Component* AddComponent(std::unique_ptr<Component> component);
+  Component* Add(std::unique_ptr<Component> component);
 
   template <class T>
-  T* GetComponent() const {
+  T* Get() const {
     for (const auto& c : components_) {
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     }
     return nullptr;
   }
   template <class T>
-  std::vector<T*> GetComponents() const {
+  std::vector<T*> GetAll() const {
     std::vector<T*> found;
     for (const auto& c : components_) {
       if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
@@ -83,26 +83,26 @@ class SceneObject : public Object {
   }
   // Depth first, this object first; inactive objects only when asked.
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy()) return nullptr;
-    if (T* t = GetComponent<T>()) return t;
+  T* FindInTree(bool includeInactive = false) const {
+    if (!includeInactive && !activeInTree()) return nullptr;
+    if (T* t = Get<T>()) return t;
     for (const auto& child : children_) {
-      if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+      if (T* t = child->FindInTree<T>(includeInactive)) return t;
     }
     return nullptr;
   }
   template <class T>
-  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy()) return;
+  void FindAllInTree(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInTree()) return;
     for (const auto& c : components_) {
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
-    for (const auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
+    for (const auto& child : children_) child->FindAllInTree(out, includeInactive);
   }
   template <class T>
-  T* GetComponentInParent() const {
+  T* FindUpward() const {
     for (const SceneObject* o = this; o; o = o->parent_) {
-      if (T* t = o->GetComponent<T>()) return t;
+      if (T* t = o->Get<T>()) return t;
     }
     return nullptr;
   }
@@ -110,7 +110,7 @@ class SceneObject : public Object {
 
   // Calls the method registered under `method` on every behaviour of this
   // object; false when none had it.
-  bool SendMessage(std::string_view method, const std::string& argument = "");
+  bool CallByName(std::string_view method, const std::string& argument = "");
 
   bool destroyRequested() const { return destroyRequested_; }
   // True while this object is part of the live scene tree.
@@ -121,15 +121,15 @@ class SceneObject : public Object {
  private:
   friend class Scene;
   friend class Transform;
-  void UpdateHierarchyState(bool wasActive);
+  void UpdateTreeState(bool wasActive);
   // Recomputes the cached activity of this subtree from the parent's.
   void RefreshActivity();
   void ForEachInSubtree(const std::function<void(SceneObject&)>& fn);
 
   std::string name_;
   std::string tag_;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;  // own flag and every ancestor's, kept up to date
+  bool ownActive_ = true;
+  bool activeInTree_ = true;  // own flag and every ancestor's, kept up to date
   bool inScene_ = false;
   bool destroyRequested_ = false;
   std::uint64_t serial_ = 0;

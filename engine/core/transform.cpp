@@ -19,12 +19,12 @@ const Transform* Transform::ParentTransform() const {
 
 Vector3 Transform::position() const {
   const Transform* parent = ParentTransform();
-  return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+  return parent ? parent->PointToWorld(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(Vector3 world) {
   const Transform* parent = ParentTransform();
-  localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
+  localPosition_ = parent ? parent->PointToLocal(world) : world;
 }
 
 Quaternion Transform::rotation() const {
@@ -37,24 +37,24 @@ void Transform::SetRotation(Quaternion world) {
   localRotation_ = parent ? (Quaternion::Inverse(parent->rotation()) * world).Normalized() : world;
 }
 
-Vector3 Transform::lossyScale() const {
+Vector3 Transform::worldScale() const {
   const Transform* parent = ParentTransform();
-  return parent ? Vector3::Scale(parent->lossyScale(), localScale_) : localScale_;
+  return parent ? Vector3::Scale(parent->worldScale(), localScale_) : localScale_;
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
-  return position() + rotation() * Vector3::Scale(lossyScale(), local);
+Vector3 Transform::PointToWorld(Vector3 local) const {
+  return position() + rotation() * Vector3::Scale(worldScale(), local);
 }
 
-Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  return Vector3::Scale(SafeInverse(lossyScale()),
+Vector3 Transform::PointToLocal(Vector3 world) const {
+  return Vector3::Scale(SafeInverse(worldScale()),
                         Quaternion::Inverse(rotation()) * (world - position()));
 }
 
 void Transform::LookAt(Vector3 target, Vector3 up) {
   const Vector3 direction = target - position();
-  if (direction.SqrMagnitude() == 0.0f) return;
-  SetRotation(Quaternion::LookRotation(direction, up));
+  if (direction.LengthSquared() == 0.0f) return;
+  SetRotation(Quaternion::Facing(direction, up));
 }
 
 void Transform::Rotate(Vector3 euler, Space space) {
@@ -67,7 +67,7 @@ void Transform::Rotate(Vector3 euler, Space space) {
 }
 
 void Transform::Rotate(Vector3 axis, float degrees, Space space) {
-  const Quaternion delta = Quaternion::AngleAxis(degrees, axis);
+  const Quaternion delta = Quaternion::AboutAxis(degrees, axis);
   if (space == Space::Self) {
     localRotation_ = (localRotation_ * delta).Normalized();
   } else {
@@ -77,7 +77,7 @@ void Transform::Rotate(Vector3 axis, float degrees, Space space) {
 
 void Transform::Translate(Vector3 delta, Space space) {
   if (space == Space::Self) {
-    SetPosition(position() + TransformDirection(delta));
+    SetPosition(position() + DirectionToWorld(delta));
   } else {
     SetPosition(position() + delta);
   }

@@ -22,28 +22,26 @@ class Transform {
   Vector3 localScale() const { return localScale_; }
   void SetLocalScale(Vector3 s) { localScale_ = s; }
   // Degrees, each in [0, 360).
-  Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+  Vector3 localEuler() const { return localRotation_.ToEuler(); }
+  void SetLocalEuler(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
 
   Vector3 position() const;
   void SetPosition(Vector3 world);
   Quaternion rotation() const;
   void SetRotation(Quaternion world);
-  Vector3 eulerAngles() const { return rotation().EulerAngles(); }
-  void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+  Vector3 euler() const { return rotation().ToEuler(); }
+  void SetEuler(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
   // Product of the scales up the parent chain (exact without rotated, non-uniform parents).
-  Vector3 lossyScale() const;
+  Vector3 worldScale() const;
 
   Vector3 forward() const { return rotation() * Vector3::Forward(); }
   Vector3 right() const { return rotation() * Vector3::Right(); }
   Vector3 up() const { return rotation() * Vector3::Up(); }
 
-  Vector3 TransformPoint(Vector3 local) const;
-  Vector3 InverseTransformPoint(Vector3 world) const;
-  Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
-  Vector3 InverseTransformDirection(Vector3 world) const {
-    return Quaternion::Inverse(rotation()) * world;
-  }
+  Vector3 PointToWorld(Vector3 local) const;
+  Vector3 PointToLocal(Vector3 world) const;
+  Vector3 DirectionToWorld(Vector3 local) const { return rotation() * local; }
+  Vector3 DirectionToLocal(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
 
   // Turns the forward axis towards `target` (world point), up as close to `up` as possible.
   void LookAt(Vector3 target, Vector3 up = Vector3::Up());

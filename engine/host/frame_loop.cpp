@@ -20,7 +20,7 @@ void DeliverCallbacksTo(Scene& scene) {
       [&scene](const std::string& object, const std::string& method, const std::string& arg) {
         SceneObject* target = scene.Find(object);
         if (!target) return false;
-        if (!target->SendMessage(method, arg)) {
+        if (!target->CallByName(method, arg)) {
           Log::Error("android bridge: " + object + " has no method " + method);
         }
         return true;
@@ -68,14 +68,14 @@ void FrameLoop::RunFrame(double dt) {
   // A small tolerance keeps dt == fixed step at exactly one step per frame.
   while (fixed > 0 && fixedAccumulator_ + 1e-9 >= fixed) {
     fixedAccumulator_ -= fixed;
-    scene_.RunFixedUpdates();
+    scene_.RunFixedCalls();
     RunHooks(FramePhase::FixedStep);
   }
   Input::BeginFrame();  // 5
   RunHooks(FramePhase::Input);
-  scene_.RunUpdates();                    // 6
+  scene_.RunFrameCalls();                 // 6
   scene_.routines().RunRoutineStep();     // 7
-  scene_.RunLateUpdates();                // 8
+  scene_.RunLateFrameCalls();             // 8
   RunHooks(FramePhase::Render);           // 9
   scene_.routines().RunEndOfFrameStep();  // 10
   RunHooks(FramePhase::EndOfFrame);

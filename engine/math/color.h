@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 
 namespace eng {
 
@@ -29,7 +29,7 @@ struct Color {
   // To 8-bit channels {r, g, b, a}: clamped to [0, 1], rounded to nearest.
   std::array<std::uint8_t, 4> ToBytes() const {
     auto conv = [](float v) {
-      return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f));
+      return static_cast<std::uint8_t>(std::lround(math::ClampUnit(v) * 255.0f));
     };
     return {conv(r), conv(g), conv(b), conv(a)};
   }
@@ -37,7 +37,7 @@ struct Color {
   // t clamped to [0, 1]; t >= 1 gives y exactly.
   static constexpr Color Lerp(Color x, Color y, float t) {
     if (t >= 1.0f) return y;
-    t = Mathf::Clamp01(t);
+    t = math::ClampUnit(t);
     return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
             x.a + (y.a - x.a) * t};
   }

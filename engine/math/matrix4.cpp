@@ -59,7 +59,7 @@ Matrix4 Matrix4::TRS(Vector3 pos, Quaternion rot, Vector3 scale) {
 }
 
 Matrix4 Matrix4::Perspective(float fovYDeg, float aspect, float zNear, float zFar) {
-  const float f = 1.0f / std::tan(fovYDeg * Mathf::kDeg2Rad * 0.5f);
+  const float f = 1.0f / std::tan(fovYDeg * math::kDegToRad * 0.5f);
   Matrix4 r;
   r(0, 0) = f / aspect;
   r(1, 1) = f;

@@ -144,29 +144,29 @@ Quaternion Quaternion::Euler(float ex, float ey, float ez) {
   return ToF(Mul(Mul(qy, qx), qz));
 }
 
-Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
+Quaternion Quaternion::AboutAxis(float deg, Vector3 axis) {
   Vec3D a = ToD(axis);
   const double len = LenD(a);
-  if (len < Mathf::kEpsilon) return Identity();
+  if (len < math::kEpsilon) return Identity();
   a = ScaleD(a, 1.0 / len);
   return ToF(AxisAngleD(deg, a.x, a.y, a.z));
 }
 
-Quaternion Quaternion::FromToRotation(Vector3 a, Vector3 b) {
+Quaternion Quaternion::Turning(Vector3 a, Vector3 b) {
   Vec3D da = ToD(a), db = ToD(b);
   const double la = LenD(da), lb = LenD(db);
-  if (la < Mathf::kEpsilon || lb < Mathf::kEpsilon) return Identity();
+  if (la < math::kEpsilon || lb < math::kEpsilon) return Identity();
   return ToF(FromToD(ScaleD(da, 1.0 / la), ScaleD(db, 1.0 / lb)));
 }
 
-Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+Quaternion Quaternion::Facing(Vector3 forward, Vector3 up) {
   Vec3D f = ToD(forward);
   const double lf = LenD(f);
-  if (lf < Mathf::kEpsilon) return Identity();
+  if (lf < math::kEpsilon) return Identity();
   f = ScaleD(f, 1.0 / lf);
   Vec3D u = ToD(up);
   const double lu = LenD(u);
-  Vec3D r = lu < Mathf::kEpsilon ? Vec3D{0, 0, 0} : CrossD(ScaleD(u, 1.0 / lu), f);
+  Vec3D r = lu < math::kEpsilon ? Vec3D{0, 0, 0} : CrossD(ScaleD(u, 1.0 / lu), f);
   const double lr = LenD(r);
   if (lr < 1e-6) return ToF(FromToD({0, 0, 1}, f));
   r = ScaleD(r, 1.0 / lr);
@@ -192,7 +192,7 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
   return static_cast<float>(2.0 * std::atan2(v, std::fabs(r.w)) * kToDeg);
 }
 
-Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
+Quaternion Quaternion::LerpUnbounded(Quaternion a, Quaternion b, float t) {
   QuatD ad = ToD(a), bd = ToD(b);
   if (ad.x * bd.x + ad.y * bd.y + ad.z * bd.z + ad.w * bd.w < 0) bd = {-bd.x, -bd.y, -bd.z, -bd.w};
   const QuatD r{ad.x + (bd.x - ad.x) * t, ad.y + (bd.y - ad.y) * t, ad.z + (bd.z - ad.z) * t,
@@ -201,10 +201,10 @@ Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
 }
 
 Quaternion Quaternion::Nlerp(Quaternion a, Quaternion b, float t) {
-  return LerpUnclamped(a, b, Mathf::Clamp01(t));
+  return LerpUnbounded(a, b, math::ClampUnit(t));
 }
 
-Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
+Quaternion Quaternion::SlerpUnbounded(Quaternion a, Quaternion b, float t) {
   const QuatD ad = NormalizeD(ToD(a));
   QuatD bd = NormalizeD(ToD(b));
   double c = ad.x * bd.x + ad.y * bd.y + ad.z * bd.z + ad.w * bd.w;
@@ -228,16 +228,16 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
-  return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+  return SlerpUnbounded(a, b, math::ClampUnit(t));
 }
 
-Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDeg) {
+Quaternion Quaternion::TurnTowards(Quaternion from, Quaternion to, float maxDeg) {
   const float angle = Angle(from, to);
   if (angle == 0.0f || angle <= maxDeg) return to;
-  return SlerpUnclamped(from, to, maxDeg / angle);
+  return SlerpUnbounded(from, to, maxDeg / angle);
 }
 
-Vector3 Quaternion::EulerAngles() const {
+Vector3 Quaternion::ToEuler() const {
   const Mat3D r = ToMatrix(NormalizeD(ToD(*this)));
   const auto& m = r.m;
   // cos(x) from the two entries of the forward column it scales; robust near +-90.

@@ -17,15 +17,15 @@ struct Quaternion {
   static Quaternion Euler(float ex, float ey, float ez);
   static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
   // Rotation of deg degrees about axis (need not be unit); a zero axis gives Identity.
-  static Quaternion AngleAxis(float deg, Vector3 axis);
+  static Quaternion AboutAxis(float deg, Vector3 axis);
   // Rotation whose forward (R * (0,0,1)) is forward normalised and whose up is as close
   // to up as possible. A zero forward gives Identity; a forward parallel to up gives
   // the shortest turn from the world forward onto it.
-  static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
+  static Quaternion Facing(Vector3 forward, Vector3 up = Vector3::Up());
   // Shortest rotation turning direction a onto direction b (Identity if either is zero).
-  static Quaternion FromToRotation(Vector3 a, Vector3 b);
+  static Quaternion Turning(Vector3 a, Vector3 b);
   // Turns from toward to by at most maxDeg degrees; lands exactly on to.
-  static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDeg);
+  static Quaternion TurnTowards(Quaternion from, Quaternion to, float maxDeg);
 
   static Quaternion Inverse(Quaternion q);
   static constexpr float Dot(Quaternion a, Quaternion b) {
@@ -36,15 +36,15 @@ struct Quaternion {
   // Normalised componentwise lerp along the shorter arc, t clamped to [0, 1].
   static Quaternion Nlerp(Quaternion a, Quaternion b, float t);
   static Quaternion Lerp(Quaternion a, Quaternion b, float t) { return Nlerp(a, b, t); }
-  static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t);
+  static Quaternion LerpUnbounded(Quaternion a, Quaternion b, float t);
   // Spherical interpolation along the shorter arc, t clamped to [0, 1].
   static Quaternion Slerp(Quaternion a, Quaternion b, float t);
-  static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
+  static Quaternion SlerpUnbounded(Quaternion a, Quaternion b, float t);
 
   // Euler angles (x, y, z) in degrees, each in [0, 360): x = asin(-m12),
   // y = atan2(m02, m22), z = atan2(m10, m11) of the rotation matrix m; at the gimbal
   // point (x = +-90) z is 0 and y carries the whole turn about up.
-  Vector3 EulerAngles() const;
+  Vector3 ToEuler() const;
   // Unit quaternion; a zero quaternion gives Identity.
   Quaternion Normalized() const;
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 
 namespace eng {
 
@@ -18,12 +18,12 @@ struct Vector2 {
   static constexpr Vector2 Right() { return {1, 0}; }
   static constexpr Vector2 Left() { return {-1, 0}; }
 
-  constexpr float SqrMagnitude() const { return x * x + y * y; }
-  float Magnitude() const { return std::sqrt(SqrMagnitude()); }
+  constexpr float LengthSquared() const { return x * x + y * y; }
+  float Length() const { return std::sqrt(LengthSquared()); }
   // Unit vector in the same direction; a vector shorter than kEpsilon gives zero.
   Vector2 Normalized() const {
-    const float m = Magnitude();
-    if (m <= Mathf::kEpsilon) return Zero();
+    const float m = Length();
+    if (m <= math::kEpsilon) return Zero();
     return {x / m, y / m};
   }
 
@@ -59,19 +59,19 @@ struct Vector2 {
   friend constexpr bool operator!=(Vector2 a, Vector2 b) { return !(a == b); }
 
   static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
-  static float Distance(Vector2 a, Vector2 b) { return (b - a).Magnitude(); }
+  static float Distance(Vector2 a, Vector2 b) { return (b - a).Length(); }
   static constexpr Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
   // t clamped to [0, 1]; t >= 1 gives b exactly.
   static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) {
-    return t >= 1.0f ? b : LerpUnclamped(a, b, Mathf::Clamp01(t));
+    return t >= 1.0f ? b : LerpUnbounded(a, b, math::ClampUnit(t));
   }
-  static constexpr Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) {
+  static constexpr Vector2 LerpUnbounded(Vector2 a, Vector2 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
   }
   // Steps cur toward target by at most maxDelta; returns target exactly once in reach.
-  static Vector2 MoveTowards(Vector2 cur, Vector2 target, float maxDelta) {
+  static Vector2 StepTowards(Vector2 cur, Vector2 target, float maxDelta) {
     const Vector2 d = target - cur;
-    const float dist = d.Magnitude();
+    const float dist = d.Length();
     if (dist <= maxDelta || dist == 0.0f) return target;
     return cur + d / dist * maxDelta;
   }
@@ -80,7 +80,7 @@ struct Vector2 {
   // Angle from `from` to `to` in degrees, counter-clockwise positive, in (-180, 180];
   // 0 if either is zero.
   static float SignedAngle(Vector2 from, Vector2 to) {
-    if (from.SqrMagnitude() == 0.0f || to.SqrMagnitude() == 0.0f) return 0.0f;
+    if (from.LengthSquared() == 0.0f || to.LengthSquared() == 0.0f) return 0.0f;
     const double cross = double(from.x) * to.y - double(from.y) * to.x;
     const double dot = double(from.x) * to.x + double(from.y) * to.y;
     const float deg = static_cast<float>(std::atan2(cross, dot) * (180.0 / 3.14159265358979323846));

@@ -151,43 +151,43 @@ void Put(const std::string& key, Value value) {
 
 }  // namespace
 
-bool Prefs::HasKey(const std::string& key) {
+bool Prefs::Has(const std::string& key) {
   Store& store = TheStore();
   std::lock_guard lock(store.mutex);
   EnsureLoaded(store);
   return store.values.count(key) != 0;
 }
 
-int Prefs::GetInt(const std::string& key, int defaultValue) {
+int Prefs::ReadInt(const std::string& key, int defaultValue) {
   return GetTyped<int>(key, defaultValue);
 }
 
-float Prefs::GetFloat(const std::string& key, float defaultValue) {
+float Prefs::ReadFloat(const std::string& key, float defaultValue) {
   return GetTyped<float>(key, defaultValue);
 }
 
-std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
+std::string Prefs::ReadString(const std::string& key, const std::string& defaultValue) {
   return GetTyped<std::string>(key, defaultValue);
 }
 
-void Prefs::SetInt(const std::string& key, int value) {
+void Prefs::WriteInt(const std::string& key, int value) {
   Put(key, value);
 }
-void Prefs::SetFloat(const std::string& key, float value) {
+void Prefs::WriteFloat(const std::string& key, float value) {
   Put(key, value);
 }
-void Prefs::SetString(const std::string& key, const std::string& value) {
+void Prefs::WriteString(const std::string& key, const std::string& value) {
   Put(key, value);
 }
 
-void Prefs::DeleteKey(const std::string& key) {
+void Prefs::Remove(const std::string& key) {
   Store& store = TheStore();
   std::lock_guard lock(store.mutex);
   EnsureLoaded(store);
   if (store.values.erase(key) != 0) Save(store);
 }
 
-void Prefs::DeleteAll() {
+void Prefs::RemoveAll() {
   Store& store = TheStore();
   std::lock_guard lock(store.mutex);
   EnsureLoaded(store);

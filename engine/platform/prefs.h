@@ -10,17 +10,17 @@ namespace eng {
 
 class Prefs {
  public:
-  static bool HasKey(const std::string& key);
+  static bool Has(const std::string& key);
   // A value of another type under `key` counts as absent: the default is returned.
-  static int GetInt(const std::string& key, int defaultValue = 0);
-  static float GetFloat(const std::string& key, float defaultValue = 0.0f);
-  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static int ReadInt(const std::string& key, int defaultValue = 0);
+  static float ReadFloat(const std::string& key, float defaultValue = 0.0f);
+  static std::string ReadString(const std::string& key, const std::string& defaultValue = "");
   // Each Set replaces the key's value and type and saves the store.
-  static void SetInt(const std::string& key, int value);
-  static void SetFloat(const std::string& key, float value);
-  static void SetString(const std::string& key, const std::string& value);
-  static void DeleteKey(const std::string& key);
-  static void DeleteAll();
+  static void WriteInt(const std::string& key, int value);
+  static void WriteFloat(const std::string& key, float value);
+  static void WriteString(const std::string& key, const std::string& value);
+  static void Remove(const std::string& key);
+  static void RemoveAll();
 
   // Forgets the loaded values; the next access reads the file again.
   // The store also reloads by itself when the data folder changes.

@@ -38,10 +38,10 @@ Matrix4 Camera::projectionMatrix() const {
   return Matrix4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+Vector3 Camera::WorldToViewport(Vector3 world) const {
   const Vector3 c = worldToCameraMatrix().MultiplyPoint3x4(world);
   // Perspective divide by the depth; the focal length follows the field of view.
-  const float f = 1.0f / std::tan(fieldOfView * 0.5f * Mathf::kDeg2Rad);
+  const float f = 1.0f / std::tan(fieldOfView * 0.5f * math::kDegToRad);
   float z = c.z;
   if (std::fabs(z) < kMinDepth) z = z < 0 ? -kMinDepth : kMinDepth;
   const float ndcX = c.x * f / (aspect() * z);
@@ -49,16 +49,16 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
   return {(ndcX + 1.0f) * 0.5f, (ndcY + 1.0f) * 0.5f, c.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-  const Vector3 v = WorldToViewportPoint(world);
+Vector3 Camera::WorldToScreen(Vector3 world) const {
+  const Vector3 v = WorldToViewport(world);
   return {v.x * float(pixelWidth()), v.y * float(pixelHeight()), v.z};
 }
 
 namespace {
 
 void Collect(const SceneObject& object, Camera*& best) {
-  if (!object.activeInHierarchy()) return;
-  for (Camera* c : object.GetComponents<Camera>()) {
+  if (!object.activeInTree()) return;
+  for (Camera* c : object.GetAll<Camera>()) {
     if (!c->enabled()) continue;
     if (!best || c->depth > best->depth ||
         (c->depth == best->depth && object.serial() >= best->object().serial())) {

@@ -38,8 +38,8 @@ class Camera : public CopyableComponent<Camera, Behaviour> {
   Matrix4 worldToCameraMatrix() const;
   Matrix4 projectionMatrix() const;
 
-  Vector3 WorldToViewportPoint(Vector3 world) const;
-  Vector3 WorldToScreenPoint(Vector3 world) const;
+  Vector3 WorldToViewport(Vector3 world) const;
+  Vector3 WorldToScreen(Vector3 world) const;
   // Depth 0 or less: the point is not in front of the camera.
   static bool IsBehind(Vector3 projected) { return projected.z <= 0.0f; }
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 
 namespace eng {
 
-void ImageEffect::OnRenderImage(const FrameBuffer& source, FrameBuffer& destination) {
-  Graphics::Blit(source, destination);
+void ImageEffect::ProcessImage(const FrameBuffer& source, FrameBuffer& destination) {
+  Graphics::CopyImage(source, destination);
 }
 
-void Graphics::Blit(const FrameBuffer& source, FrameBuffer& destination) {
+void Graphics::CopyImage(const FrameBuffer& source, FrameBuffer& destination) {
   if (&source == &destination) return;
   destination.CopyFrom(source);
 }
@@ -19,10 +19,10 @@ void Graphics::Blit(const FrameBuffer& source, FrameBuffer& destination) {
 void Graphics::Blend(const FrameBuffer& source, FrameBuffer& destination, float weight) {
   if (&source == &destination) return;
   if (source.width() != destination.width() || source.height() != destination.height()) {
-    Blit(source, destination);
+    CopyImage(source, destination);
     return;
   }
-  const int w = int(std::lround(Mathf::Clamp01(weight) * 256.0f));
+  const int w = int(std::lround(math::ClampUnit(weight) * 256.0f));
   const int iw = 256 - w;
   for (int row = 0; row < source.height(); ++row) {
     const Rgba8* s = source.Row(row);

@@ -14,7 +14,7 @@ class ImageEffect : public Behaviour {
  public:
   // `destination` has the source's size on entry; whatever it holds
   // afterwards is the frame. The default copies the source.
-  virtual void OnRenderImage(const FrameBuffer& source, FrameBuffer& destination);
+  virtual void ProcessImage(const FrameBuffer& source, FrameBuffer& destination);
 
   const char* TypeName() const override { return "ImageEffect"; }
 
@@ -27,9 +27,9 @@ class ImageEffect : public Behaviour {
 class Graphics {
  public:
   // Copies `source` into `destination`, resizing it to match.
-  static void Blit(const FrameBuffer& source, FrameBuffer& destination);
+  static void CopyImage(const FrameBuffer& source, FrameBuffer& destination);
   // destination = destination + (source - destination) * weight per channel,
-  // weight clamped to 0..1; sizes must match (otherwise a plain Blit).
+  // weight clamped to 0..1; sizes must match (otherwise a plain CopyImage).
   static void Blend(const FrameBuffer& source, FrameBuffer& destination, float weight);
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // Draws a mesh at its object's placement with a material's colour, while the
-// renderer is enabled and its object is active in hierarchy. Copies of the
+// renderer is enabled and its object is active in the tree. Copies of the
 // object share the (unchangeable) mesh and get their own material copy.
 #include <memory>
 

@@ -13,21 +13,22 @@ void ParticleSystem::Stop() {
   playing_ = false;
 }
 
-void ParticleSystem::OnEnable() {
-  if (playOnAwake_) Play();
+void ParticleSystem::OnActivated() {
+  if (playAtStart_) Play();
 }
 
-void ParticleSystem::OnDisable() {
+void ParticleSystem::OnDeactivated() {
   playing_ = false;
 }
 
-void ParticleSystem::OnUpdate() {
+void ParticleSystem::OnFrame() {
   if (!playing_) return;
   time_ += static_cast<float>(Time::FrameTime());
   // A run that does not loop ends after its duration.
-  if (time_ >= main_.duration) {
-    if (main_.loop) {
-      time_ = main_.duration > 0 ? time_ - main_.duration * int(time_ / main_.duration) : 0;
+  if (time_ >= settings_.duration) {
+    if (settings_.loop) {
+      time_ =
+          settings_.duration > 0 ? time_ - settings_.duration * int(time_ / settings_.duration) : 0;
     } else {
       playing_ = false;
     }

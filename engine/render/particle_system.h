@@ -11,7 +11,7 @@ namespace eng {
 class ParticleSystem : public CopyableComponent<ParticleSystem, Behaviour> {
  public:
   // The settings the game changes at run time.
-  struct MainModule {
+  struct Settings {
     bool loop = true;
     float duration = 5.0f;  // seconds of one run
     Color startColor = Color::White();
@@ -20,27 +20,27 @@ class ParticleSystem : public CopyableComponent<ParticleSystem, Behaviour> {
 
   ParticleSystem() = default;
 
-  MainModule& main() { return main_; }
-  const MainModule& main() const { return main_; }
-  bool playOnAwake() const { return playOnAwake_; }
-  void SetPlayOnAwake(bool on) { playOnAwake_ = on; }
+  Settings& settings() { return settings_; }
+  const Settings& settings() const { return settings_; }
+  bool playAtStart() const { return playAtStart_; }
+  void SetPlayAtStart(bool on) { playAtStart_ = on; }
 
   // Starts (or keeps) playing; a stopped system starts its run from the beginning.
   void Play();
   // Stops emitting; nothing is shown afterwards.
   void Stop();
-  bool isPlaying() const { return playing_; }
+  bool playing() const { return playing_; }
   // Seconds into the current run.
   float time() const { return time_; }
 
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnUpdate() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
+  void OnFrame() override;
   const char* TypeName() const override { return "ParticleSystem"; }
 
  private:
-  MainModule main_;
-  bool playOnAwake_ = true;
+  Settings settings_;
+  bool playAtStart_ = true;
   bool playing_ = false;
   float time_ = 0;
 };

@@ -54,15 +54,15 @@ void RegisterRenderComponents() {
           })
       .Property("enabled", [](MeshRenderer& r, const Json& v) { r.SetEnabled(v.get<bool>()); });
   registry.Register<ParticleSystem>("ParticleSystem")
-      .Property("playOnAwake",
-                [](ParticleSystem& p, const Json& v) { p.SetPlayOnAwake(v.get<bool>()); })
-      .Property("loop", [](ParticleSystem& p, const Json& v) { p.main().loop = v.get<bool>(); })
+      .Property("playAtStart",
+                [](ParticleSystem& p, const Json& v) { p.SetPlayAtStart(v.get<bool>()); })
+      .Property("loop", [](ParticleSystem& p, const Json& v) { p.settings().loop = v.get<bool>(); })
       .Property("duration",
-                [](ParticleSystem& p, const Json& v) { p.main().duration = v.get<float>(); })
-      .Property("startColor",
-                [](ParticleSystem& p, const Json& v) { p.main().startColor = ColorFromJson(v); })
+                [](ParticleSystem& p, const Json& v) { p.settings().duration = v.get<float>(); })
+      .Property("startColor", [](ParticleSystem& p,
+                                 const Json& v) { p.settings().startColor = ColorFromJson(v); })
       .Property("startSize",
-                [](ParticleSystem& p, const Json& v) { p.main().startSize = v.get<float>(); });
+                [](ParticleSystem& p, const Json& v) { p.settings().startSize = v.get<float>(); });
 }
 
 }  // namespace eng

@@ -5,7 +5,7 @@
 //   { "type": "MeshRenderer", "mesh": "Aircraft" | { "vertices": [[x, y, z], ...],
 //     "triangles": [i, ...] }, "color": [r, g, b, a], "material": "color/Mat_1",
 //     "enabled": true }
-//   { "type": "ParticleSystem", "playOnAwake": true, "loop": true, "duration": 5,
+//   { "type": "ParticleSystem", "playAtStart": true, "loop": true, "duration": 5,
 //     "startColor": [r, g, b, a], "startSize": 1 }
 // Colours as in material.h; a "material" replaces the whole material, a
 // "color" given with it too is dropped. Calling it again is harmless.

@@ -35,15 +35,15 @@ State& TheState() {
 // previous output; the last output becomes the frame.
 void ApplyImageEffects(const Camera& camera, FrameBuffer& frame, State& s) {
   FrameBuffer* source = &frame;
-  for (ImageEffect* effect : camera.object().GetComponents<ImageEffect>()) {
-    if (!effect->isActiveAndEnabled()) continue;
+  for (ImageEffect* effect : camera.object().GetAll<ImageEffect>()) {
+    if (!effect->enabledInTree()) continue;
     if (!s.scratch) s.scratch = std::make_unique<FrameBuffer>();
     FrameBuffer* destination = source == &frame ? s.scratch.get() : &frame;
     if (destination->width() != source->width() || destination->height() != source->height()) {
       destination->Resize(source->width(), source->height());
     }
     try {
-      effect->OnRenderImage(*source, *destination);
+      effect->ProcessImage(*source, *destination);
     } catch (const std::exception& e) {
       Log::Error(std::string("image effect ") + effect->TypeName() + " failed: " + e.what());
       continue;
@@ -55,7 +55,7 @@ void ApplyImageEffects(const Camera& camera, FrameBuffer& frame, State& s) {
     }
     source = destination;
   }
-  if (source != &frame) Graphics::Blit(*source, frame);
+  if (source != &frame) Graphics::CopyImage(*source, frame);
 }
 
 }  // namespace

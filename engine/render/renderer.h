@@ -3,7 +3,7 @@
 // frame buffer (App::ScreenWidth x ScreenHeight): first the 3-D scene through
 // the active camera (its background colour, or black without a camera) and
 // that camera's image effects, then every UI canvas over it, in sibling
-// order, only what is active in hierarchy. Main thread only.
+// order, only what is active in the tree. Main thread only.
 #include "engine/render/frame_buffer.h"
 
 namespace eng {

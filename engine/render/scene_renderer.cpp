@@ -90,7 +90,7 @@ void DrawTriangle(Target& t, const View& v, const std::array<Vector3, 3>& c, Rgb
     const bool aIn = a.z >= v.nearZ;
     const bool bIn = b.z >= v.nearZ;
     if (aIn) poly[n++] = a;
-    if (aIn != bIn) poly[n++] = Vector3::LerpUnclamped(a, b, (v.nearZ - a.z) / (b.z - a.z));
+    if (aIn != bIn) poly[n++] = Vector3::LerpUnbounded(a, b, (v.nearZ - a.z) / (b.z - a.z));
   }
   for (int i = 1; i + 1 < n; ++i) {
     const std::array<Vector3, 3> tri = {poly[0], poly[i], poly[i + 1]};
@@ -104,7 +104,7 @@ void DrawMesh(Target& t, const View& v, const MeshRenderer& r, std::size_t& draw
               std::vector<Vector3>& world, std::vector<Vector3>& cam) {
   const Mesh& mesh = *r.mesh();
   const Transform& tf = r.transform();
-  const Matrix4 toWorld = Matrix4::TRS(tf.position(), tf.rotation(), tf.lossyScale());
+  const Matrix4 toWorld = Matrix4::TRS(tf.position(), tf.rotation(), tf.worldScale());
   world.resize(mesh.vertices.size());
   cam.resize(mesh.vertices.size());
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
@@ -128,13 +128,13 @@ void DrawParticles(Target& t, const View& v, const ParticleSystem& p) {
   const Vector3 c = v.worldToCamera.MultiplyPoint3x4(p.transform().position());
   if (c.z < v.nearZ || c.z > v.farZ) return;
   const Vector2 at = v.Project(c);
-  const float size = std::clamp(p.main().startSize * v.focalY / c.z, 2.0f, 24.0f);
+  const float size = std::clamp(p.settings().startSize * v.focalY / c.z, 2.0f, 24.0f);
   const float iz = 1 / c.z;
   const int x0 = std::max(0, int(at.x - size * 0.5f)),
             x1 = std::min(v.width, int(at.x + size * 0.5f) + 1);
   const int y0 = std::max(0, int(at.y - size * 0.5f)),
             y1 = std::min(v.height, int(at.y + size * 0.5f) + 1);
-  const Rgba8 colour = Rgba8::From(p.main().startColor);
+  const Rgba8 colour = Rgba8::From(p.settings().startColor);
   for (int y = y0; y < y1; ++y) {
     Rgba8* line = t.frame.Line(y);
     float* depthLine = t.depth.data() + std::size_t(v.height - 1 - y) * v.width;
@@ -153,13 +153,13 @@ struct Walker {
   std::vector<const ParticleSystem*> particles;
 
   void Visit(const SceneObject& o) {
-    if (!o.activeInHierarchy()) return;
+    if (!o.activeInTree()) return;
     for (const auto& component : o.components()) {
       if (auto* r = dynamic_cast<const MeshRenderer*>(component.get())) {
         if (r->enabled() && r->mesh() && r->mesh()->Valid())
           DrawMesh(target, view, *r, drawn, world, cam);
       } else if (auto* p = dynamic_cast<const ParticleSystem*>(component.get())) {
-        if (p->enabled() && p->isPlaying()) particles.push_back(p);
+        if (p->enabled() && p->playing()) particles.push_back(p);
       }
     }
     for (std::size_t i = 0; i < o.childCount(); ++i) Visit(*o.child(i));
@@ -173,7 +173,7 @@ void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& 
       Color{camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1}));
   const int w = target.width(), h = target.height();
   depth_.assign(std::size_t(w) * h, 0.0f);
-  const float f = 1.0f / std::tan(camera.fieldOfView * 0.5f * Mathf::kDeg2Rad);
+  const float f = 1.0f / std::tan(camera.fieldOfView * 0.5f * math::kDegToRad);
   const float aspect = h > 0 ? float(w) / float(h) : 1.0f;
   const View view{camera.worldToCameraMatrix(),
                   f / aspect * w * 0.5f,

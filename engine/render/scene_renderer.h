@@ -14,7 +14,7 @@ class Scene;
 class SceneRenderer {
  public:
   // Clears `target` to the camera's background colour and draws every mesh
-  // renderer and particle system that is enabled and active in hierarchy.
+  // renderer and particle system that is enabled and active in the tree.
   void Draw(const Scene& scene, const Camera& camera, FrameBuffer& target);
 
   // Triangles that reached the rasteriser in the last Draw (after clipping).

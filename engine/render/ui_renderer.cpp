@@ -29,7 +29,7 @@ struct Placement {
 
   explicit Placement(const Transform& t) {
     const Quaternion r = t.rotation();
-    const Vector3 s = t.lossyScale();
+    const Vector3 s = t.worldScale();
     const Vector3 p = t.position();
     toScreen = Matrix4::TRS(p, r, s);
     axisAligned = std::fabs(r.x) < 1e-6f && std::fabs(r.y) < 1e-6f && std::fabs(r.z) < 1e-6f;

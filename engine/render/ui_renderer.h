@@ -1,7 +1,7 @@
 #pragma once
 // Draws the UI canvases of a scene over the frame: images (colour, sprite,
 // horizontal fill), texts (glyphs with an optional outline) and custom mesh
-// graphics, in sibling order, only what is active in hierarchy.
+// graphics, in sibling order, only what is active in the tree.
 #include "engine/render/frame_buffer.h"
 
 namespace eng {

@@ -193,12 +193,12 @@ std::size_t RoutineScheduler::RunningCount() const {
       std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->finished; }));
 }
 
-void RoutineScheduler::Invoke(Behaviour& owner, std::string name, double seconds) {
+void RoutineScheduler::DelayCall(Behaviour& owner, std::string name, double seconds) {
   calls_.push_back(
       {Ref<Behaviour>(&owner), std::move(name), Time::Now() + seconds, Time::FrameCount()});
 }
 
-void RoutineScheduler::CancelInvoke(const Behaviour* owner, std::string_view name) {
+void RoutineScheduler::CancelDelayedCall(const Behaviour* owner, std::string_view name) {
   std::erase_if(calls_, [&](const Call& c) {
     return c.owner.get() == owner && (name.empty() || c.name == name);
   });
@@ -206,7 +206,7 @@ void RoutineScheduler::CancelInvoke(const Behaviour* owner, std::string_view nam
 
 bool RoutineScheduler::OwnerReady(Entry& entry) {
   Behaviour* owner = entry.owner.get();
-  if (!owner || !owner->object().activeInHierarchy()) {
+  if (!owner || !owner->object().activeInTree()) {
     Finish(entry);  // its owner is gone or inactive: the routine ends with it
     return false;
   }
@@ -242,7 +242,7 @@ void RoutineScheduler::RunRoutineStep() {
     if (calls_[i].frame < frame && now >= calls_[i].due) {
       Call call = std::move(calls_[i]);
       calls_.erase(calls_.begin() + static_cast<std::ptrdiff_t>(i));
-      if (Behaviour* owner = call.owner.get(); owner && owner->isActiveAndEnabled()) {
+      if (Behaviour* owner = call.owner.get(); owner && owner->enabledInTree()) {
         owner->CallMethod(call.name, "");
       }
     } else {

@@ -33,8 +33,8 @@ class RoutineScheduler {
   bool IsRunning(RoutineHandle handle) const;
   std::size_t RunningCount() const;
 
-  void Invoke(Behaviour& owner, std::string name, double seconds);
-  void CancelInvoke(const Behaviour* owner, std::string_view name);
+  void DelayCall(Behaviour& owner, std::string name, double seconds);
+  void CancelDelayedCall(const Behaviour* owner, std::string_view name);
 
   // Frame loop step 7: due delayed calls, then every routine whose wait is over
   // (next frame, seconds, condition, nested routine, asynchronous request).

@@ -33,7 +33,7 @@ class Listeners {
 
   // Calls every listener in the order added. A listener added or removed
   // during the call takes effect from the next call.
-  void Invoke(const char* owner, Args... args) const {
+  void Notify(const char* owner, Args... args) const {
     const std::vector<Fn> snapshot = fns_;
     for (const Fn& fn : snapshot) {
       detail::CallHook(owner, "listener", [&] { fn(args...); });

@@ -15,8 +15,8 @@ class UiButton : public CopyableComponent<UiButton, UiSelectable> {
   void RemoveAllClickListeners() { clicked_.Clear(); }
   std::size_t clickListenerCount() const { return clicked_.size(); }
 
-  void OnPointerClick(const PointerEventData& /*event*/) override {
-    if (IsInteractive()) clicked_.Invoke("Button");
+  void OnPointerClick(const PointerEvent& /*event*/) override {
+    if (IsInteractive()) clicked_.Notify("Button");
   }
 
  private:

@@ -9,17 +9,17 @@ namespace eng {
 namespace {
 
 void Collect(const SceneObject& o, const UiCanvas* self, std::vector<UiGraphic*>& out) {
-  if (!o.activeInHierarchy()) return;
-  if (const UiCanvas* c = o.GetComponent<UiCanvas>(); c && c != self) return;
-  for (UiGraphic* g : o.GetComponents<UiGraphic>()) {
+  if (!o.activeInTree()) return;
+  if (const UiCanvas* c = o.Get<UiCanvas>(); c && c != self) return;
+  for (UiGraphic* g : o.GetAll<UiGraphic>()) {
     if (g->visible()) out.push_back(g);
   }
   for (std::size_t i = 0; i < o.childCount(); ++i) Collect(*o.child(i), self, out);
 }
 
 void FindCanvases(const SceneObject& o, std::vector<UiCanvas*>& out) {
-  if (!o.activeInHierarchy() || o.destroyRequested()) return;
-  if (UiCanvas* c = o.GetComponent<UiCanvas>(); c && c->enabled()) out.push_back(c);
+  if (!o.activeInTree() || o.destroyRequested()) return;
+  if (UiCanvas* c = o.Get<UiCanvas>(); c && c->enabled()) out.push_back(c);
   for (std::size_t i = 0; i < o.childCount(); ++i) FindCanvases(*o.child(i), out);
 }
 
@@ -27,7 +27,7 @@ void FindCanvases(const SceneObject& o, std::vector<UiCanvas*>& out) {
 
 void UiCanvas::Sync() {
   UiRect* r = RectOf(object());
-  if (!r) r = object().AddComponent<UiRect>();
+  if (!r) r = object().Add<UiRect>();
   const float w = static_cast<float>(App::ScreenWidth());
   const float h = static_cast<float>(App::ScreenHeight());
   r->SetSize({w, h});

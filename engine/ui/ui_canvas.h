@@ -28,7 +28,7 @@ class UiCanvas : public CopyableComponent<UiCanvas, Behaviour> {
   // inside stands for itself: its graphics are not included.
   void CollectGraphics(std::vector<UiGraphic*>& out) const;
 
-  // The canvases of the scene that are active in hierarchy, in tree order.
+  // The canvases of the scene that are active in the tree, in tree order.
   static std::vector<UiCanvas*> All(const Scene& scene);
 };
 

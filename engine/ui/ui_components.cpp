@@ -39,7 +39,7 @@ template <class T>
 void Graphic(ComponentRegistry::TypeBuilder<T>& type) {
   Enabled(type);
   type.Property("color", [](T& g, const Json& v) { g.SetColor(ReadColor(v)); })
-      .Property("raycastTarget", [](T& g, const Json& v) { g.SetRaycastTarget(v.get<bool>()); });
+      .Property("catchesPointer", [](T& g, const Json& v) { g.SetCatchesPointer(v.get<bool>()); });
 }
 
 template <class T>
@@ -97,7 +97,7 @@ void RegisterUiComponents() {
 
   auto toggle = registry.Register<UiToggle>("Toggle");
   Selectable(toggle);
-  toggle.Property("isOn", [](UiToggle& t, const Json& v) { t.SetIsOn(v.get<bool>()); })
+  toggle.Property("checked", [](UiToggle& t, const Json& v) { t.SetChecked(v.get<bool>()); })
       .Property("checkmark",
                 [](UiToggle& t, const Json& v) { t.SetCheckmark(v.get<std::string>()); });
 

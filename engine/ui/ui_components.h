@@ -7,11 +7,11 @@
 //   Canvas
 //   Rect          size, pivot, anchor
 //   Text          text, color, fontSize, alignment ("top-left" ... "center" ...
-//                 "bottom-right"), wrap, outlineColor, outlineWidth, raycastTarget, enabled
-//   Image         sprite, color, imageType ("simple" | "filled"), fillAmount, raycastTarget,
+//                 "bottom-right"), wrap, outlineColor, outlineWidth, catchesPointer, enabled
+//   Image         sprite, color, imageType ("simple" | "filled"), fillAmount, catchesPointer,
 //                 enabled
 //   Button        interactable, enabled
-//   Toggle        isOn, checkmark (child path), interactable, enabled
+//   Toggle        checked, checkmark (child path), interactable, enabled
 //   Slider        minValue, maxValue, value, wholeNumbers, handle, fill (child paths),
 //                 interactable, enabled
 //   InputField    text, password, textObject (child path), interactable, enabled

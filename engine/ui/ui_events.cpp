@@ -37,7 +37,7 @@ std::weak_ptr<State>& CurrentState() {
 bool Eligible(const Component& c) {
   if (c.destroyRequested()) return false;
   const auto* b = dynamic_cast<const Behaviour*>(&c);
-  return !b || b->isActiveAndEnabled();
+  return !b || b->enabledInTree();
 }
 
 bool HasHandler(const SceneObject& o) {
@@ -58,7 +58,7 @@ void Deliver(SceneObject& o, const char* event, Fn fn) {
   const Ref<SceneObject> self(&o);
   for (const auto& ref : targets) {
     Component* c = ref.get();
-    if (!c || !self || !o.activeInHierarchy() || !Eligible(*c)) continue;
+    if (!c || !self || !o.activeInTree() || !Eligible(*c)) continue;
     auto* handler = dynamic_cast<PointerHandler*>(c);
     detail::CallHook(c->TypeName(), event, [&] { fn(*handler); });
   }
@@ -66,7 +66,7 @@ void Deliver(SceneObject& o, const char* event, Fn fn) {
 
 UiSelectable* InteractiveSelectable(const SceneObject* o) {
   if (!o) return nullptr;
-  for (UiSelectable* s : o->GetComponents<UiSelectable>()) {
+  for (UiSelectable* s : o->GetAll<UiSelectable>()) {
     if (s->IsInteractive()) return s;
   }
   return nullptr;
@@ -78,8 +78,8 @@ void Release(State& state, int id, Vector2 position) {
   Pointer p = it->second;
   state.pointers.erase(it);
   SceneObject* pressed = p.pressed.get();
-  if (!pressed || !pressed->activeInHierarchy()) return;
-  const PointerEventData data{id, position, p.pressPosition, position - p.position};
+  if (!pressed || !pressed->activeInTree()) return;
+  const PointerEvent data{id, position, p.pressPosition, position - p.position};
   Deliver(*pressed, "OnPointerUp", [&](PointerHandler& h) { h.OnPointerUp(data); });
   if (p.pressed && UiEvents::PressTarget(position) == p.pressed.get()) {
     Deliver(*pressed, "OnPointerClick", [&](PointerHandler& h) { h.OnPointerClick(data); });
@@ -92,7 +92,7 @@ void Press(State& state, int id, Vector2 position) {
   state.pointers[id] = {Ref<SceneObject>(target), position, position};
   state.selection = InteractiveSelectable(target);
   if (!target) return;
-  const PointerEventData data{id, position, position, {}};
+  const PointerEvent data{id, position, position, {}};
   Deliver(*target, "OnPointerDown", [&](PointerHandler& h) { h.OnPointerDown(data); });
 }
 
@@ -100,10 +100,10 @@ void Move(State& state, int id, Vector2 position) {
   auto it = state.pointers.find(id);
   if (it == state.pointers.end()) return;
   Pointer& p = it->second;
-  const PointerEventData data{id, position, p.pressPosition, position - p.position};
+  const PointerEvent data{id, position, p.pressPosition, position - p.position};
   p.position = position;
   SceneObject* pressed = p.pressed.get();
-  if (!pressed || !pressed->activeInHierarchy()) return;
+  if (!pressed || !pressed->activeInTree()) return;
   Deliver(*pressed, "OnPointerDrag", [&](PointerHandler& h) { h.OnPointerDrag(data); });
 }
 
@@ -165,7 +165,7 @@ void UiEvents::SetSelection(UiSelectable* selectable) {
   if (auto state = CurrentState().lock()) state->selection = selectable;
 }
 
-UiGraphic* UiEvents::Raycast(Vector2 point) {
+UiGraphic* UiEvents::HitTest(Vector2 point) {
   Scene* scene = Scene::CurrentOrNull();
   if (!scene) return nullptr;
   UiGraphic* top = nullptr;
@@ -181,10 +181,10 @@ UiGraphic* UiEvents::Raycast(Vector2 point) {
 }
 
 SceneObject* UiEvents::PressTarget(Vector2 point) {
-  UiGraphic* hit = Raycast(point);
+  UiGraphic* hit = HitTest(point);
   for (SceneObject* o = hit ? &hit->object() : nullptr; o; o = o->parent()) {
     if (HasHandler(*o)) return o;
-    if (o->GetComponent<UiCanvas>()) break;
+    if (o->Get<UiCanvas>()) break;
   }
   return nullptr;
 }

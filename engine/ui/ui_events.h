@@ -29,7 +29,7 @@ class UiEvents {
 
   // The topmost visible raycast-target graphic at a screen point over every
   // canvas, or null.
-  static UiGraphic* Raycast(Vector2 screenPoint);
+  static UiGraphic* HitTest(Vector2 screenPoint);
   // The object a press at that point would go to, or null.
   static SceneObject* PressTarget(Vector2 screenPoint);
   // The object holding the press of a pointer, or null.

@@ -6,7 +6,7 @@
 namespace eng {
 
 UiGraphic::UiGraphic(const UiGraphic& other)
-    : Behaviour(other), color_(other.color_), raycastTarget_(other.raycastTarget_) {}
+    : Behaviour(other), color_(other.color_), catchesPointer_(other.catchesPointer_) {}
 
 void UiGraphic::SetColor(Color color) {
   if (color == color_) return;
@@ -19,11 +19,11 @@ UiRect* UiGraphic::rect() const {
 }
 
 bool UiGraphic::visible() const {
-  return isActiveAndEnabled() && !destroyRequested();
+  return enabledInTree() && !destroyRequested();
 }
 
 bool UiGraphic::HitBy(Vector2 screenPoint) const {
-  if (!raycastTarget_ || !visible()) return false;
+  if (!catchesPointer_ || !visible()) return false;
   const UiRect* r = rect();
   return r && r->Contains(screenPoint);
 }
@@ -33,7 +33,7 @@ const UiMesh& UiGraphic::mesh() {
   const unsigned version = r ? r->version() : 0;
   if (dirty_ || r != builtFor_ || version != builtVersion_) {
     mesh_.Clear();
-    OnPopulateMesh(mesh_);
+    BuildGeometry(mesh_);
     dirty_ = false;
     builtFor_ = r;
     builtVersion_ = version;
@@ -41,7 +41,7 @@ const UiMesh& UiGraphic::mesh() {
   return mesh_;
 }
 
-void UiGraphic::OnPopulateMesh(UiMesh& mesh) {
+void UiGraphic::BuildGeometry(UiMesh& mesh) {
   const UiRect* r = rect();
   if (!r) return;
   const RectF local = r->localRect();

@@ -3,7 +3,7 @@
 // colour, whether it catches the pointer, and its geometry in its rect's
 // local space for the renderer. It is a behaviour, so graphics of the game
 // can run routines and per-frame calls. A graphic is drawn and hit only while
-// it is enabled and its object is active in hierarchy; without a rect on its
+// it is enabled and its object is active in the tree; without a rect on its
 // object it has no area.
 #include "engine/core/behaviour.h"
 #include "engine/math/color.h"
@@ -21,11 +21,11 @@ class UiGraphic : public Behaviour {
 
   // Whether the pointer hits it (true by default); a graphic that does not is
   // still drawn.
-  bool raycastTarget() const { return raycastTarget_; }
-  void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+  bool catchesPointer() const { return catchesPointer_; }
+  void SetCatchesPointer(bool on) { catchesPointer_ = on; }
 
   UiRect* rect() const;
-  // Drawn and hit: enabled and active in hierarchy.
+  // Drawn and hit: enabled and active in the tree.
   bool visible() const;
   // A visible raycast target whose rect holds the screen point.
   bool HitBy(Vector2 screenPoint) const;
@@ -34,18 +34,18 @@ class UiGraphic : public Behaviour {
   // pivot changed since the last build.
   const UiMesh& mesh();
   // Asks for a rebuild of the geometry before it is next drawn.
-  void SetVerticesDirty() { dirty_ = true; }
+  void MarkGeometryDirty() { dirty_ = true; }
 
  protected:
   UiGraphic() = default;
   UiGraphic(const UiGraphic& other);
   // Fills the geometry (cleared before the call). The base draws one quad over
   // the rect in the graphic's colour, uv (0, 0) to (1, 1).
-  virtual void OnPopulateMesh(UiMesh& mesh);
+  virtual void BuildGeometry(UiMesh& mesh);
 
  private:
   Color color_ = Color::White();
-  bool raycastTarget_ = true;
+  bool catchesPointer_ = true;
   bool dirty_ = true;
   const UiRect* builtFor_ = nullptr;
   unsigned builtVersion_ = 0;

@@ -21,13 +21,13 @@ void UiImage::SetSpriteSizeProvider(SpriteSizeProvider provider) {
 void UiImage::SetSprite(std::string name) {
   if (name == sprite_) return;
   sprite_ = std::move(name);
-  SetVerticesDirty();
+  MarkGeometryDirty();
 }
 
 void UiImage::SetType(ImageType type) {
   if (type == type_) return;
   type_ = type;
-  SetVerticesDirty();
+  MarkGeometryDirty();
 }
 
 void UiImage::SetFillAmount(float amount) {
@@ -35,7 +35,7 @@ void UiImage::SetFillAmount(float amount) {
   amount = amount < 0 ? 0 : (amount > 1 ? 1 : amount);
   if (amount == fillAmount_) return;
   fillAmount_ = amount;
-  SetVerticesDirty();
+  MarkGeometryDirty();
 }
 
 void UiImage::SetNativeSize() {
@@ -53,7 +53,7 @@ void UiImage::SetNativeSize() {
   r->SetSize(*size);
 }
 
-void UiImage::OnPopulateMesh(UiMesh& mesh) {
+void UiImage::BuildGeometry(UiMesh& mesh) {
   const UiRect* r = rect();
   if (!r) return;
   const RectF local = r->localRect();

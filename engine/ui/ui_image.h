@@ -36,7 +36,7 @@ class UiImage : public CopyableComponent<UiImage, UiGraphic> {
   static void SetSpriteSizeProvider(SpriteSizeProvider provider);
 
  protected:
-  void OnPopulateMesh(UiMesh& mesh) override;
+  void BuildGeometry(UiMesh& mesh) override;
 
  private:
   std::string sprite_;

@@ -24,7 +24,7 @@ std::string UiInputField::displayText() const {
 void UiInputField::ShowText() {
   if (textObject_.empty()) return;
   SceneObject* shown = object().Find(textObject_);
-  if (UiText* t = shown ? shown->GetComponent<UiText>() : nullptr) t->SetText(displayText());
+  if (UiText* t = shown ? shown->Get<UiText>() : nullptr) t->SetText(displayText());
 }
 
 }  // namespace eng

@@ -13,7 +13,7 @@ namespace eng {
 class UiPointerListener : public CopyableComponent<UiPointerListener, Behaviour>,
                           public PointerHandler {
  public:
-  using Listener = std::function<void(const PointerEventData&)>;
+  using Listener = std::function<void(const PointerEvent&)>;
   const char* TypeName() const override { return "PointerListener"; }
 
   void AddDownListener(Listener l) { down_.Add(std::move(l)); }
@@ -27,13 +27,13 @@ class UiPointerListener : public CopyableComponent<UiPointerListener, Behaviour>
     click_.Clear();
   }
 
-  void OnPointerDown(const PointerEventData& e) override { down_.Invoke("PointerListener", e); }
-  void OnPointerDrag(const PointerEventData& e) override { drag_.Invoke("PointerListener", e); }
-  void OnPointerUp(const PointerEventData& e) override { up_.Invoke("PointerListener", e); }
-  void OnPointerClick(const PointerEventData& e) override { click_.Invoke("PointerListener", e); }
+  void OnPointerDown(const PointerEvent& e) override { down_.Notify("PointerListener", e); }
+  void OnPointerDrag(const PointerEvent& e) override { drag_.Notify("PointerListener", e); }
+  void OnPointerUp(const PointerEvent& e) override { up_.Notify("PointerListener", e); }
+  void OnPointerClick(const PointerEvent& e) override { click_.Notify("PointerListener", e); }
 
  private:
-  Listeners<const PointerEventData&> down_, drag_, up_, click_;
+  Listeners<const PointerEvent&> down_, drag_, up_, click_;
 };
 
 }  // namespace eng

@@ -8,7 +8,7 @@
 namespace eng {
 
 UiRect* RectOf(const SceneObject& object) {
-  return object.GetComponent<UiRect>();
+  return object.Get<UiRect>();
 }
 
 void UiRect::SetSize(Vector2 size) {
@@ -47,18 +47,18 @@ void UiRect::SetAnchoredPosition(Vector2 position) {
 }
 
 Vector2 UiRect::ScreenToLocal(Vector2 screenPoint) const {
-  const Vector3 local = transform().InverseTransformPoint({screenPoint.x, screenPoint.y, 0});
+  const Vector3 local = transform().PointToLocal({screenPoint.x, screenPoint.y, 0});
   return {local.x, local.y};
 }
 
 Vector2 UiRect::LocalToScreen(Vector2 localPoint) const {
-  const Vector3 world = transform().TransformPoint({localPoint.x, localPoint.y, 0});
+  const Vector3 world = transform().PointToWorld({localPoint.x, localPoint.y, 0});
   return {world.x, world.y};
 }
 
 bool UiRect::Contains(Vector2 screenPoint) const {
   // A rect squashed to nothing by a zero scale holds no point.
-  const Vector3 scale = transform().lossyScale();
+  const Vector3 scale = transform().worldScale();
   if (scale.x == 0.0f || scale.y == 0.0f) return false;
   return localRect().Contains(ScreenToLocal(screenPoint));
 }

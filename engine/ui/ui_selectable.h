@@ -13,10 +13,8 @@ class UiSelectable : public Behaviour, public PointerHandler {
  public:
   bool interactable() const { return interactable_; }
   void SetInteractable(bool on) { interactable_ = on; }
-  // Interactable, enabled, active in hierarchy and not being destroyed.
-  bool IsInteractive() const {
-    return interactable_ && isActiveAndEnabled() && !destroyRequested();
-  }
+  // Interactable, enabled, active in the tree and not being destroyed.
+  bool IsInteractive() const { return interactable_ && enabledInTree() && !destroyRequested(); }
 
  protected:
   UiSelectable() = default;

@@ -27,7 +27,7 @@ void UiSlider::SetValue(float v) {
   if (v == value_) return;
   value_ = v;
   if (attached()) ShowValue();
-  changed_.Invoke("Slider", v);
+  changed_.Notify("Slider", v);
 }
 
 void UiSlider::SetMinValue(float min) {
@@ -50,7 +50,7 @@ float UiSlider::normalizedValue() const {
   return std::clamp((value_ - min_) / (max_ - min_), 0.0f, 1.0f);
 }
 
-void UiSlider::Follow(const PointerEventData& event) {
+void UiSlider::Follow(const PointerEvent& event) {
   if (!IsInteractive()) return;
   const UiRect* r = RectOf(object());
   if (!r || r->width() <= 0) return;
@@ -74,7 +74,7 @@ void UiSlider::ShowValue() {
   }
   if (!fill_.empty()) {
     SceneObject* fill = object().Find(fill_);
-    if (UiImage* image = fill ? fill->GetComponent<UiImage>() : nullptr) image->SetFillAmount(t);
+    if (UiImage* image = fill ? fill->Get<UiImage>() : nullptr) image->SetFillAmount(t);
   }
 }
 

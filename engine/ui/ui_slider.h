@@ -40,12 +40,12 @@ class UiSlider : public CopyableComponent<UiSlider, UiSelectable> {
   void SetFill(std::string childPath) { fill_ = std::move(childPath); }
 
   void OnCreate() override { ShowValue(); }
-  void OnPointerDown(const PointerEventData& event) override { Follow(event); }
-  void OnPointerDrag(const PointerEventData& event) override { Follow(event); }
+  void OnPointerDown(const PointerEvent& event) override { Follow(event); }
+  void OnPointerDrag(const PointerEvent& event) override { Follow(event); }
 
  private:
   float Clamped(float value) const;
-  void Follow(const PointerEventData& event);
+  void Follow(const PointerEvent& event);
   void ShowValue();
   float min_ = 0;
   float max_ = 1;

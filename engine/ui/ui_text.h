@@ -47,7 +47,7 @@ class UiText : public CopyableComponent<UiText, UiGraphic> {
 
  protected:
   // Texts are drawn from their glyphs, not from a mesh.
-  void OnPopulateMesh(UiMesh& /*mesh*/) override {}
+  void BuildGeometry(UiMesh& /*mesh*/) override {}
 
  private:
   float WrapWidth() const;

@@ -4,11 +4,11 @@
 
 namespace eng {
 
-void UiToggle::SetIsOn(bool on) {
-  if (on == isOn_) return;
-  isOn_ = on;
+void UiToggle::SetChecked(bool on) {
+  if (on == checked_) return;
+  checked_ = on;
   if (attached()) ShowCheckmark();
-  changed_.Invoke("Toggle", on);
+  changed_.Notify("Toggle", on);
 }
 
 void UiToggle::SetCheckmark(std::string childPath) {
@@ -17,7 +17,7 @@ void UiToggle::SetCheckmark(std::string childPath) {
 
 void UiToggle::ShowCheckmark() {
   if (checkmark_.empty()) return;
-  if (SceneObject* mark = object().Find(checkmark_)) mark->SetActive(isOn_);
+  if (SceneObject* mark = object().Find(checkmark_)) mark->SetActive(checked_);
 }
 
 }  // namespace eng

@@ -15,8 +15,8 @@ class UiToggle : public CopyableComponent<UiToggle, UiSelectable> {
  public:
   const char* TypeName() const override { return "Toggle"; }
 
-  bool isOn() const { return isOn_; }
-  void SetIsOn(bool on);
+  bool checked() const { return checked_; }
+  void SetChecked(bool on);
 
   void AddValueChangedListener(std::function<void(bool)> listener) {
     changed_.Add(std::move(listener));
@@ -27,13 +27,13 @@ class UiToggle : public CopyableComponent<UiToggle, UiSelectable> {
   void SetCheckmark(std::string childPath);
 
   void OnCreate() override { ShowCheckmark(); }
-  void OnPointerClick(const PointerEventData& /*event*/) override {
-    if (IsInteractive()) SetIsOn(!isOn_);
+  void OnPointerClick(const PointerEvent& /*event*/) override {
+    if (IsInteractive()) SetChecked(!checked_);
   }
 
  private:
   void ShowCheckmark();
-  bool isOn_ = false;
+  bool checked_ = false;
   std::string checkmark_;
   Listeners<bool> changed_;
 };

@@ -15,7 +15,7 @@ ClientServices InstallServices(eng::Scene& scene, const ClientScene& made) {
   GDInfo::Register();
   TipsUpMove::Register();
 
-  auto* mrg = scene.Create(GameMrg::kObjectName)->AddComponent<GameMrg>();
+  auto* mrg = scene.Create(GameMrg::kObjectName)->Add<GameMrg>();
   if (eng::SceneObject* canvas = made.canvas.get()) {
     mrg->Tip = canvas->Find(PanelLayerName(PanelLayer::Tip));
   }

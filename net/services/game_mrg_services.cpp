@@ -55,7 +55,7 @@ void GameMrg::XFTip(const std::string& text) {
   const std::string shownName = std::string(kTipTemplate) + "(Clone)";
   for (size_t i = 0; i < parent->childCount(); ++i) {
     eng::SceneObject* tip = parent->child(i);
-    if (!tip->activeSelf() || tip->destroyRequested() || tip->name() != shownName) continue;
+    if (!tip->ownActive() || tip->destroyRequested() || tip->name() != shownName) continue;
     const eng::UiRect* rect = eng::RectOf(*tip);
     const float height = rect ? rect->height() : 0;
     const eng::Vector3 at = tip->transform().localPosition();
@@ -64,7 +64,7 @@ void GameMrg::XFTip(const std::string& text) {
   eng::SceneObject* tip = eng::Templates::Instantiate(TipUnit, parent);
   if (!tip) return;  // the template loader logged why
   eng::SceneObject* label = tip->Find("Text");
-  eng::UiText* widget = label ? label->GetComponent<eng::UiText>() : nullptr;
+  eng::UiText* widget = label ? label->Get<eng::UiText>() : nullptr;
   if (!widget) {
     eng::Log::Error("floating tip template without its text \"Text\"");
     eng::Destroy(tip);
@@ -83,7 +83,7 @@ void GameMrg::OpenNextNotice() {
   }
   eng::SceneObject* strip = eng::Templates::Instantiate(kNoticeTemplate, parent);
   if (!strip) return;  // the template loader logged why
-  GDInfo* info = strip->GetComponent<GDInfo>();
+  GDInfo* info = strip->Get<GDInfo>();
   if (!info) {
     eng::Log::Error("notice strip template without its GDInfo");
     eng::Destroy(strip);

@@ -5,13 +5,13 @@ namespace aero {
 void ActionBase::Begin() {
   isRunning = true;
   isDone = false;
-  beginCall.Invoke();
+  beginCall.DelayCall();
 }
 
 void ActionBase::Finish() {
   isRunning = false;
   isDone = true;
-  endCall.Invoke();
+  endCall.DelayCall();
 }
 
 void ActionBase::Step(float dt) {

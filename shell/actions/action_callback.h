@@ -25,7 +25,7 @@ class ActionCallback {
   // Runs the callables in the order added. Callables added while it runs take
   // part from the next call on. An exception from a callable leaves this call
   // (the rest of the slot does not run) and goes to the caller.
-  void Invoke() const {
+  void DelayCall() const {
     const std::size_t count = calls_.size();
     for (std::size_t i = 0; i < count; ++i) calls_[i]();
   }

@@ -27,7 +27,7 @@ ActionStepRoutine ActionMgr::ActionRoutine(std::unique_ptr<ActionBase> action) {
     co_await eng::EndOfFrame{};
     try {
       action->Step(static_cast<float>(eng::Time::FrameTime()));
-      if (!action->updateCall.empty() && action->IsRunning()) action->updateCall.Invoke();
+      if (!action->updateCall.empty() && action->IsRunning()) action->updateCall.DelayCall();
     } catch (const std::exception& e) {
       eng::Log::Error(std::string("action step failed: ") + e.what());
     } catch (...) {

@@ -102,8 +102,8 @@ TEST_F(AccountTest, LoginFillsTheProfileAndSavesTheAccountWithThePasswordKeptApa
   EXPECT_EQ(profile.GetSkinNum(), 4);
   EXPECT_EQ(profile.GetLineNum(), 2);
 
-  EXPECT_EQ(eng::Prefs::GetString(SavedAccount::kAccountKey), "pilot7");
-  EXPECT_FALSE(eng::Prefs::HasKey(SavedAccount::kPasswordKey));
+  EXPECT_EQ(eng::Prefs::ReadString(SavedAccount::kAccountKey), "pilot7");
+  EXPECT_FALSE(eng::Prefs::Has(SavedAccount::kPasswordKey));
   EXPECT_EQ(eng::CredentialStore::Get(SavedAccount::kPasswordKey), password);
   const std::string prefsFile = ReadFile(eng::Prefs::FilePath());
   EXPECT_NE(prefsFile.find("pilot7"), std::string::npos);
@@ -134,7 +134,7 @@ TEST_F(AccountTest, ARefusedLoginShowsThePageAgainWithItsButtonUsable) {
   EXPECT_TRUE(Active("LoginPage"));
   EXPECT_FALSE(Active("JoinGameBtn"));
   EXPECT_TRUE(Active("OnlineOptionList"));
-  EXPECT_FALSE(eng::Prefs::HasKey(SavedAccount::kAccountKey));
+  EXPECT_FALSE(eng::Prefs::Has(SavedAccount::kAccountKey));
   EXPECT_FALSE(eng::CredentialStore::Has(SavedAccount::kPasswordKey));
   EXPECT_EQ(PlayerData::Instance().GetPlayerName(), "before");
 }
@@ -195,7 +195,7 @@ TEST_F(AccountTest, PhoneRegistrationSendsItsFieldsInOrderAndTheReplySavesTheAcc
   ASSERT_TRUE(RunUntil([this] { return Interactable("RegisterPage/RegisterBtn"); }));
   EXPECT_EQ(TipPanel::instance.get(), nullptr);
   EXPECT_TRUE(Active("RegisterPage"));
-  EXPECT_FALSE(eng::Prefs::HasKey(SavedAccount::kAccountKey));
+  EXPECT_FALSE(eng::Prefs::Has(SavedAccount::kAccountKey));
 
   ASSERT_TRUE(driver().Click("LoginPanel/RegisterPage/RegisterBtn"));
   ASSERT_TRUE(logic.ExpectMessage(proto::CSRegister::kName));
@@ -256,7 +256,7 @@ TEST_F(AccountTest, GuestRegistrationGoesOutOncePerDeviceUnlessTesting) {
   EXPECT_EQ(sent->ReadInt(), 2) << "registerMode";
   EXPECT_EQ(sent->ReadInt(), 0) << "channel";
   EXPECT_EQ(sent->Remaining(), 0u) << "nothing after the channel";
-  EXPECT_EQ(eng::Prefs::GetInt(LoginPanel::kKeyRegisterKey, -1), 1);
+  EXPECT_EQ(eng::Prefs::ReadInt(LoginPanel::kKeyRegisterKey, -1), 1);
 
   ASSERT_TRUE(logic.Send(proto::SCRegisterBack{1, "guest10001", "Gq7pX2mZ"}));
   ASSERT_TRUE(RunUntil([] { return TipPanel::instance.get() != nullptr; }));
@@ -293,13 +293,13 @@ TEST_F(AccountTest, AGuestRegistrationThatNeverLeftDoesNotLockTheDeviceOut) {
   ASSERT_TRUE(driver().Click("LoginPanel/OnlineOptionList/KeyRegisterBtn"));
   ASSERT_NE(TipPanel::instance.get(), nullptr) << "the disconnect box";
   EXPECT_EQ(TipPanel::instance->tipType, -2);
-  EXPECT_FALSE(eng::Prefs::HasKey(LoginPanel::kKeyRegisterKey));
+  EXPECT_FALSE(eng::Prefs::Has(LoginPanel::kKeyRegisterKey));
 
   Start();
   GoOnline();
   ASSERT_TRUE(driver().Click("LoginPanel/OnlineOptionList/KeyRegisterBtn"));
   EXPECT_TRUE(Next(logic, proto::CSRegister::kName)) << "the device may try again";
-  EXPECT_TRUE(eng::Prefs::HasKey(LoginPanel::kKeyRegisterKey));
+  EXPECT_TRUE(eng::Prefs::Has(LoginPanel::kKeyRegisterKey));
 }
 
 TEST_F(AccountTest, TheAgreementToggleGatesTheJoinButtonWhichOpensTheLobby) {

@@ -106,7 +106,7 @@ class FrontWorld : public ShellWorld {
     ASSERT_TRUE(Next(logic, proto::CSVersionCheck::kName)) << "no version check";
     ASSERT_TRUE(host().RunUntil(
         [this] {
-          return screen() && screen()->topRightTran && screen()->topRightTran->activeSelf();
+          return screen() && screen()->topRightTran && screen()->topRightTran->ownActive();
         },
         5.0))
         << "the version reply did not arrive";
@@ -139,26 +139,26 @@ class FrontWorld : public ShellWorld {
   }
   bool Active(const std::string& path) {
     eng::SceneObject* node = Node(path);
-    return node && node->activeSelf();
+    return node && node->ownActive();
   }
   bool Interactable(const std::string& path) {
     eng::SceneObject* node = Node(path);
-    eng::UiSelectable* widget = node ? node->GetComponent<eng::UiSelectable>() : nullptr;
+    eng::UiSelectable* widget = node ? node->Get<eng::UiSelectable>() : nullptr;
     return widget && widget->interactable();
   }
   std::string FieldText(const std::string& path) {
     eng::SceneObject* node = Node(path);
-    eng::UiInputField* field = node ? node->GetComponent<eng::UiInputField>() : nullptr;
+    eng::UiInputField* field = node ? node->Get<eng::UiInputField>() : nullptr;
     return field ? field->text() : "(no field)";
   }
   std::string Text(const std::string& path) {
     eng::SceneObject* node = Node(path);
-    eng::UiText* text = node ? node->GetComponent<eng::UiText>() : nullptr;
+    eng::UiText* text = node ? node->Get<eng::UiText>() : nullptr;
     return text ? text->text() : "(no text)";
   }
   void SetFieldText(const std::string& path, const std::string& text) {
     eng::SceneObject* node = Node(path);
-    eng::UiInputField* field = node ? node->GetComponent<eng::UiInputField>() : nullptr;
+    eng::UiInputField* field = node ? node->Get<eng::UiInputField>() : nullptr;
     ASSERT_NE(field, nullptr) << path;
     field->SetText(text);
   }
@@ -169,10 +169,9 @@ class FrontWorld : public ShellWorld {
     eng::SceneObject* parent = scene().Find("Canvas/Tips");
     for (size_t i = 0; parent && i < parent->childCount(); ++i) {
       eng::SceneObject* tip = parent->child(i);
-      if (tip->name() != "TipPref(Clone)" || !tip->activeSelf() || tip->destroyRequested())
-        continue;
+      if (tip->name() != "TipPref(Clone)" || !tip->ownActive() || tip->destroyRequested()) continue;
       eng::SceneObject* text = tip->Find("Text");
-      shown.push_back(text ? text->GetComponent<eng::UiText>()->text() : "");
+      shown.push_back(text ? text->Get<eng::UiText>()->text() : "");
     }
     return shown;
   }

@@ -71,8 +71,8 @@ TEST_F(StartScreenTest, ShowsTheOfflineStateWithEveryWidgetOfItsTemplate) {
   EXPECT_EQ(Text("VersionText"), "Version : 1.0.0");
   EXPECT_EQ(Text("RegisterPage/VeriCodeBtn/Text"), "获取");
   Root* root = made.root.get();
-  EXPECT_TRUE(root->MainCamera->activeSelf());
-  EXPECT_FALSE(root->MainPanelDemo->activeSelf());
+  EXPECT_TRUE(root->MainCamera->ownActive());
+  EXPECT_FALSE(root->MainPanelDemo->ownActive());
   EXPECT_EQ(screen()->layer, PanelLayer::Panel);
   EXPECT_EQ(Skin()->parent()->name(), "Panel");
 }
@@ -175,10 +175,10 @@ TEST_F(StartScreenTest, VersionReplyTable) {
       for (int outdated : {0, 1}) {
         SCOPED_TRACE("saved " + std::to_string(static_cast<int>(saved)) + ", notice \"" + notice +
                      "\", outdated " + std::to_string(outdated));
-        eng::Prefs::DeleteKey(SavedAccount::kAccountKey);
+        eng::Prefs::Remove(SavedAccount::kAccountKey);
         eng::CredentialStore::Delete(SavedAccount::kPasswordKey);
         if (saved == Saved::AccountOnly || saved == Saved::Both) {
-          eng::Prefs::SetString(SavedAccount::kAccountKey, "pilot7");
+          eng::Prefs::WriteString(SavedAccount::kAccountKey, "pilot7");
         }
         if (saved == Saved::PasswordOnly || saved == Saved::Both) {
           eng::CredentialStore::Set(SavedAccount::kPasswordKey, "pw-7");

@@ -38,7 +38,7 @@ TEST_F(SavedAccountTest, ReplacesThePairAndKeepsThePasswordOutOfThePreferences) 
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->account, "pilot8");
   EXPECT_EQ(saved->password, "pw-8");
-  EXPECT_FALSE(eng::Prefs::HasKey(SavedAccount::kPasswordKey));
+  EXPECT_FALSE(eng::Prefs::Has(SavedAccount::kPasswordKey));
 }
 
 TEST_F(SavedAccountTest, APasswordThatCannotBeStoredDropsTheAccountToo) {
@@ -49,7 +49,7 @@ TEST_F(SavedAccountTest, APasswordThatCannotBeStoredDropsTheAccountToo) {
   eng::test::WriteText(folder, "not a folder");
 
   EXPECT_FALSE(SavedAccount::Save("pilot8", "pw-8"));
-  EXPECT_FALSE(eng::Prefs::HasKey(SavedAccount::kAccountKey))
+  EXPECT_FALSE(eng::Prefs::Has(SavedAccount::kAccountKey))
       << "pilot8 must not be paired with pilot7's password";
   EXPECT_FALSE(SavedAccount::Load());
 }

@@ -51,7 +51,7 @@ class StartScreenPictureTest : public FrontWorld {
   }
   eng::Rgba8 TemplateColour(const std::string& path) {
     eng::SceneObject* node = Node(path);
-    const eng::UiImage* image = node ? node->GetComponent<eng::UiImage>() : nullptr;
+    const eng::UiImage* image = node ? node->Get<eng::UiImage>() : nullptr;
     if (!image) {
       ADD_FAILURE() << "no image at " << path;
       return {};

@@ -38,7 +38,7 @@ class GDInfoTest : public ShellWorld {
     eng::SceneObject* strip = eng::Templates::Instantiate("GDInfo", scene().Find("Canvas/Tip"));
     EXPECT_NE(strip, nullptr);
     if (!strip) return nullptr;
-    GDInfo* info = strip->GetComponent<GDInfo>();
+    GDInfo* info = strip->Get<GDInfo>();
     EXPECT_NE(info, nullptr);
     if (info) info->text()->transform().SetLocalPosition({startX, 0, 0});
     return info;

@@ -95,13 +95,13 @@ TEST_F(PanelMgrTest, ASecondOpenOfAnOpenTypeIsDropped) {
   EXPECT_EQ(panel->skin.get(), skin);
   EXPECT_EQ(skin->parent()->name(), "Panel");
   EXPECT_EQ(trace.size(), 3u) << "no second Init";
-  EXPECT_EQ(scene().Find("Canvas")->GetComponents<RecPanel>().size(), 1u);
+  EXPECT_EQ(scene().Find("Canvas")->GetAll<RecPanel>().size(), 1u);
 }
 
 TEST_F(PanelMgrTest, CloseThenOpenInTheSameFrameGivesAFreshPanel) {
   // Done from a behaviour's per-frame call, as screens do it.
   struct Reopener : eng::Behaviour {
-    void OnUpdate() override {
+    void OnFrame() override {
       if (eng::Time::FrameCount() != 2) return;
       PanelMgr::instance->ClosePanel("RecPanel");
       PanelMgr::instance->OpenPanel<RecPanel>("", {std::string("again")});
@@ -110,7 +110,7 @@ TEST_F(PanelMgrTest, CloseThenOpenInTheSameFrameGivesAFreshPanel) {
   panels().OpenPanel<RecPanel>("", {std::string("once")});
   eng::Ref<RecPanel> old = Rec();
   eng::Ref<eng::SceneObject> oldSkin = old->skin;
-  scene().Create("Reopener")->AddComponent<Reopener>();
+  scene().Create("Reopener")->Add<Reopener>();
   host().RunFrames(2);
   RecPanel* fresh = Rec();
   ASSERT_NE(fresh, nullptr);
@@ -163,7 +163,7 @@ TEST_F(PanelMgrTest, AMissingTemplateOpensNothing) {
   EXPECT_FALSE(panels().IsOpen("RecPanel"));
   EXPECT_TRUE(eng::Log::Contains(eng::LogLevel::Error, "RecPanel"));
   host().RunFrames(1);
-  EXPECT_TRUE(scene().Find("Canvas")->GetComponents<RecPanel>().empty());
+  EXPECT_TRUE(scene().Find("Canvas")->GetAll<RecPanel>().empty());
 
   WriteTemplate("RecPanel", R"({"name": "RecPanel"})");
   panels().OpenPanel<RecPanel>("", {std::string("y")});
@@ -192,7 +192,7 @@ TEST_F(PanelMgrTest, OpeningByNameNeedsARegisteredType) {
 TEST(PanelMgrSceneTest, WithoutACanvasNoLayersAreMadeAndNothingOpens) {
   eng::Log::Clear();
   eng::Scene scene;
-  auto* manager = scene.Create("PanelMgr")->AddComponent<PanelMgr>();
+  auto* manager = scene.Create("PanelMgr")->Add<PanelMgr>();
   EXPECT_TRUE(eng::Log::Contains(eng::LogLevel::Error, "面板管理初始化层失败，画布为空"));
   EXPECT_TRUE(manager->layerDict.empty());
   manager->OpenPanel<RecPanel>();
@@ -204,7 +204,7 @@ TEST_F(PanelMgrTest, ACopyWhoseLayerNodeIsMissingGoesUnderTheCanvas) {
   eng::SceneObject* canvas = scene.Create("Canvas");
   scene.Create("Panel", canvas);
   scene.Create("Panel", scene.Create("Tips"));  // not a child of the canvas
-  auto* manager = scene.Create("PanelMgr")->AddComponent<PanelMgr>();
+  auto* manager = scene.Create("PanelMgr")->Add<PanelMgr>();
   EXPECT_TRUE(manager->layerDict.at(PanelLayer::Panel));
   EXPECT_FALSE(manager->layerDict.at(PanelLayer::Tips));
   EXPECT_FALSE(manager->layerDict.at(PanelLayer::Tip));

@@ -39,7 +39,7 @@ TEST_F(RootTest, StartUpPublishesSwitchesAndOpensTheStartScreen) {
   eng::SceneObject* start = OpenPanelSkin("LoginPanel");
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(start->Path(), "Canvas/Panel/LoginPanel(Clone)");
-  EXPECT_TRUE(eng::Prefs::HasKey("FixRemote")) << "saved settings applied at the start call";
+  EXPECT_TRUE(eng::Prefs::Has("FixRemote")) << "saved settings applied at the start call";
 
   const Root& root = *made.root;
   EXPECT_EQ(root.GameVersionNumber, "1.0.0");
@@ -77,11 +77,11 @@ TEST_F(RootTest, SavedSettingsAndTheDefaultsWrittenForAbsentKeys) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    eng::Prefs::DeleteAll();
-    if (c.stored.volume) eng::Prefs::SetFloat("Volume", *c.stored.volume);
-    if (c.stored.lockCamera) eng::Prefs::SetInt("LockCamera", *c.stored.lockCamera);
-    if (c.stored.turnY) eng::Prefs::SetInt("TurnY", *c.stored.turnY);
-    if (c.stored.fixRemote) eng::Prefs::SetInt("FixRemote", *c.stored.fixRemote);
+    eng::Prefs::RemoveAll();
+    if (c.stored.volume) eng::Prefs::WriteFloat("Volume", *c.stored.volume);
+    if (c.stored.lockCamera) eng::Prefs::WriteInt("LockCamera", *c.stored.lockCamera);
+    if (c.stored.turnY) eng::Prefs::WriteInt("TurnY", *c.stored.turnY);
+    if (c.stored.fixRemote) eng::Prefs::WriteInt("FixRemote", *c.stored.fixRemote);
     Build();
     made.root->audiomixer->SetFloat("MixerVolume", -7.0f);
     made.root->IsFixRemote = !c.fixRemote;  // the prefs, not the defaults, decide
@@ -97,10 +97,10 @@ TEST_F(RootTest, SavedSettingsAndTheDefaultsWrittenForAbsentKeys) {
 
     // Absent keys are written with their defaults; present ones are kept.
     eng::Prefs::Reload();
-    EXPECT_EQ(eng::Prefs::GetFloat("Volume", 99), c.stored.volume.value_or(0.0f));
-    EXPECT_EQ(eng::Prefs::GetInt("LockCamera", 99), c.stored.lockCamera.value_or(0));
-    EXPECT_EQ(eng::Prefs::GetInt("TurnY", 99), c.stored.turnY.value_or(0));
-    EXPECT_EQ(eng::Prefs::GetInt("FixRemote", 99), c.stored.fixRemote.value_or(0));
+    EXPECT_EQ(eng::Prefs::ReadFloat("Volume", 99), c.stored.volume.value_or(0.0f));
+    EXPECT_EQ(eng::Prefs::ReadInt("LockCamera", 99), c.stored.lockCamera.value_or(0));
+    EXPECT_EQ(eng::Prefs::ReadInt("TurnY", 99), c.stored.turnY.value_or(0));
+    EXPECT_EQ(eng::Prefs::ReadInt("FixRemote", 99), c.stored.fixRemote.value_or(0));
   }
 }
 
@@ -154,7 +154,7 @@ TEST_F(RootTest, EscapeAsksWhetherToQuitWithTheFightWarningDuringAFight) {
   EXPECT_EQ(box()->tipText, "是否退出游戏?");
   EXPECT_EQ(box()->tipType, -3);
   EXPECT_TRUE(box()->affirmArgs.empty());
-  EXPECT_EQ(box()->skin->Find("TipText")->GetComponent<eng::UiText>()->text(), "是否退出游戏?");
+  EXPECT_EQ(box()->skin->Find("TipText")->Get<eng::UiText>()->text(), "是否退出游戏?");
 
   // A second press while the box is shown changes nothing.
   eng::SceneObject* shown = box()->skin.get();

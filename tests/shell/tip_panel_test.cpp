@@ -197,7 +197,7 @@ TEST_F(TipPanelTest, ASecondBoxWhileOneIsShownIsDropped) {
   ASSERT_TRUE(TipPanel::instance);
   EXPECT_EQ(TipPanel::instance->tipText, "first");
   EXPECT_EQ(TipPanel::instance->tipType, 7);
-  EXPECT_EQ(box->Find("TipText")->GetComponent<eng::UiText>()->text(), "first");
+  EXPECT_EQ(box->Find("TipText")->Get<eng::UiText>()->text(), "first");
   Click("CancelBtn");
   EXPECT_FALSE(TipPanel::instance) << "absent once closed";
 }
@@ -245,11 +245,11 @@ TEST_F(TipPanelTest, TextsTallerThan150GoToTheScrollBox) {
     WriteTipTemplate(folder, found->first);
     Open({Lines(found->second)});
     ASSERT_NE(Box(), nullptr);
-    auto* shortText = Box()->Find("TipText")->GetComponent<eng::UiText>();
+    auto* shortText = Box()->Find("TipText")->Get<eng::UiText>();
     EXPECT_EQ(shortText->preferredHeight(), height);
-    EXPECT_EQ(Box()->Find("TipText")->activeSelf(), height <= 150);
-    EXPECT_EQ(Box()->Find("TextRect")->activeSelf(), height > 150);
-    EXPECT_EQ(Box()->Find("TextRect/Mask/TipText")->GetComponent<eng::UiText>()->text(),
+    EXPECT_EQ(Box()->Find("TipText")->ownActive(), height <= 150);
+    EXPECT_EQ(Box()->Find("TextRect")->ownActive(), height > 150);
+    EXPECT_EQ(Box()->Find("TextRect/Mask/TipText")->Get<eng::UiText>()->text(),
               Lines(found->second));
     Click("CancelBtn");
   }
@@ -257,16 +257,16 @@ TEST_F(TipPanelTest, TextsTallerThan150GoToTheScrollBox) {
 
 TEST_F(TipPanelTest, TheGameTemplateWrapsLongTextsIntoTheScrollBox) {
   Open({std::string("网络连接失败")});
-  EXPECT_TRUE(Box()->Find("TipText")->activeSelf());
-  EXPECT_FALSE(Box()->Find("TextRect")->activeSelf());
+  EXPECT_TRUE(Box()->Find("TipText")->ownActive());
+  EXPECT_FALSE(Box()->Find("TextRect")->ownActive());
   Click("AffirmBtn");
 
   std::string notice;
   for (int i = 0; i < 12; ++i) notice += "本次维护期间服务器将暂停开放，请耐心等待。";
   Open({notice});
-  EXPECT_FALSE(Box()->Find("TipText")->activeSelf());
-  EXPECT_TRUE(Box()->Find("TextRect")->activeSelf());
-  EXPECT_EQ(Box()->Find("TextRect/Mask/TipText")->GetComponent<eng::UiText>()->text(), notice);
+  EXPECT_FALSE(Box()->Find("TipText")->ownActive());
+  EXPECT_TRUE(Box()->Find("TextRect")->ownActive());
+  EXPECT_EQ(Box()->Find("TextRect/Mask/TipText")->Get<eng::UiText>()->text(), notice);
   EXPECT_EQ(Box()->parent()->name(), "Tips");
 }
 

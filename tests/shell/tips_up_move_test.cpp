@@ -30,11 +30,11 @@ class TipsUpMoveTest : public ShellWorld {
     EXPECT_NE(tip, nullptr);
     if (!tip) return nullptr;
     eng::RectOf(*tip)->SetHeight(60);
-    tip->GetComponent<eng::UiImage>()->SetColor({0, 0, 0, 0.8f});
-    tip->Find("Text")->GetComponent<eng::UiText>()->SetColor({1, 1, 1, 1});
+    tip->Get<eng::UiImage>()->SetColor({0, 0, 0, 0.8f});
+    tip->Find("Text")->Get<eng::UiText>()->SetColor({1, 1, 1, 1});
     tip->transform().SetLocalPosition({40, -50, 7});
     tip->SetActive(true);
-    return tip->GetComponent<TipsUpMove>();
+    return tip->Get<TipsUpMove>();
   }
 };
 
@@ -43,8 +43,8 @@ TEST_F(TipsUpMoveTest, RestsAt300ForTwoSecondsThenRisesFadesAndGoes) {
   ASSERT_NE(tip, nullptr);
   const eng::Ref<TipsUpMove> alive = tip;
   eng::Transform& place = tip->transform();
-  auto* image = tip->object().GetComponent<eng::UiImage>();
-  auto* text = tip->object().Find("Text")->GetComponent<eng::UiText>();
+  auto* image = tip->object().Get<eng::UiImage>();
+  auto* text = tip->object().Find("Text")->Get<eng::UiText>();
 
   host().RunFrames(1);  // its start call
   const double started = eng::Time::Now();

@@ -62,11 +62,11 @@ struct ShownText {
 };
 
 std::optional<ShownText> TextOf(const SceneObject& o) {
-  if (const auto* field = o.GetComponent<UiInputField>()) {
+  if (const auto* field = o.Get<UiInputField>()) {
     return ShownText{field->text(), field->displayText()};
   }
-  if (const auto* text = o.GetComponent<UiText>()) return ShownText{text->text(), text->text()};
-  if (const auto* text = o.GetComponentInChildren<UiText>(true)) {
+  if (const auto* text = o.Get<UiText>()) return ShownText{text->text(), text->text()};
+  if (const auto* text = o.FindInTree<UiText>(true)) {
     return ShownText{text->text(), text->text()};
   }
   return std::nullopt;
@@ -80,15 +80,15 @@ bool IsAncestorOrSelf(const SceneObject* ancestor, const SceneObject* o) {
 }
 
 void DumpObject(const SceneObject& o, std::ostream& out) {
-  out << o.Path() << " active=" << YesNo(o.activeInHierarchy());
-  if (const auto* s = o.GetComponent<UiSelectable>()) {
+  out << o.Path() << " active=" << YesNo(o.activeInTree());
+  if (const auto* s = o.Get<UiSelectable>()) {
     out << " interactable=" << YesNo(s->interactable());
   }
-  if (const auto* t = o.GetComponent<UiToggle>()) out << " on=" << YesNo(t->isOn());
-  if (const auto* s = o.GetComponent<UiSlider>()) out << " value=" << Number(s->value());
-  if (const auto* f = o.GetComponent<UiInputField>()) {
+  if (const auto* t = o.Get<UiToggle>()) out << " on=" << YesNo(t->checked());
+  if (const auto* s = o.Get<UiSlider>()) out << " value=" << Number(s->value());
+  if (const auto* f = o.Get<UiInputField>()) {
     out << " text=" << Quoted(f->displayText());
-  } else if (const auto* t = o.GetComponent<UiText>()) {
+  } else if (const auto* t = o.Get<UiText>()) {
     out << " text=" << Quoted(t->text());
   }
   out << '\n';
@@ -243,7 +243,7 @@ DriverStatus ScriptDriver::WaitActive(std::string_view target, double seconds) {
   return WaitFor(
       [this, where] {
         const SceneObject* o = Resolve(where);
-        return o && o->activeInHierarchy();
+        return o && o->activeInTree();
       },
       seconds, where + " active",
       [this, where] {
@@ -256,8 +256,7 @@ DriverStatus ScriptDriver::PressAt(std::string_view target, SceneObject& o) {
   if (!UiEvents::Installed()) {
     return DriverStatus::Fail("the UI's pointer handling installed", "none");
   }
-  if (!o.activeInHierarchy())
-    return DriverStatus::Fail(std::string(target) + " active", "inactive");
+  if (!o.activeInTree()) return DriverStatus::Fail(std::string(target) + " active", "inactive");
   const UiRect* rect = RectOf(o);
   if (!rect) return DriverStatus::Fail("a rect on " + std::string(target), "none");
   const Vector2 p = rect->screenCenter();
@@ -280,15 +279,15 @@ DriverStatus ScriptDriver::Click(std::string_view target) {
 DriverStatus ScriptDriver::Type(std::string_view target, std::string_view text) {
   SceneObject* o = nullptr;
   if (DriverStatus s = Find(target, o); !s) return s;
-  auto* field = o->GetComponent<UiInputField>();
+  auto* field = o->Get<UiInputField>();
   if (!field) return DriverStatus::Fail("an input field at " + std::string(target), "none");
-  if (o->activeInHierarchy() && !field->IsInteractive()) {
+  if (o->activeInTree() && !field->IsInteractive()) {
     return DriverStatus::Fail(std::string(target) + " interactable", "not interactable");
   }
   const Ref<UiInputField> pressed(field);
   if (DriverStatus s = PressAt(target, *o); !s) return s;
   // The press may have closed or replaced the field.
-  if (!pressed || !Resolve(target) || Resolve(target)->GetComponent<UiInputField>() != pressed) {
+  if (!pressed || !Resolve(target) || Resolve(target)->Get<UiInputField>() != pressed) {
     return DriverStatus::Fail("the input field " + std::string(target), "it gone after the press");
   }
   pressed->SetText(std::string(text));
@@ -298,12 +297,12 @@ DriverStatus ScriptDriver::Type(std::string_view target, std::string_view text) 
 DriverStatus ScriptDriver::Toggle(std::string_view target, bool on) {
   SceneObject* o = nullptr;
   if (DriverStatus s = Find(target, o); !s) return s;
-  auto* toggle = o->GetComponent<UiToggle>();
+  auto* toggle = o->Get<UiToggle>();
   if (!toggle) return DriverStatus::Fail("a toggle at " + std::string(target), "none");
-  if (toggle->isOn() == on) return Step();
+  if (toggle->checked() == on) return Step();
   if (DriverStatus s = PressAt(target, *o); !s) return s;
-  toggle = Resolve(target) ? Resolve(target)->GetComponent<UiToggle>() : nullptr;
-  if (toggle && toggle->isOn() == on) return DriverStatus::Ok();
+  toggle = Resolve(target) ? Resolve(target)->Get<UiToggle>() : nullptr;
+  if (toggle && toggle->checked() == on) return DriverStatus::Ok();
   const std::string saw = !toggle ? "it gone"
                           : toggle->interactable()
                               ? (on ? "off" : "on")
@@ -314,10 +313,9 @@ DriverStatus ScriptDriver::Toggle(std::string_view target, bool on) {
 DriverStatus ScriptDriver::Slide(std::string_view target, float value) {
   SceneObject* o = nullptr;
   if (DriverStatus s = Find(target, o); !s) return s;
-  auto* slider = o->GetComponent<UiSlider>();
+  auto* slider = o->Get<UiSlider>();
   if (!slider) return DriverStatus::Fail("a slider at " + std::string(target), "none");
-  if (!o->activeInHierarchy())
-    return DriverStatus::Fail(std::string(target) + " active", "inactive");
+  if (!o->activeInTree()) return DriverStatus::Fail(std::string(target) + " active", "inactive");
   if (!slider->IsInteractive()) {
     return DriverStatus::Fail(std::string(target) + " interactable", "not interactable");
   }
@@ -397,14 +395,14 @@ DriverStatus ScriptDriver::ExpectText(std::string_view target, std::string_view 
 DriverStatus ScriptDriver::ExpectActive(std::string_view target, bool active) {
   SceneObject* o = nullptr;
   if (DriverStatus s = Find(target, o); !s) return s;
-  if (o->activeInHierarchy() == active) return DriverStatus::Ok();
+  if (o->activeInTree() == active) return DriverStatus::Ok();
   return DriverStatus::Fail(active ? "active" : "inactive", active ? "inactive" : "active");
 }
 
 DriverStatus ScriptDriver::ExpectInteractable(std::string_view target, bool interactable) {
   SceneObject* o = nullptr;
   if (DriverStatus s = Find(target, o); !s) return s;
-  const auto* control = o->GetComponent<UiSelectable>();
+  const auto* control = o->Get<UiSelectable>();
   if (!control) {
     return DriverStatus::Fail("a button, toggle, slider or input field at " + std::string(target),
                               "none");

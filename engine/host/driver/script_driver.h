@@ -13,7 +13,7 @@
 //   wait-open PANEL SECONDS         run frames until the panel is open (fail at the timeout)
 //   wait-closed PANEL SECONDS       ... until it is closed
 //   wait-text TARGET "TEXT" SECONDS ... until the target shows the text
-//   wait-active TARGET SECONDS      ... until the target is active in hierarchy
+//   wait-active TARGET SECONDS      ... until the target is active in the tree
 //   click TARGET                    pointer down and up at the target's centre
 //   type TARGET "TEXT"              select the input field with a press, then set its text
 //   toggle TARGET on|off            click the toggle unless it already is so

@@ -14,8 +14,8 @@ namespace {
 
 class CountingBehaviour : public Behaviour {
  public:
-  void OnEnable() override { ++enables; }
-  void OnUpdate() override { ++updates; }
+  void OnActivated() override { ++enables; }
+  void OnFrame() override { ++updates; }
   int enables = 0;
   int updates = 0;
 };
@@ -29,8 +29,7 @@ TEST(DetachedComponentTest, DisabledBeforeAttachingStaysDisabled) {
   behaviour->SetEnabled(false);
   EXPECT_FALSE(behaviour->enabled());
 
-  auto* raw =
-      static_cast<CountingBehaviour*>(scene.Create("Holder")->AddComponent(std::move(behaviour)));
+  auto* raw = static_cast<CountingBehaviour*>(scene.Create("Holder")->Add(std::move(behaviour)));
   EXPECT_TRUE(raw->attached());
   host.RunFrames(2);
   EXPECT_EQ(raw->enables, 0);

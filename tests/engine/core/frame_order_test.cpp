@@ -27,7 +27,7 @@ class FrameOrderTest : public ::testing::Test {
 
 TEST_F(FrameOrderTest, CreationRunsAtOnceAndStartPrecedesTheFirstCalls) {
   SceneObject* o = scene.Create("A");
-  o->AddComponent<test::Recorder>(&log);
+  o->Add<test::Recorder>(&log);
   EXPECT_EQ(log, (std::vector<std::string>{"create@0", "enable@0"}));
   host.RunFrames(2);
   EXPECT_EQ(log, (std::vector<std::string>{"create@0", "enable@0", "start@1", "fixed@1", "update@1",
@@ -42,9 +42,9 @@ TEST_F(FrameOrderTest, OneFrameRunsEveryStepInItsPlace) {
   struct Stepper : Behaviour {
     std::function<void(const std::string&)> note;
     void OnStart() override { note("start"); }
-    void OnFixedUpdate() override { note("fixed"); }
-    void OnUpdate() override { note("update"); }
-    void OnLateUpdate() override {
+    void OnFixedStep() override { note("fixed"); }
+    void OnFrame() override { note("update"); }
+    void OnLateFrame() override {
       note("late");
       Destroy(&object());
     }
@@ -55,7 +55,7 @@ TEST_F(FrameOrderTest, OneFrameRunsEveryStepInItsPlace) {
   host.loop().AddHook(FramePhase::Input, [&] { note("input"); });
   host.loop().AddHook(FramePhase::Render, [&] { note("render"); });
   host.loop().AddHook(FramePhase::EndOfFrame, [&] { note("tweens"); });
-  auto* stepper = scene.Create("Stepper")->AddComponent<Stepper>();
+  auto* stepper = scene.Create("Stepper")->Add<Stepper>();
   stepper->note = note;
   stepper->StartRoutine([](Stepper* self) -> Routine {
     co_await NextFrame{};
@@ -83,13 +83,13 @@ TEST_F(FrameOrderTest, ComponentAddedDuringUpdateStartsNextFrameBeforeItsUpdate)
   struct Spawner : Behaviour {
     std::vector<std::string>* log = nullptr;
     bool done = false;
-    void OnUpdate() override {
+    void OnFrame() override {
       if (done) return;
       done = true;
-      object().AddComponent<test::Recorder>(log, "new");
+      object().Add<test::Recorder>(log, "new");
     }
   };
-  auto* spawner = scene.Create("S")->AddComponent<Spawner>();
+  auto* spawner = scene.Create("S")->Add<Spawner>();
   spawner->log = &log;
   host.RunFrames(2);
   EXPECT_EQ(log, (std::vector<std::string>{"new:create@1", "new:enable@1", "new:start@2",
@@ -98,10 +98,10 @@ TEST_F(FrameOrderTest, ComponentAddedDuringUpdateStartsNextFrameBeforeItsUpdate)
 
 TEST_F(FrameOrderTest, UpdatesRunInCreationOrder) {
   SceneObject* parent = scene.Create("P");
-  scene.Create("X")->AddComponent<test::Recorder>(&log, "first");
-  parent->AddComponent<test::Recorder>(&log, "second");
-  scene.Create("C", parent)->AddComponent<test::Recorder>(&log, "third");
-  parent->SetAsFirstSibling();
+  scene.Create("X")->Add<test::Recorder>(&log, "first");
+  parent->Add<test::Recorder>(&log, "second");
+  scene.Create("C", parent)->Add<test::Recorder>(&log, "third");
+  parent->MoveToFirstSibling();
   log.clear();
   host.RunFrames(1);
   std::vector<std::string> updates;
@@ -114,7 +114,7 @@ TEST_F(FrameOrderTest, UpdatesRunInCreationOrder) {
 
 TEST_F(FrameOrderTest, DeactivationDisablesAndReactivationDoesNotStartAgain) {
   SceneObject* o = scene.Create("A");
-  o->AddComponent<test::Recorder>(&log);
+  o->Add<test::Recorder>(&log);
   host.RunFrames(1);
   log.clear();
   o->SetActive(false);
@@ -128,7 +128,7 @@ TEST_F(FrameOrderTest, DeactivationDisablesAndReactivationDoesNotStartAgain) {
 TEST_F(FrameOrderTest, BehaviourOnInactiveObjectIsCreatedAtFirstActivation) {
   SceneObject* o = scene.Create("A");
   o->SetActive(false);
-  o->AddComponent<test::Recorder>(&log);
+  o->Add<test::Recorder>(&log);
   host.RunFrames(1);
   EXPECT_TRUE(log.empty());
   o->SetActive(true);
@@ -136,7 +136,7 @@ TEST_F(FrameOrderTest, BehaviourOnInactiveObjectIsCreatedAtFirstActivation) {
 }
 
 TEST_F(FrameOrderTest, FixedStepsFollowAccumulatedTime) {
-  auto* r = scene.Create("A")->AddComponent<test::Recorder>(&log);
+  auto* r = scene.Create("A")->Add<test::Recorder>(&log);
   (void)r;
   host.SetFrameTime(0.05);  // 2.5 fixed steps per frame
   host.RunFrames(2);
@@ -148,13 +148,13 @@ TEST_F(FrameOrderTest, FixedStepsFollowAccumulatedTime) {
 TEST_F(FrameOrderTest, QuitEndsTheLoopAfterTheFrameThenDeliversQuitCalls) {
   struct Quitter : Behaviour {
     int updates = 0;
-    void OnUpdate() override {
+    void OnFrame() override {
       if (++updates == 3) App::Quit();
     }
   };
   SceneObject* o = scene.Create("A");
-  auto* quitter = o->AddComponent<Quitter>();
-  o->AddComponent<test::Recorder>(&log);
+  auto* quitter = o->Add<Quitter>();
+  o->Add<test::Recorder>(&log);
   host.RunUntilQuit();
   EXPECT_EQ(quitter->updates, 3);
   EXPECT_EQ(log.back(), "quit@3");
@@ -162,10 +162,10 @@ TEST_F(FrameOrderTest, QuitEndsTheLoopAfterTheFrameThenDeliversQuitCalls) {
 
 TEST_F(FrameOrderTest, ThrowingHookIsLoggedAndOthersStillRun) {
   struct Thrower : Behaviour {
-    void OnUpdate() override { throw std::runtime_error("boom"); }
+    void OnFrame() override { throw std::runtime_error("boom"); }
   };
-  scene.Create("T")->AddComponent<Thrower>();
-  scene.Create("R")->AddComponent<test::Recorder>(&log);
+  scene.Create("T")->Add<Thrower>();
+  scene.Create("R")->Add<test::Recorder>(&log);
   host.RunFrames(1);
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "boom"));
   EXPECT_NE(std::find(log.begin(), log.end(), "update@1"), log.end());
@@ -181,7 +181,7 @@ TEST_F(FrameOrderTest, PlatformCallbacksReachTheNamedObjectBeforeStarts) {
     }
     void OnStart() override { log->push_back("start@" + std::to_string(Time::FrameCount())); }
   };
-  auto* receiver = scene.Create("ADController")->AddComponent<Receiver>();
+  auto* receiver = scene.Create("ADController")->Add<Receiver>();
   receiver->log = &log;
   receiver->OnCreate();  // log is set after creation in this test
   AndroidBridge::QueueCallback("ADController", "HandleReward", "ok");

@@ -14,14 +14,14 @@ class Recorder : public Behaviour {
   explicit Recorder(std::vector<std::string>* log, std::string label = "")
       : log_(log), label_(std::move(label)) {}
   void OnCreate() override { Note("create"); }
-  void OnEnable() override { Note("enable"); }
+  void OnActivated() override { Note("enable"); }
   void OnStart() override { Note("start"); }
-  void OnFixedUpdate() override { Note("fixed"); }
-  void OnUpdate() override { Note("update"); }
-  void OnLateUpdate() override { Note("late"); }
-  void OnDisable() override { Note("disable"); }
+  void OnFixedStep() override { Note("fixed"); }
+  void OnFrame() override { Note("update"); }
+  void OnLateFrame() override { Note("late"); }
+  void OnDeactivated() override { Note("disable"); }
   void OnDestroy() override { Note("destroy"); }
-  void OnApplicationQuit() override { Note("quit"); }
+  void OnQuit() override { Note("quit"); }
 
   void Note(const std::string& what) {
     log_->push_back((label_.empty() ? std::string() : label_ + ":") + what + "@" +

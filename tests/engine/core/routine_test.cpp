@@ -16,7 +16,7 @@ class Runner : public Behaviour {};
 class RoutineTest : public ::testing::Test {
  protected:
   void SetUp() override { Time::Reset(); }
-  Runner* NewRunner() { return scene.Create("Runner")->AddComponent<Runner>(); }
+  Runner* NewRunner() { return scene.Create("Runner")->Add<Runner>(); }
   Scene scene;
   HeadlessHost host{scene, {.dt = 0.25, .paced = false}};
 };
@@ -35,7 +35,7 @@ TEST_P(WaitSecondsBoundary, EndsAtFirstFrameWhereElapsedReachesTheWait) {
   Time::Reset();
   Scene scene;
   HeadlessHost host(scene, {.dt = GetParam().dt, .paced = false});
-  auto* runner = scene.Create("R")->AddComponent<Runner>();
+  auto* runner = scene.Create("R")->Add<Runner>();
   host.RunFrames(1);  // start at frame 1, time = dt
   long long resumedAt = -1;
   const double seconds = GetParam().seconds;
@@ -81,7 +81,7 @@ TEST_F(RoutineTest, RoutineOfUnstartedBehaviourWaitsForItsStart) {
   // end of this frame must not resume its routine before that.
   struct Late : Behaviour {
     std::vector<std::string>* log = nullptr;
-    void OnEnable() override {
+    void OnActivated() override {
       StartRoutine([](std::vector<std::string>* l) -> Routine {
         co_await EndOfFrame{};
         l->push_back("end-of-frame@" + std::to_string(Time::FrameCount()));
@@ -91,15 +91,15 @@ TEST_F(RoutineTest, RoutineOfUnstartedBehaviourWaitsForItsStart) {
   };
   struct Spawner : Behaviour {
     std::vector<std::string>* log = nullptr;
-    void OnUpdate() override {
+    void OnFrame() override {
       if (!log) return;
       auto late = std::make_unique<Late>();
       late->log = std::exchange(log, nullptr);
-      object().AddComponent(std::move(late));
+      object().Add(std::move(late));
     }
   };
   log.clear();
-  scene.Create("Spawner")->AddComponent<Spawner>()->log = &log;
+  scene.Create("Spawner")->Add<Spawner>()->log = &log;
   host.RunFrames(2);
   EXPECT_EQ(log, (std::vector<std::string>{"start@3", "end-of-frame@3"}));
 }
@@ -260,7 +260,7 @@ TEST_F(RoutineTest, ByNameAndDelayedCalls) {
   runner->StartRoutine("Missing");
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "routine not registered: Missing"));
   host.RunFrames(1);
-  runner->Invoke("Ping", 0.5);  // at time 0.25: due at 0.75, frame 3
+  runner->DelayCall("Ping", 0.5);  // at time 0.25: due at 0.75, frame 3
   host.RunFrames(4);
   EXPECT_EQ(calls, (std::vector<long long>{3}));
 }

@@ -29,7 +29,7 @@ TEST_F(SceneTest, ChildPathFindsInactiveButSceneLookupDoesNot) {
   page->SetActive(true);
   EXPECT_EQ(scene.Find("AccInputField"), field);
   EXPECT_EQ(scene.Find("/Canvas/LoginPage/AccInputField"), field);
-  EXPECT_FALSE(field->activeSelf() && !field->activeInHierarchy());
+  EXPECT_FALSE(field->ownActive() && !field->activeInTree());
 }
 
 TEST_F(SceneTest, TagLookupIsActiveOnlyInCreationOrder) {
@@ -38,13 +38,13 @@ TEST_F(SceneTest, TagLookupIsActiveOnlyInCreationOrder) {
   SceneObject* b = scene.Create("2");
   SceneObject* c = scene.Create("3", holder);
   for (SceneObject* o : {a, b, c}) o->SetTag("Player");
-  c->SetAsFirstSibling();  // sibling order must not matter
+  c->MoveToFirstSibling();  // sibling order must not matter
   b->SetActive(false);
-  auto found = scene.FindAllWithTag("Player");
+  auto found = scene.FindAllByTag("Player");
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0], a);
   EXPECT_EQ(found[1], c);
-  EXPECT_EQ(scene.FindWithTag("Player"), a);
+  EXPECT_EQ(scene.FindByTag("Player"), a);
 }
 
 TEST_F(SceneTest, SetParentKeepsWorldOrLocalPlacement) {
@@ -62,7 +62,7 @@ TEST_F(SceneTest, SetParentKeepsWorldOrLocalPlacement) {
   other->SetParent(parent, false);
   EXPECT_EQ(other->transform().position(), (Vector3{11, 2, 3}));
 
-  child->SetAsFirstSibling();
+  child->MoveToFirstSibling();
   EXPECT_EQ(parent->child(0), child);
   EXPECT_EQ(other->siblingIndex(), 1u);
 }
@@ -75,14 +75,14 @@ TEST_F(SceneTest, CopyIsNamedCloneAndDeepCopiesChildren) {
   EXPECT_EQ(copy->name(), "Row(Clone)");
   ASSERT_NE(copy->Find("Label"), nullptr);
   EXPECT_NE(copy->Find("Label"), row->Find("Label"));
-  EXPECT_FALSE(copy->activeSelf());
+  EXPECT_FALSE(copy->ownActive());
 }
 
 TEST_F(SceneTest, DestroyCompletesAtEndOfFrameAndRefsReadAbsentOnlyAfter) {
   std::vector<std::string> log;
   SceneObject* object = scene.Create("Doomed");
   SceneObject* child = scene.Create("Child", object);
-  auto* recorder = child->AddComponent<test::Recorder>(&log);
+  auto* recorder = child->Add<test::Recorder>(&log);
   Ref<SceneObject> ref(object);
   Ref<test::Recorder> componentRef(recorder);
   host.RunFrames(1);
@@ -101,16 +101,16 @@ TEST_F(SceneTest, DestroyCompletesAtEndOfFrameAndRefsReadAbsentOnlyAfter) {
 
 TEST_F(SceneTest, DestroyInsideFrameIsSeenAfterTheFrame) {
   struct SelfDestroy : Behaviour {
-    void OnUpdate() override { Scene::Current().Destroy(&object()); }
+    void OnFrame() override { Scene::Current().Destroy(&object()); }
   };
   struct Watcher : Behaviour {
     Ref<SceneObject> watched;
     bool sawItAtEndOfFrame = false;
-    void OnLateUpdate() override { sawItAtEndOfFrame = static_cast<bool>(watched); }
+    void OnLateFrame() override { sawItAtEndOfFrame = static_cast<bool>(watched); }
   };
   SceneObject* object = scene.Create("Self");
-  object->AddComponent<SelfDestroy>();
-  auto* watcher = scene.Create("Watcher")->AddComponent<Watcher>();
+  object->Add<SelfDestroy>();
+  auto* watcher = scene.Create("Watcher")->Add<Watcher>();
   watcher->watched = object;
   Ref<SceneObject> ref(object);
   host.RunFrames(1);
@@ -131,10 +131,10 @@ TEST_F(SceneTest, DelayedDestroyCompletesAtFirstFrameAtOrAfterItsTime) {
 TEST_F(SceneTest, DestroyingAComponentLeavesItsObject) {
   SceneObject* object = scene.Create("Holder");
   std::vector<std::string> log;
-  auto* recorder = object->AddComponent<test::Recorder>(&log);
+  auto* recorder = object->Add<test::Recorder>(&log);
   scene.Destroy(recorder);
   host.RunFrames(1);
-  EXPECT_EQ(object->GetComponent<test::Recorder>(), nullptr);
+  EXPECT_EQ(object->Get<test::Recorder>(), nullptr);
   EXPECT_EQ(scene.Find("Holder"), object);
 }
 

@@ -55,7 +55,7 @@ TEST_F(TemplatesTest, BuildsTheTreeWithComponentsPropertiesAndActiveFlags) {
   EXPECT_EQ(copy->name(), "Panel(Clone)");
   EXPECT_EQ(copy->parent(), canvas);
   EXPECT_EQ(copy->transform().localPosition(), (Vector3{1, 2, 0}));
-  auto* marker = copy->GetComponent<Marker>();
+  auto* marker = copy->Get<Marker>();
   ASSERT_NE(marker, nullptr);
   EXPECT_EQ(marker->label, "root");
   EXPECT_EQ(marker->count, 3);
@@ -63,10 +63,10 @@ TEST_F(TemplatesTest, BuildsTheTreeWithComponentsPropertiesAndActiveFlags) {
   SceneObject* field = copy->Find("Page/Field");
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->tag(), "Input");
-  EXPECT_FALSE(field->activeInHierarchy());
-  EXPECT_FALSE(field->GetComponent<Marker>()->created) << "created at first activation";
+  EXPECT_FALSE(field->activeInTree());
+  EXPECT_FALSE(field->Get<Marker>()->created) << "created at first activation";
   copy->Find("Page")->SetActive(true);
-  EXPECT_TRUE(field->GetComponent<Marker>()->created);
+  EXPECT_TRUE(field->Get<Marker>()->created);
 }
 
 TEST_F(TemplatesTest, PathNamesLoadFromSubfolders) {
@@ -78,9 +78,9 @@ TEST_F(TemplatesTest, CopiesOfTemplateObjectsCopyTheirComponents) {
   Write("Row", R"({"name": "Row", "components": [{"type": "Marker", "label": "x"}]})");
   SceneObject* row = Templates::Instantiate("Row");
   SceneObject* copy = scene.Instantiate(*row, nullptr);
-  ASSERT_NE(copy->GetComponent<Marker>(), nullptr);
-  EXPECT_EQ(copy->GetComponent<Marker>()->label, "x");
-  EXPECT_NE(copy->GetComponent<Marker>(), row->GetComponent<Marker>());
+  ASSERT_NE(copy->Get<Marker>(), nullptr);
+  EXPECT_EQ(copy->Get<Marker>()->label, "x");
+  EXPECT_NE(copy->Get<Marker>(), row->Get<Marker>());
 }
 
 struct ErrorCase {

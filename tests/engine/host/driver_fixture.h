@@ -42,7 +42,7 @@ class DriverFixture : public ::testing::Test {
     AndroidBridge::ResetForTest();
   }
 
-  std::string Status() { return panel->Find("Status")->GetComponent<UiText>()->text(); }
+  std::string Status() { return panel->Find("Status")->Get<UiText>()->text(); }
 
   Scene scene;
   HeadlessHost host{scene, {.dt = 1.0 / 64, .paced = false}};

@@ -19,8 +19,7 @@ TEST_F(ScriptDriverTest, TypesClicksAndReadsTextsThroughThePointerPath) {
   EXPECT_TRUE(driver.ExpectText("DemoPanel/AccInputField", "alice"));
   // The press selected the field on its way.
   EXPECT_TRUE(driver.Type("DemoPanel/PassInputField", "pw"));
-  EXPECT_EQ(UiEvents::currentSelection(),
-            panel->Find("PassInputField")->GetComponent<UiSelectable>());
+  EXPECT_EQ(UiEvents::currentSelection(), panel->Find("PassInputField")->Get<UiSelectable>());
 
   EXPECT_TRUE(driver.Toggle("DemoPanel/RememberToggle", true));
   EXPECT_EQ(Status(), "记住: 开");
@@ -67,10 +66,10 @@ TEST_F(ScriptDriverTest, ControlsThatCannotBeUsedDoNothingOrFailClearly) {
   }
   EXPECT_EQ(Status(), "");
   // A toggle that is not interactable does not change, and says so.
-  panel->Find("RememberToggle")->GetComponent<UiToggle>()->SetInteractable(false);
+  panel->Find("RememberToggle")->Get<UiToggle>()->SetInteractable(false);
   EXPECT_EQ(driver.Toggle("DemoPanel/RememberToggle", true).message,
             "expected DemoPanel/RememberToggle on, saw off (not interactable)");
-  panel->Find("VolumeSlider")->GetComponent<UiSlider>()->SetInteractable(false);
+  panel->Find("VolumeSlider")->Get<UiSlider>()->SetInteractable(false);
   EXPECT_EQ(driver.Slide("DemoPanel/VolumeSlider", 1).message,
             "expected DemoPanel/VolumeSlider interactable, saw not interactable");
 }

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 
 namespace eng {
 namespace {
@@ -22,7 +22,7 @@ void ExpectSameRotation(Quaternion a, Quaternion b, float tolDeg = 1e-3f) {
 
 // Angles compared modulo 360 (359.9999 and 0 count as equal).
 void ExpectAngleNear(float a, float b, float tol) {
-  EXPECT_NEAR(Mathf::DeltaAngle(a, b), 0.0f, tol) << a << " vs " << b;
+  EXPECT_NEAR(math::AngleDifference(a, b), 0.0f, tol) << a << " vs " << b;
 }
 
 float Length(Quaternion q) {
@@ -36,16 +36,16 @@ TEST(QuaternionSigns, PositiveAnglesFollowTheWorldConventions) {
   ExpectNear(Quaternion::Euler(90, 0, 0) * Vector3::Forward(), Vector3::Down());
   // Forward axis raises the right wing.
   ExpectNear(Quaternion::Euler(0, 0, 90) * Vector3::Right(), Vector3::Up());
-  // AngleAxis agrees with Euler on each axis.
-  ExpectSameRotation(Quaternion::AngleAxis(30, Vector3::Up()), Quaternion::Euler(0, 30, 0));
-  ExpectSameRotation(Quaternion::AngleAxis(30, {2, 0, 0}), Quaternion::Euler(30, 0, 0));
-  ExpectSameRotation(Quaternion::AngleAxis(30, Vector3::Forward()), Quaternion::Euler(0, 0, 30));
+  // AboutAxis agrees with Euler on each axis.
+  ExpectSameRotation(Quaternion::AboutAxis(30, Vector3::Up()), Quaternion::Euler(0, 30, 0));
+  ExpectSameRotation(Quaternion::AboutAxis(30, {2, 0, 0}), Quaternion::Euler(30, 0, 0));
+  ExpectSameRotation(Quaternion::AboutAxis(30, Vector3::Forward()), Quaternion::Euler(0, 0, 30));
 }
 
 TEST(QuaternionSigns, ForwardOfEulerMatchesClosedForm) {
   const float table[][3] = {{10, 20, 30}, {-45, 100, 5}, {80, -170, 90}, {300, 45, 200}};
   for (const auto& e : table) {
-    const float x = e[0] * Mathf::kDeg2Rad, y = e[1] * Mathf::kDeg2Rad;
+    const float x = e[0] * math::kDegToRad, y = e[1] * math::kDegToRad;
     ExpectNear(Quaternion::Euler(e[0], e[1], e[2]) * Vector3::Forward(),
                {std::sin(y) * std::cos(x), -std::sin(x), std::cos(y) * std::cos(x)});
   }
@@ -53,9 +53,9 @@ TEST(QuaternionSigns, ForwardOfEulerMatchesClosedForm) {
 
 TEST(QuaternionSigns, EulerOrderIsZThenXThenYAboutFixedAxes) {
   const Quaternion q = Quaternion::Euler(25, 40, 65);
-  const Quaternion composed = Quaternion::AngleAxis(40, Vector3::Up()) *
-                              Quaternion::AngleAxis(25, Vector3::Right()) *
-                              Quaternion::AngleAxis(65, Vector3::Forward());
+  const Quaternion composed = Quaternion::AboutAxis(40, Vector3::Up()) *
+                              Quaternion::AboutAxis(25, Vector3::Right()) *
+                              Quaternion::AboutAxis(65, Vector3::Forward());
   ExpectSameRotation(q, composed);
   const Vector3 v{0.3f, -1.2f, 2.0f};
   ExpectNear(q * v, Quaternion::Euler(0, 40, 0) *
@@ -89,7 +89,7 @@ TEST(QuaternionEuler, ReadBackTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.in.x << "," << c.in.y << "," << c.in.z);
-    const Vector3 e = Quaternion::Euler(c.in).EulerAngles();
+    const Vector3 e = Quaternion::Euler(c.in).ToEuler();
     ExpectAngleNear(e.x, c.out.x, 1e-3f);
     ExpectAngleNear(e.y, c.out.y, 1e-3f);
     ExpectAngleNear(e.z, c.out.z, 1e-3f);
@@ -104,11 +104,11 @@ TEST(QuaternionEuler, ReadBackTable) {
 
 TEST(QuaternionEuler, NearlyFullTurnsReadAsZeroNotAsThreeSixty) {
   // A rotation by a hair below 0 in every angle must come back as 0, not 359.99999.
-  const Vector3 e = Quaternion::Euler(-1e-7f, -1e-7f, -1e-7f).EulerAngles();
+  const Vector3 e = Quaternion::Euler(-1e-7f, -1e-7f, -1e-7f).ToEuler();
   EXPECT_EQ(e.x, 0.0f);
   EXPECT_EQ(e.y, 0.0f);
   EXPECT_EQ(e.z, 0.0f);
-  EXPECT_EQ(Quaternion::Identity().EulerAngles(), Vector3::Zero());
+  EXPECT_EQ(Quaternion::Identity().ToEuler(), Vector3::Zero());
 }
 
 TEST(QuaternionEuler, GimbalPointPutsTheWholeTurnIntoY) {
@@ -126,7 +126,7 @@ TEST(QuaternionEuler, GimbalPointPutsTheWholeTurnIntoY) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.in.x << "," << c.in.y << "," << c.in.z);
     const Quaternion q = Quaternion::Euler(c.in);
-    const Vector3 e = q.EulerAngles();
+    const Vector3 e = q.ToEuler();
     ExpectAngleNear(e.x, c.x, 1e-3f);
     ExpectAngleNear(e.y, c.y, 1e-3f);
     EXPECT_EQ(e.z, 0.0f);
@@ -140,23 +140,23 @@ TEST(QuaternionEuler, RandomRoundTripsKeepTheOrientation) {
     const Vector3 in{std::fmod(i * 37.3f, 360.0f) - 180.0f, std::fmod(i * 91.7f, 720.0f) - 360.0f,
                      std::fmod(i * 53.9f, 360.0f)};
     const Quaternion q = Quaternion::Euler(in);
-    const Vector3 e = q.EulerAngles();
+    const Vector3 e = q.ToEuler();
     ASSERT_TRUE(e.x <= 90.0f || e.x >= 270.0f) << e.x;
     ExpectSameRotation(Quaternion::Euler(e), q, 2e-3f);
   }
   for (float x : {89.9f, 89.99f, 89.999f, 89.9999f, 90.0001f, 270.001f, -89.9999f}) {
     const Quaternion q = Quaternion::Euler(x, 33, 12);
-    ExpectSameRotation(Quaternion::Euler(q.EulerAngles()), q, 2e-3f);
+    ExpectSameRotation(Quaternion::Euler(q.ToEuler()), q, 2e-3f);
   }
 }
 
 TEST(Quaternion, CompositionAppliesRightOperandFirst) {
-  const Quaternion a = Quaternion::Euler(10, 70, -20), b = Quaternion::AngleAxis(50, {1, 2, 3});
+  const Quaternion a = Quaternion::Euler(10, 70, -20), b = Quaternion::AboutAxis(50, {1, 2, 3});
   const Vector3 v{1, -2, 0.5f};
   ExpectNear((a * b) * v, a * (b * v));
   ExpectNear(Quaternion::Identity() * v, v);
   // Rotation keeps lengths.
-  EXPECT_NEAR((a * v).Magnitude(), v.Magnitude(), 1e-5f);
+  EXPECT_NEAR((a * v).Length(), v.Length(), 1e-5f);
 }
 
 TEST(Quaternion, InverseUndoesAndNormalizeHandlesZero) {
@@ -195,7 +195,7 @@ TEST(Quaternion, NlerpTakesTheShorterArcAndClampsT) {
   ExpectSameRotation(Quaternion::Lerp(a, b, 0.5f), mid);
   // Easing the roll back to level keeps heading and pitch.
   const Quaternion banked = Quaternion::Euler(10, 50, 40);
-  const Vector3 e = Quaternion::Nlerp(banked, Quaternion::Euler(10, 50, 0), 1.0f).EulerAngles();
+  const Vector3 e = Quaternion::Nlerp(banked, Quaternion::Euler(10, 50, 0), 1.0f).ToEuler();
   ExpectAngleNear(e.z, 0.0f, 1e-3f);
   ExpectAngleNear(e.y, 50.0f, 1e-3f);
 }
@@ -211,60 +211,59 @@ TEST(Quaternion, SlerpMovesAtConstantRate) {
 
 TEST(Quaternion, RotateTowardsStepsAndLandsExactly) {
   const Quaternion from = Quaternion::Identity(), to = Quaternion::Euler(0, 90, 0);
-  ExpectSameRotation(Quaternion::RotateTowards(from, to, 30), Quaternion::Euler(0, 30, 0));
-  EXPECT_EQ(Quaternion::RotateTowards(from, to, 90.5f), to);
+  ExpectSameRotation(Quaternion::TurnTowards(from, to, 30), Quaternion::Euler(0, 30, 0));
+  EXPECT_EQ(Quaternion::TurnTowards(from, to, 90.5f), to);
   Quaternion q = from;
-  for (int i = 0; i < 20 && q != to; ++i) q = Quaternion::RotateTowards(q, to, 7);
+  for (int i = 0; i < 20 && q != to; ++i) q = Quaternion::TurnTowards(q, to, 7);
   EXPECT_EQ(q, to);
 }
 
-TEST(Quaternion, FromToRotation) {
-  ExpectNear(Quaternion::FromToRotation(Vector3::Forward(), Vector3::Right()) * Vector3::Forward(),
+TEST(Quaternion, Turning) {
+  ExpectNear(Quaternion::Turning(Vector3::Forward(), Vector3::Right()) * Vector3::Forward(),
              Vector3::Right());
   const Vector3 a{1, 2, 3}, b{-2, 0.5f, 1};
-  ExpectNear(Quaternion::FromToRotation(a, b) * a.Normalized(), b.Normalized());
+  ExpectNear(Quaternion::Turning(a, b) * a.Normalized(), b.Normalized());
   // Opposite directions: a half turn that still maps a onto b.
-  const Quaternion flip = Quaternion::FromToRotation(Vector3::Forward(), Vector3::Back());
+  const Quaternion flip = Quaternion::Turning(Vector3::Forward(), Vector3::Back());
   ExpectNear(flip * Vector3::Forward(), Vector3::Back());
   ExpectNear(flip * Vector3::Up(), Vector3::Up());  // about up, so level stays level
-  ExpectNear(Quaternion::FromToRotation(Vector3::Up(), Vector3::Down()) * Vector3::Up(),
-             Vector3::Down());
-  EXPECT_EQ(Quaternion::FromToRotation(Vector3::Zero(), a), Quaternion::Identity());
+  ExpectNear(Quaternion::Turning(Vector3::Up(), Vector3::Down()) * Vector3::Up(), Vector3::Down());
+  EXPECT_EQ(Quaternion::Turning(Vector3::Zero(), a), Quaternion::Identity());
 }
 
 TEST(QuaternionLook, ForwardAndUpAreHonoured) {
   const Vector3 dirs[] = {{0, 0, 1}, {1, 0, 0}, {-3, 1, 2}, {0.2f, -5, 0.1f}, {0, 0, -1}};
   for (const Vector3& d : dirs) {
-    const Quaternion q = Quaternion::LookRotation(d);
+    const Quaternion q = Quaternion::Facing(d);
     ExpectNear(q * Vector3::Forward(), d.Normalized());
     const Vector3 up = q * Vector3::Up();
     EXPECT_GE(up.y, 0.0f);                               // as close to up as possible
     EXPECT_NEAR((q * Vector3::Right()).y, 0.0f, 1e-5f);  // wings level
     EXPECT_NEAR(Length(q), 1.0f, 1e-5f);
   }
-  ExpectSameRotation(Quaternion::LookRotation(Vector3::Right()), Quaternion::Euler(0, 90, 0));
-  ExpectSameRotation(Quaternion::LookRotation({0, -1, 1}), Quaternion::Euler(45, 0, 0));
+  ExpectSameRotation(Quaternion::Facing(Vector3::Right()), Quaternion::Euler(0, 90, 0));
+  ExpectSameRotation(Quaternion::Facing({0, -1, 1}), Quaternion::Euler(45, 0, 0));
   // A custom up: looking forward with up to the right is a roll of -90.
-  const Quaternion rolled = Quaternion::LookRotation(Vector3::Forward(), Vector3::Right());
+  const Quaternion rolled = Quaternion::Facing(Vector3::Forward(), Vector3::Right());
   ExpectNear(rolled * Vector3::Up(), Vector3::Right());
   ExpectSameRotation(rolled, Quaternion::Euler(0, 0, -90));
 }
 
 TEST(QuaternionLook, Fallbacks) {
-  EXPECT_EQ(Quaternion::LookRotation(Vector3::Zero()), Quaternion::Identity());
-  EXPECT_EQ(Quaternion::LookRotation(Vector3::Zero(), Vector3::Right()), Quaternion::Identity());
+  EXPECT_EQ(Quaternion::Facing(Vector3::Zero()), Quaternion::Identity());
+  EXPECT_EQ(Quaternion::Facing(Vector3::Zero(), Vector3::Right()), Quaternion::Identity());
   // Forward parallel to up: still a unit rotation pointing along forward.
   const Vector3 parallel[][2] = {{{0, 5, 0}, {0, 1, 0}}, {{0, -1, 0}, {0, 1, 0}},
                                  {{0, 0, 1}, {0, 0, 1}}, {{0, 0, -2}, {0, 0, 1}},
                                  {{1, 1, 1}, {2, 2, 2}}, {{1, 0, 0}, {0, 0, 0}}};
   for (const auto& c : parallel) {
-    const Quaternion q = Quaternion::LookRotation(c[0], c[1]);
+    const Quaternion q = Quaternion::Facing(c[0], c[1]);
     ExpectNear(q * Vector3::Forward(), c[0].Normalized());
     EXPECT_NEAR(Length(q), 1.0f, 1e-5f);
     EXPECT_FALSE(std::isnan(q.x) || std::isnan(q.y) || std::isnan(q.z) || std::isnan(q.w));
   }
   // Straight up with the world up is a plain pitch of the nose to the sky.
-  ExpectSameRotation(Quaternion::LookRotation(Vector3::Up()), Quaternion::Euler(-90, 0, 0));
+  ExpectSameRotation(Quaternion::Facing(Vector3::Up()), Quaternion::Euler(-90, 0, 0));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ TEST(Vector2, OperatorsAndHelpers) {
   c -= a;
   c *= 2.0f;
   EXPECT_EQ(c, (Vector2{6, -8}));
-  EXPECT_EQ(b.Magnitude(), 5.0f);
+  EXPECT_EQ(b.Length(), 5.0f);
   EXPECT_EQ(Vector2::Zero().Normalized(), Vector2::Zero());
   EXPECT_EQ(Vector2::Dot(a, b), -5.0f);
   EXPECT_EQ(Vector2::Distance(a, a + Vector2{3, 4}), 5.0f);
@@ -28,7 +28,7 @@ TEST(Vector2, OperatorsAndHelpers) {
 TEST(Vector2, MoveTowardsLandsExactly) {
   const Vector2 target{0.3f, 0.7f};
   Vector2 v;
-  for (int i = 0; i < 20 && v != target; ++i) v = Vector2::MoveTowards(v, target, 0.1f);
+  for (int i = 0; i < 20 && v != target; ++i) v = Vector2::StepTowards(v, target, 0.1f);
   EXPECT_EQ(v, target);
 }
 

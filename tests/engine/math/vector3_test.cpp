@@ -40,8 +40,8 @@ TEST(Vector3, CrossFollowsPlainFormula) {
 }
 
 TEST(Vector3, NormalizeAndMagnitude) {
-  EXPECT_EQ((Vector3{3, 4, 0}).Magnitude(), 5.0f);
-  EXPECT_EQ((Vector3{3, 4, 0}).SqrMagnitude(), 25.0f);
+  EXPECT_EQ((Vector3{3, 4, 0}).Length(), 5.0f);
+  EXPECT_EQ((Vector3{3, 4, 0}).LengthSquared(), 25.0f);
   ExpectNear((Vector3{0, 0, 7}).Normalized(), Vector3::Forward());
   EXPECT_EQ(Vector3::Zero().Normalized(), Vector3::Zero());
   EXPECT_EQ(Vector3::Distance({1, 1, 1}, {1, 1, 4}), 3.0f);
@@ -52,7 +52,7 @@ TEST(Vector3, LerpClampsAndUnclampedDoesNot) {
   EXPECT_EQ(Vector3::Lerp(a, b, 0.5f), (Vector3{5, 10, 15}));
   EXPECT_EQ(Vector3::Lerp(a, b, 2.0f), b);
   EXPECT_EQ(Vector3::Lerp(a, b, -1.0f), a);
-  EXPECT_EQ(Vector3::LerpUnclamped(a, b, 2.0f), (Vector3{20, 40, 60}));
+  EXPECT_EQ(Vector3::LerpUnbounded(a, b, 2.0f), (Vector3{20, 40, 60}));
   // The end value is reached exactly, not one rounding step off.
   const Vector3 p{0.1f, 0.7f, -0.3f}, q{0.7f, 0.1f, 0.9f};
   EXPECT_EQ(Vector3::Lerp(p, q, 1.0f), q);
@@ -63,14 +63,14 @@ TEST(Vector3, MoveTowardsLandsExactly) {
   Vector3 v{0, 0, 0};
   int steps = 0;
   while (v != target && steps < 100) {
-    v = Vector3::MoveTowards(v, target, 0.1f);
+    v = Vector3::StepTowards(v, target, 0.1f);
     ++steps;
   }
   EXPECT_EQ(v, target);
   EXPECT_EQ(steps, 14);  // length 1.33, 0.1 per step
   // Partial step goes exactly maxDelta along the line.
-  ExpectNear(Vector3::MoveTowards({0, 0, 0}, {0, 0, 10}, 2.5f), {0, 0, 2.5f});
-  EXPECT_EQ(Vector3::MoveTowards(target, target, 0.0f), target);
+  ExpectNear(Vector3::StepTowards({0, 0, 0}, {0, 0, 10}, 2.5f), {0, 0, 2.5f});
+  EXPECT_EQ(Vector3::StepTowards(target, target, 0.0f), target);
 }
 
 TEST(Vector3, AngleIsUnsignedAndZeroForZeroVectors) {
@@ -88,9 +88,9 @@ TEST(Vector3, AngleIsUnsignedAndZeroForZeroVectors) {
 TEST(Vector3, ProjectOnPlaneAndClampMagnitude) {
   EXPECT_EQ(Vector3::ProjectOnPlane({3, 4, 5}, {0, 2, 0}), (Vector3{3, 0, 5}));
   EXPECT_EQ(Vector3::ProjectOnPlane({3, 4, 5}, Vector3::Zero()), (Vector3{3, 4, 5}));
-  ExpectNear(Vector3::ClampMagnitude({0, 30, 40}, 5.0f), {0, 3, 4});
-  EXPECT_EQ(Vector3::ClampMagnitude({0, 3, 4}, 10.0f), (Vector3{0, 3, 4}));
-  EXPECT_EQ(Vector3::ClampMagnitude({0, 0.3f, 0}, -1.0f), Vector3::Zero());
+  ExpectNear(Vector3::ClampLength({0, 30, 40}, 5.0f), {0, 3, 4});
+  EXPECT_EQ(Vector3::ClampLength({0, 3, 4}, 10.0f), (Vector3{0, 3, 4}));
+  EXPECT_EQ(Vector3::ClampLength({0, 0.3f, 0}, -1.0f), Vector3::Zero());
 }
 
 }  // namespace

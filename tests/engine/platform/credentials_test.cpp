@@ -55,7 +55,7 @@ class CredentialStoreTest : public ::testing::Test {
 };
 
 TEST_F(CredentialStoreTest, SecretIsPrivateAndApartFromThePreferences) {
-  Prefs::SetString("Local_account", "pilot");
+  Prefs::WriteString("Local_account", "pilot");
   ASSERT_TRUE(CredentialStore::Set("Local_password", kSecret));
 
   EXPECT_EQ(ModeOf(CredentialStore::FolderPath()), 0700u);
@@ -64,7 +64,7 @@ TEST_F(CredentialStoreTest, SecretIsPrivateAndApartFromThePreferences) {
   EXPECT_NE(CredentialStore::FilePath(), Prefs::FilePath());
 
   EXPECT_EQ(ReadText(Prefs::FilePath()).find(kSecret), std::string::npos);
-  EXPECT_FALSE(Prefs::HasKey("Local_password"));
+  EXPECT_FALSE(Prefs::Has("Local_password"));
   EXPECT_FALSE(AnyLogLineHas(kSecret));
 
   CredentialStore::Reload();

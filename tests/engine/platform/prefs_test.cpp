@@ -46,76 +46,76 @@ class PrefsTest : public ::testing::Test {
 };
 
 TEST_F(PrefsTest, ValuesKeepTheirTypesAcrossAReload) {
-  Prefs::SetFloat("Volume", -12.5f);
-  Prefs::SetInt("FixRemote", 1);
-  Prefs::SetString("Local_account", "飞行员_01");
-  Prefs::SetFloat("Odd", std::nanf(""));
+  Prefs::WriteFloat("Volume", -12.5f);
+  Prefs::WriteInt("FixRemote", 1);
+  Prefs::WriteString("Local_account", "飞行员_01");
+  Prefs::WriteFloat("Odd", std::nanf(""));
   EXPECT_EQ(Prefs::FilePath(), File().string());
 
   Prefs::Reload();
-  EXPECT_TRUE(Prefs::HasKey("Volume"));
-  EXPECT_EQ(Prefs::GetFloat("Volume"), -12.5f);
-  EXPECT_EQ(Prefs::GetInt("FixRemote"), 1);
-  EXPECT_EQ(Prefs::GetString("Local_account"), "飞行员_01");
-  EXPECT_TRUE(std::isnan(Prefs::GetFloat("Odd")));
+  EXPECT_TRUE(Prefs::Has("Volume"));
+  EXPECT_EQ(Prefs::ReadFloat("Volume"), -12.5f);
+  EXPECT_EQ(Prefs::ReadInt("FixRemote"), 1);
+  EXPECT_EQ(Prefs::ReadString("Local_account"), "飞行员_01");
+  EXPECT_TRUE(std::isnan(Prefs::ReadFloat("Odd")));
 
   // A value read as another type gives the caller's default.
-  EXPECT_EQ(Prefs::GetInt("Volume", 7), 7);
-  EXPECT_EQ(Prefs::GetFloat("FixRemote", 2.0f), 2.0f);
-  EXPECT_EQ(Prefs::GetString("FixRemote", "none"), "none");
-  EXPECT_EQ(Prefs::GetInt("Absent"), 0);
-  EXPECT_FALSE(Prefs::HasKey("Absent"));
+  EXPECT_EQ(Prefs::ReadInt("Volume", 7), 7);
+  EXPECT_EQ(Prefs::ReadFloat("FixRemote", 2.0f), 2.0f);
+  EXPECT_EQ(Prefs::ReadString("FixRemote", "none"), "none");
+  EXPECT_EQ(Prefs::ReadInt("Absent"), 0);
+  EXPECT_FALSE(Prefs::Has("Absent"));
 
   // A new Set replaces value and type.
-  Prefs::SetInt("Volume", 3);
+  Prefs::WriteInt("Volume", 3);
   Prefs::Reload();
-  EXPECT_EQ(Prefs::GetInt("Volume"), 3);
-  EXPECT_EQ(Prefs::GetFloat("Volume", -1.0f), -1.0f);
+  EXPECT_EQ(Prefs::ReadInt("Volume"), 3);
+  EXPECT_EQ(Prefs::ReadFloat("Volume", -1.0f), -1.0f);
   EXPECT_EQ(ErrorLinesWith("preference"), 0);
 }
 
 TEST_F(PrefsTest, DeletesAreSaved) {
-  Prefs::SetInt("LockCamera", 1);
-  Prefs::SetInt("TurnY", 1);
-  Prefs::DeleteKey("LockCamera");
+  Prefs::WriteInt("LockCamera", 1);
+  Prefs::WriteInt("TurnY", 1);
+  Prefs::Remove("LockCamera");
   Prefs::Reload();
-  EXPECT_FALSE(Prefs::HasKey("LockCamera"));
-  EXPECT_TRUE(Prefs::HasKey("TurnY"));
+  EXPECT_FALSE(Prefs::Has("LockCamera"));
+  EXPECT_TRUE(Prefs::Has("TurnY"));
 
-  Prefs::DeleteAll();
+  Prefs::RemoveAll();
   Prefs::Reload();
-  EXPECT_FALSE(Prefs::HasKey("TurnY"));
+  EXPECT_FALSE(Prefs::Has("TurnY"));
 }
 
 TEST_F(PrefsTest, WriteInterruptedBeforeTheRenameKeepsTheOldValue) {
-  Prefs::SetInt("TurnY", 1);
-  Prefs::SetString("Local_account", "first");
+  Prefs::WriteInt("TurnY", 1);
+  Prefs::WriteString("Local_account", "first");
 
   // The process "dies" after the temporary file is complete but before it
   // replaces the store: what was saved before must survive.
   AtomicFile::SetInterruptBeforeRenameForTest(true);
-  Prefs::SetInt("TurnY", 0);
+  Prefs::WriteInt("TurnY", 0);
   AtomicFile::SetInterruptBeforeRenameForTest(false);
   EXPECT_TRUE(std::filesystem::exists(AtomicFile::TempPathFor(File())));
   EXPECT_EQ(ErrorLinesWith("cannot save the preference store"), 1);
 
   Prefs::Reload();
-  EXPECT_EQ(Prefs::GetInt("TurnY"), 1);
-  EXPECT_EQ(Prefs::GetString("Local_account"), "first");
+  EXPECT_EQ(Prefs::ReadInt("TurnY"), 1);
+  EXPECT_EQ(Prefs::ReadString("Local_account"), "first");
 
   // The next write replaces the stray temporary file and succeeds.
-  Prefs::SetInt("TurnY", 2);
+  Prefs::WriteInt("TurnY", 2);
   Prefs::Reload();
-  EXPECT_EQ(Prefs::GetInt("TurnY"), 2);
-  EXPECT_EQ(Prefs::GetString("Local_account"), "first");
+  EXPECT_EQ(Prefs::ReadInt("TurnY"), 2);
+  EXPECT_EQ(Prefs::ReadString("Local_account"), "first");
   EXPECT_FALSE(std::filesystem::exists(AtomicFile::TempPathFor(File())));
 }
 
 TEST_F(PrefsTest, StrayHalfWrittenTempFileIsIgnored) {
-  Prefs::SetInt("LockCamera", 1);
+  Prefs::WriteInt("LockCamera", 1);
   WriteText(AtomicFile::TempPathFor(File()), "{\"format\":1,\"values\":{\"LockCam");
   Prefs::Reload();
-  EXPECT_EQ(Prefs::GetInt("LockCamera"), 1);
+  EXPECT_EQ(Prefs::ReadInt("LockCamera"), 1);
   EXPECT_EQ(ErrorLinesWith("preference"), 0);
 }
 
@@ -133,15 +133,15 @@ TEST_F(PrefsTest, CorruptFileReadsAsEmptyAndIsLoggedOnce) {
     Log::Clear();
     WriteText(File(), bytes);
     Prefs::Reload();
-    EXPECT_FALSE(Prefs::HasKey("Volume"));
-    EXPECT_EQ(Prefs::GetFloat("Volume", 5.0f), 5.0f);
-    EXPECT_EQ(Prefs::GetInt("TurnY"), 0);
+    EXPECT_FALSE(Prefs::Has("Volume"));
+    EXPECT_EQ(Prefs::ReadFloat("Volume", 5.0f), 5.0f);
+    EXPECT_EQ(Prefs::ReadInt("TurnY"), 0);
     EXPECT_EQ(ErrorLinesWith("preference store"), 1);
 
     // The store stays usable: the next write makes a sound file again.
-    Prefs::SetInt("TurnY", 1);
+    Prefs::WriteInt("TurnY", 1);
     Prefs::Reload();
-    EXPECT_EQ(Prefs::GetInt("TurnY"), 1);
+    EXPECT_EQ(Prefs::ReadInt("TurnY"), 1);
     EXPECT_EQ(ErrorLinesWith("preference store"), 1);
   }
 }
@@ -153,33 +153,33 @@ TEST_F(PrefsTest, MalformedEntriesAreDroppedAndTheRestKept) {
             "\"Bad\":{\"int\":\"one\"},"
             "\"Huge\":{\"int\":99999999999},"
             "\"Volume\":{\"float\":-3.5}}}");
-  EXPECT_EQ(Prefs::GetInt("TurnY"), 1);
-  EXPECT_EQ(Prefs::GetFloat("Volume"), -3.5f);
-  EXPECT_FALSE(Prefs::HasKey("Bad"));
-  EXPECT_FALSE(Prefs::HasKey("Huge"));
+  EXPECT_EQ(Prefs::ReadInt("TurnY"), 1);
+  EXPECT_EQ(Prefs::ReadFloat("Volume"), -3.5f);
+  EXPECT_FALSE(Prefs::Has("Bad"));
+  EXPECT_FALSE(Prefs::Has("Huge"));
   EXPECT_EQ(ErrorLinesWith("preference store"), 1);
 }
 
 TEST_F(PrefsTest, UnreadableFileIsLoggedOnceAndNeverFatal) {
   std::filesystem::create_directory(File());  // a folder where the file should be
-  EXPECT_FALSE(Prefs::HasKey("Volume"));
-  EXPECT_EQ(Prefs::GetInt("TurnY", 4), 4);
+  EXPECT_FALSE(Prefs::Has("Volume"));
+  EXPECT_EQ(Prefs::ReadInt("TurnY", 4), 4);
   EXPECT_EQ(ErrorLinesWith("preference store unreadable"), 1);
 
-  Prefs::SetInt("TurnY", 1);  // cannot replace a folder: logged, kept for this run
+  Prefs::WriteInt("TurnY", 1);  // cannot replace a folder: logged, kept for this run
   EXPECT_EQ(ErrorLinesWith("cannot save the preference store"), 1);
-  EXPECT_EQ(Prefs::GetInt("TurnY"), 1);
+  EXPECT_EQ(Prefs::ReadInt("TurnY"), 1);
   EXPECT_EQ(ErrorLinesWith("preference store unreadable"), 1);
 }
 
 TEST_F(PrefsTest, StoreFollowsTheDataFolder) {
-  Prefs::SetInt("TurnY", 1);
+  Prefs::WriteInt("TurnY", 1);
   TempFolder other;
   Paths::SetDataFolder(other.str());
-  EXPECT_FALSE(Prefs::HasKey("TurnY"));
-  Prefs::SetInt("TurnY", 2);
+  EXPECT_FALSE(Prefs::Has("TurnY"));
+  Prefs::WriteInt("TurnY", 2);
   Paths::SetDataFolder(folder_.str());
-  EXPECT_EQ(Prefs::GetInt("TurnY"), 1);
+  EXPECT_EQ(Prefs::ReadInt("TurnY"), 1);
 }
 
 }  // namespace

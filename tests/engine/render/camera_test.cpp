@@ -22,8 +22,8 @@ class CameraTest : public ::testing::Test {
   Camera* MakeCamera(Vector3 position, Vector3 euler = {}) {
     SceneObject* o = scene.Create("Camera");
     o->transform().SetPosition(position);
-    o->transform().SetEulerAngles(euler);
-    return o->AddComponent<Camera>();
+    o->transform().SetEuler(euler);
+    return o->Add<Camera>();
   }
   Scene scene;
 };
@@ -53,35 +53,35 @@ TEST_F(CameraTest, ViewportPointsAcrossTheView) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.world.x << "," << c.world.y << "," << c.world.z);
-    const Vector3 v = cam->WorldToViewportPoint(c.world);
+    const Vector3 v = cam->WorldToViewport(c.world);
     ExpectNear(v, c.viewport);
     EXPECT_FALSE(Camera::IsBehind(v));
-    ExpectNear(cam->WorldToScreenPoint(c.world),
+    ExpectNear(cam->WorldToScreen(c.world),
                {c.viewport.x * 1280, c.viewport.y * 720, c.viewport.z});
   }
 }
 
 TEST_F(CameraTest, PointBehindTheCameraIsFlagged) {
   Camera* cam = MakeCamera({0, 0, 0});
-  const Vector3 behind = cam->WorldToViewportPoint({0, 0, -5});
+  const Vector3 behind = cam->WorldToViewport({0, 0, -5});
   EXPECT_TRUE(Camera::IsBehind(behind));
   EXPECT_FLOAT_EQ(behind.z, -5);
   // Beside the camera (depth 0) is not in front either, and stays finite.
-  const Vector3 beside = cam->WorldToScreenPoint({3, 0, 0});
+  const Vector3 beside = cam->WorldToScreen({3, 0, 0});
   EXPECT_TRUE(Camera::IsBehind(beside));
   EXPECT_TRUE(std::isfinite(beside.x) && std::isfinite(beside.y));
-  EXPECT_FALSE(Camera::IsBehind(cam->WorldToViewportPoint({0, 0, 0.01f})));
+  EXPECT_FALSE(Camera::IsBehind(cam->WorldToViewport({0, 0, 0.01f})));
 }
 
 TEST_F(CameraTest, ProjectionFollowsTheCameraTurn) {
   // Turned 90 degrees about up: forward is +x, right is -z.
   Camera* cam = MakeCamera({0, 0, 0}, {0, 90, 0});
-  ExpectNear(cam->WorldToViewportPoint({7, 0, 0}), {0.5f, 0.5f, 7});
-  EXPECT_TRUE(Camera::IsBehind(cam->WorldToViewportPoint({-7, 0, 0})));
-  EXPECT_GT(cam->WorldToViewportPoint({7, 0, -1}).x, 0.5f);  // to the camera's right
+  ExpectNear(cam->WorldToViewport({7, 0, 0}), {0.5f, 0.5f, 7});
+  EXPECT_TRUE(Camera::IsBehind(cam->WorldToViewport({-7, 0, 0})));
+  EXPECT_GT(cam->WorldToViewport({7, 0, -1}).x, 0.5f);  // to the camera's right
   // Pitched down 30 degrees: a point straight ahead on the level lies above the centre.
   Camera* down = MakeCamera({0, 0, 0}, {30, 0, 0});
-  EXPECT_GT(down->WorldToViewportPoint({0, 0, 10}).y, 0.5f);
+  EXPECT_GT(down->WorldToViewport({0, 0, 10}).y, 0.5f);
 }
 
 TEST_F(CameraTest, AspectComesFromTheScreen) {
@@ -92,7 +92,7 @@ TEST_F(CameraTest, AspectComesFromTheScreen) {
   EXPECT_EQ(cam->pixelWidth(), 800);
   cam->fieldOfView = 90;
   // Square screen: the right edge at depth 4 is x = 4.
-  ExpectNear(cam->WorldToViewportPoint({4, 0, 4}), {1, 0.5f, 4});
+  ExpectNear(cam->WorldToViewport({4, 0, 4}), {1, 0.5f, 4});
 }
 
 TEST_F(CameraTest, ActiveCameraIsTheDeepestEnabledOneInAnActiveHierarchy) {
@@ -109,7 +109,7 @@ TEST_F(CameraTest, ActiveCameraIsTheDeepestEnabledOneInAnActiveHierarchy) {
   // A camera under an inactive parent does not draw.
   SceneObject* rig = scene.Create("AutoCamRig");
   SceneObject* child = scene.Create("Camera", rig);
-  Camera* follow = child->AddComponent<Camera>();
+  Camera* follow = child->Add<Camera>();
   EXPECT_EQ(Camera::Active(scene), follow);
   rig->SetActive(false);
   EXPECT_EQ(Camera::Active(scene), nullptr);
@@ -125,7 +125,7 @@ TEST_F(CameraTest, TemplatesDescribeCamerasAndCopiesKeepTheSettings) {
   SceneObject* o = scene.Adopt(std::move(tree), nullptr);
   SceneObject* copy = scene.Instantiate(*o);
   for (SceneObject* x : {o, copy}) {
-    Camera* c = x->GetComponent<Camera>();
+    Camera* c = x->Get<Camera>();
     ASSERT_NE(c, nullptr);
     EXPECT_FLOAT_EQ(c->fieldOfView, 45);
     EXPECT_FLOAT_EQ(c->nearClipPlane, 0.5f);
@@ -134,7 +134,7 @@ TEST_F(CameraTest, TemplatesDescribeCamerasAndCopiesKeepTheSettings) {
     EXPECT_EQ(c->backgroundColor, Color::FromBytes(0x10, 0x20, 0x30));
     EXPECT_FALSE(c->enabled());
   }
-  EXPECT_NE(copy->GetComponent<Camera>(), o->GetComponent<Camera>());
+  EXPECT_NE(copy->Get<Camera>(), o->Get<Camera>());
 }
 
 }  // namespace

@@ -19,10 +19,10 @@ namespace {
 struct InvertRed : CopyableComponent<InvertRed, ImageEffect> {
   int calls = 0;
   int width = 0;
-  void OnRenderImage(const FrameBuffer& source, FrameBuffer& destination) override {
+  void ProcessImage(const FrameBuffer& source, FrameBuffer& destination) override {
     ++calls;
     width = source.width();
-    Graphics::Blit(source, destination);
+    Graphics::CopyImage(source, destination);
     for (int y = 0; y < destination.height(); ++y) {
       Rgba8* line = destination.Line(y);
       for (int x = 0; x < destination.width(); ++x) line[x].r = std::uint8_t(255 - line[x].r);
@@ -33,21 +33,21 @@ struct InvertRed : CopyableComponent<InvertRed, ImageEffect> {
 // Keeps an accumulated picture between frames, as a motion blur does.
 struct Accumulate : CopyableComponent<Accumulate, ImageEffect> {
   std::unique_ptr<FrameBuffer> accum;
-  void OnRenderImage(const FrameBuffer& source, FrameBuffer& destination) override {
+  void ProcessImage(const FrameBuffer& source, FrameBuffer& destination) override {
     if (!accum || accum->width() != source.width() || accum->height() != source.height()) {
       TemporaryBuffers::Release(std::move(accum));
       accum = TemporaryBuffers::Get(source.width(), source.height());
-      Graphics::Blit(source, *accum);
+      Graphics::CopyImage(source, *accum);
     }
     Graphics::Blend(source, *accum, 0.5f);
-    Graphics::Blit(*accum, destination);
+    Graphics::CopyImage(*accum, destination);
   }
   Accumulate() = default;
   Accumulate(const Accumulate& other) : CopyableComponent(other) {}
 };
 
 struct Throws : CopyableComponent<Throws, ImageEffect> {
-  void OnRenderImage(const FrameBuffer&, FrameBuffer&) override {
+  void ProcessImage(const FrameBuffer&, FrameBuffer&) override {
     throw std::runtime_error("shader missing");
   }
 };
@@ -59,7 +59,7 @@ class ImageEffectTest : public ::testing::Test {
     App::ResetForTest();
     App::SetScreenSize(32, 16);
     Renderer::Install(host.loop());
-    camera = scene.Create("Camera")->AddComponent<Camera>();
+    camera = scene.Create("Camera")->Add<Camera>();
     camera->backgroundColor = Color::FromBytes(10, 20, 30);
   }
   void TearDown() override { App::ResetForTest(); }
@@ -70,28 +70,28 @@ class ImageEffectTest : public ::testing::Test {
 };
 
 TEST_F(ImageEffectTest, EffectsRunInOrderOnTheDrawnFrame) {
-  InvertRed* first = camera->object().AddComponent<InvertRed>();
+  InvertRed* first = camera->object().Add<InvertRed>();
   host.RunFrames(1);
   EXPECT_EQ(first->calls, 1);
   EXPECT_EQ(first->width, 32);
   EXPECT_EQ(Pixel(), (Rgba8{245, 20, 30, 255}));
   // Two inversions in a row give the drawn frame back.
-  InvertRed* second = camera->object().AddComponent<InvertRed>();
+  InvertRed* second = camera->object().Add<InvertRed>();
   host.RunFrames(1);
   EXPECT_EQ(second->calls, 1);
   EXPECT_EQ(Pixel(), (Rgba8{10, 20, 30, 255}));
   // A third one on top.
-  camera->object().AddComponent<InvertRed>();
+  camera->object().Add<InvertRed>();
   host.RunFrames(1);
   EXPECT_EQ(Pixel(), (Rgba8{245, 20, 30, 255}));
 }
 
 TEST_F(ImageEffectTest, DisabledEffectsAndEffectsOfOtherCamerasDoNothing) {
-  InvertRed* off = camera->object().AddComponent<InvertRed>();
+  InvertRed* off = camera->object().Add<InvertRed>();
   off->SetEnabled(false);
-  Camera* idle = scene.Create("Idle")->AddComponent<Camera>();
+  Camera* idle = scene.Create("Idle")->Add<Camera>();
   idle->depth = -1;
-  InvertRed* elsewhere = idle->object().AddComponent<InvertRed>();
+  InvertRed* elsewhere = idle->object().Add<InvertRed>();
   host.RunFrames(1);
   EXPECT_EQ(off->calls, 0);
   EXPECT_EQ(elsewhere->calls, 0);
@@ -100,15 +100,15 @@ TEST_F(ImageEffectTest, DisabledEffectsAndEffectsOfOtherCamerasDoNothing) {
 
 TEST_F(ImageEffectTest, AFailingEffectIsLoggedAndSkipped) {
   Log::Clear();
-  camera->object().AddComponent<Throws>();
-  camera->object().AddComponent<InvertRed>();
+  camera->object().Add<Throws>();
+  camera->object().Add<InvertRed>();
   host.RunFrames(1);
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "shader missing"));
   EXPECT_EQ(Pixel(), (Rgba8{245, 20, 30, 255}));
 }
 
 TEST_F(ImageEffectTest, AccumulatedPictureStartsAgainWhenTheScreenSizeChanges) {
-  Accumulate* blur = camera->object().AddComponent<Accumulate>();
+  Accumulate* blur = camera->object().Add<Accumulate>();
   host.RunFrames(1);
   EXPECT_EQ(Pixel(), (Rgba8{10, 20, 30, 255}));
   camera->backgroundColor = Color::FromBytes(210, 20, 30);

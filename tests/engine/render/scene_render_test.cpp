@@ -29,7 +29,7 @@ class SceneRenderTest : public ::testing::Test {
     App::ResetForTest();
     App::SetScreenSize(kW, kH);
     Renderer::Install(host.loop());
-    camera = scene.Create("Camera")->AddComponent<Camera>();
+    camera = scene.Create("Camera")->Add<Camera>();
     camera->backgroundColor = Color::Black();
   }
   void TearDown() override { App::ResetForTest(); }
@@ -38,7 +38,7 @@ class SceneRenderTest : public ::testing::Test {
     SceneObject* o = scene.Create("Box");
     o->transform().SetPosition(at);
     o->transform().SetLocalScale(size);
-    MeshRenderer* r = o->AddComponent<MeshRenderer>();
+    MeshRenderer* r = o->Add<MeshRenderer>();
     r->material().color = colour;
     return r;
   }
@@ -81,7 +81,7 @@ TEST_F(SceneRenderTest, BoxInFrontCoversTheCentreWhereItProjects) {
   EXPECT_EQ(Renderer::frameBuffer().Pixel(0, 0), (Rgba8{0, 0, 0, 255}));
   // The box's right face lies at x = 0.5, depth 4.5..5.5: nothing right of
   // its projection at the nearest depth.
-  const Vector3 edge = camera->WorldToScreenPoint({0.5f, 0, 4.5f});
+  const Vector3 edge = camera->WorldToScreen({0.5f, 0, 4.5f});
   EXPECT_EQ(Renderer::frameBuffer().Pixel(int(edge.x) + 2, kH / 2), (Rgba8{0, 0, 0, 255}));
   EXPECT_TRUE(IsReddish(Renderer::frameBuffer().Pixel(int(edge.x) - 2, kH / 2)));
 }
@@ -124,11 +124,11 @@ TEST_F(SceneRenderTest, BuiltinShapesDifferOnScreen) {
     Scene local;
     HeadlessHost h(local, {.dt = 1.0 / 64, .paced = false});
     Renderer::Install(h.loop());
-    local.Create("Camera")->AddComponent<Camera>()->backgroundColor = Color::Black();
+    local.Create("Camera")->Add<Camera>()->backgroundColor = Color::Black();
     SceneObject* o = local.Create(mesh);
     o->transform().SetPosition({0, 0, 6});
-    o->transform().SetEulerAngles({20, 30, 0});
-    auto* r = o->AddComponent<MeshRenderer>();
+    o->transform().SetEuler({20, 30, 0});
+    auto* r = o->Add<MeshRenderer>();
     r->SetMesh(Mesh::Builtin(mesh));
     r->material().color = Color::White();
     h.RunFrames(1);
@@ -166,11 +166,11 @@ TEST_F(SceneRenderTest, TemplatesDescribeMeshRenderersWithMaterials) {
   auto tree = Templates::Build(d, "test");
   ASSERT_TRUE(tree);
   SceneObject* o = scene.Adopt(std::move(tree), nullptr);
-  MeshRenderer* plane = o->Find("planemodel")->GetComponent<MeshRenderer>();
+  MeshRenderer* plane = o->Find("planemodel")->Get<MeshRenderer>();
   EXPECT_EQ(plane->mesh(), Mesh::Builtin("Aircraft"));
   EXPECT_EQ(plane->material().color, Color::Green());
   EXPECT_FLOAT_EQ(plane->material().GetFloat("_BlurSize"), 0.8f);
-  MeshRenderer* custom = o->Find("custom")->GetComponent<MeshRenderer>();
+  MeshRenderer* custom = o->Find("custom")->Get<MeshRenderer>();
   EXPECT_EQ(custom->mesh()->triangleCount(), 1u);
   EXPECT_EQ(custom->material().color, Color::FromBytes(255, 0, 0, 128));
   host.RunFrames(1);
@@ -178,7 +178,7 @@ TEST_F(SceneRenderTest, TemplatesDescribeMeshRenderersWithMaterials) {
 
   // A copy gets its own material: repainting it leaves the original alone.
   SceneObject* copy = scene.Instantiate(*o);
-  copy->Find("planemodel")->GetComponent<MeshRenderer>()->material().color = Color::Red();
+  copy->Find("planemodel")->Get<MeshRenderer>()->material().color = Color::Red();
   EXPECT_EQ(plane->material().color, Color::Green());
 
   // Bad descriptions fail to load, with the reason logged.
@@ -198,38 +198,38 @@ TEST_F(SceneRenderTest, TemplatesDescribeMeshRenderersWithMaterials) {
 TEST_F(SceneRenderTest, ParticleSystemsKeepTheirPlayState) {
   SceneObject* o = scene.Create("Smoke");
   o->transform().SetPosition({0, 0, 5});
-  ParticleSystem* p = o->AddComponent<ParticleSystem>();
-  p->main().startColor = Color::Yellow();
-  p->main().duration = 0.5f;
-  EXPECT_TRUE(p->isPlaying());  // plays on awake
+  ParticleSystem* p = o->Add<ParticleSystem>();
+  p->settings().startColor = Color::Yellow();
+  p->settings().duration = 0.5f;
+  EXPECT_TRUE(p->playing());  // plays on awake
   host.RunFrames(1);
   EXPECT_EQ(Centre(), (Rgba8{255, 255, 0, 255}));  // drawn as a point
   p->Stop();
-  EXPECT_FALSE(p->isPlaying());
+  EXPECT_FALSE(p->playing());
   host.RunFrames(1);
   EXPECT_EQ(Centre(), (Rgba8{0, 0, 0, 255}));
   p->Play();
   host.RunFrames(64);  // a looping run goes on past its duration
-  EXPECT_TRUE(p->isPlaying());
-  p->main().loop = false;  // the trail dies out at the end of the run
+  EXPECT_TRUE(p->playing());
+  p->settings().loop = false;  // the trail dies out at the end of the run
   host.RunFrames(32);
-  EXPECT_FALSE(p->isPlaying());
+  EXPECT_FALSE(p->playing());
   p->Play();
   EXPECT_FLOAT_EQ(p->time(), 0);
   o->SetActive(false);
-  EXPECT_FALSE(p->isPlaying());
+  EXPECT_FALSE(p->playing());
 
   RegisterRenderComponents();
   auto tree = Templates::Build(Json::parse(R"({"name": "Jet_R", "components": [
-      {"type": "ParticleSystem", "playOnAwake": false, "loop": false, "duration": 2,
+      {"type": "ParticleSystem", "playAtStart": false, "loop": false, "duration": 2,
        "startColor": [1, 0.5, 0, 1], "startSize": 0.3}]})"),
                                "test");
   ASSERT_TRUE(tree);
-  ParticleSystem* jet = scene.Adopt(std::move(tree), nullptr)->GetComponent<ParticleSystem>();
-  EXPECT_FALSE(jet->isPlaying());
-  EXPECT_FALSE(jet->main().loop);
-  EXPECT_FLOAT_EQ(jet->main().duration, 2);
-  EXPECT_FLOAT_EQ(jet->main().startSize, 0.3f);
+  ParticleSystem* jet = scene.Adopt(std::move(tree), nullptr)->Get<ParticleSystem>();
+  EXPECT_FALSE(jet->playing());
+  EXPECT_FALSE(jet->settings().loop);
+  EXPECT_FLOAT_EQ(jet->settings().duration, 2);
+  EXPECT_FLOAT_EQ(jet->settings().startSize, 0.3f);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ namespace {
 SceneObject* Place(Scene& scene, SceneObject* parent, const char* name, Vector2 centre,
                    Vector2 size) {
   SceneObject* o = scene.Create(name, parent);
-  o->AddComponent<UiRect>()->SetSize(size);
+  o->Add<UiRect>()->SetSize(size);
   o->transform().SetPosition({centre.x, centre.y, 0});
   return o;
 }
@@ -32,9 +32,9 @@ SceneObject* Place(Scene& scene, SceneObject* parent, const char* name, Vector2 
 void Button(Scene& scene, SceneObject* parent, const char* name, const char* caption,
             Vector2 centre) {
   SceneObject* b = Place(scene, parent, name, centre, {220, 64});
-  b->AddComponent<UiImage>()->SetColor(Color::FromBytes(40, 120, 200));
-  b->AddComponent<UiButton>();
-  UiText* t = Place(scene, b, "Text", centre, {220, 64})->AddComponent<UiText>();
+  b->Add<UiImage>()->SetColor(Color::FromBytes(40, 120, 200));
+  b->Add<UiButton>();
+  UiText* t = Place(scene, b, "Text", centre, {220, 64})->Add<UiText>();
   t->SetText(caption);
   t->SetFontSize(28);
   t->SetAlignment(TextAlign::Center);
@@ -49,12 +49,11 @@ TEST(ScreenshotTest, HeadlessUiScreenIsWrittenAsADecodablePicture) {
   HeadlessHost host(scene, {.dt = 1.0 / 64, .paced = false});
   Renderer::Install(host.loop());
   SceneObject* canvas = scene.Create("Canvas");
-  canvas->AddComponent<UiCanvas>();
+  canvas->Add<UiCanvas>();
   Place(scene, canvas, "Background", {640, 360}, {1280, 720})
-      ->AddComponent<UiImage>()
+      ->Add<UiImage>()
       ->SetColor(Color::FromBytes(18, 30, 54));
-  UiText* title =
-      Place(scene, canvas, "VersionText", {640, 600}, {800, 80})->AddComponent<UiText>();
+  UiText* title = Place(scene, canvas, "VersionText", {640, 600}, {800, 80})->Add<UiText>();
   title->SetText("空战 1.0.0");
   title->SetFontSize(48);
   title->SetAlignment(TextAlign::Center);

@@ -28,7 +28,7 @@ constexpr Rgba8 kBlack{0, 0, 0, 255};
 
 // Three red triangles' worth of a custom graphic: one triangle, lower left half of its rect.
 struct Wedge : CopyableComponent<Wedge, UiGraphic> {
-  void OnPopulateMesh(UiMesh& mesh) override {
+  void BuildGeometry(UiMesh& mesh) override {
     const Color32 c = color().ToBytes();
     const auto a = mesh.AddVertex(Vector3{0, 0, 0}, c, {0, 0});
     const auto b = mesh.AddVertex(Vector3{40, 0, 0}, c, {0, 0});
@@ -45,7 +45,7 @@ class UiRenderTest : public ::testing::Test {
     App::SetScreenSize(kW, kH);
     Renderer::Install(host.loop());
     canvas = scene.Create("Canvas");
-    canvas->AddComponent<UiCanvas>();
+    canvas->Add<UiCanvas>();
     folder = ::testing::TempDir() + "ui_render_sprites";
     std::filesystem::create_directories(folder + "/UIImg");
     Sprites::SetFolder(folder);
@@ -59,7 +59,7 @@ class UiRenderTest : public ::testing::Test {
   SceneObject* Place(const char* name, float x, float y, float w, float h,
                      SceneObject* parent = nullptr) {
     SceneObject* o = scene.Create(name, parent ? parent : canvas);
-    UiRect* r = o->AddComponent<UiRect>();
+    UiRect* r = o->Add<UiRect>();
     r->SetPivot({0, 0});
     r->SetSize({w, h});
     o->transform().SetPosition({x, y, 0});
@@ -67,7 +67,7 @@ class UiRenderTest : public ::testing::Test {
   }
   UiImage* Image(const char* name, float x, float y, float w, float h, Color c,
                  SceneObject* parent = nullptr) {
-    UiImage* i = Place(name, x, y, w, h, parent)->AddComponent<UiImage>();
+    UiImage* i = Place(name, x, y, w, h, parent)->Add<UiImage>();
     i->SetColor(c);
     return i;
   }
@@ -154,7 +154,7 @@ TEST_F(UiRenderTest, LaterSiblingsAndChildrenLieOnTop) {
   EXPECT_EQ(f.Pixel(60, 50), (Rgba8{0, 255, 0, 255}));  // the later sibling covers
   EXPECT_EQ(f.Pixel(30, 50), (Rgba8{255, 0, 0, 255}));
   EXPECT_EQ(f.Pixel(10, 10), (Rgba8{0, 0, 255, 255}));  // a child over its parent
-  back->object().SetAsLastSibling();
+  back->object().MoveToLastSibling();
   const FrameBuffer& g = Frame();
   EXPECT_EQ(g.Pixel(60, 50), (Rgba8{255, 0, 0, 255}));
   EXPECT_EQ(g.Pixel(10, 10), (Rgba8{0, 0, 255, 255}));
@@ -185,7 +185,7 @@ TEST_F(UiRenderTest, TranslucentImagesBlendAndScaleWithTheirObject) {
 }
 
 TEST_F(UiRenderTest, TextDrawsItsGlyphsInsideItsRectWithAnOutline) {
-  UiText* text = Place("Title", 20, 60, 280, 60)->AddComponent<UiText>();
+  UiText* text = Place("Title", 20, 60, 280, 60)->Add<UiText>();
   text->SetText("登录 Login");
   text->SetFontSize(32);
   text->SetColor(Color::White());
@@ -221,24 +221,24 @@ TEST_F(UiRenderTest, TextDrawsItsGlyphsInsideItsRectWithAnOutline) {
 
 TEST_F(UiRenderTest, CustomMeshGraphicsDrawTheirTriangles) {
   SceneObject* o = Place("Ring", 100, 50, 40, 40);
-  o->AddComponent<Wedge>()->SetColor(Color::Red());
+  o->Add<Wedge>()->SetColor(Color::Red());
   const FrameBuffer& f = Frame();
   EXPECT_EQ(f.Pixel(105, 55), (Rgba8{255, 0, 0, 255}));  // inside the lower-left half
   EXPECT_EQ(f.Pixel(135, 85), kBlack);                   // upper-right half stays empty
   EXPECT_EQ(Count(f, [](Rgba8 p) { return p.r > 0; }), 40 * 41 / 2);
   // Turned about the screen's axis, the wedge turns with it.
-  o->transform().SetEulerAngles({0, 0, 90});
+  o->transform().SetEuler({0, 0, 90});
   const FrameBuffer& g = Frame();
   EXPECT_EQ(g.Pixel(95, 55), (Rgba8{255, 0, 0, 255}));
   EXPECT_EQ(g.Pixel(105, 55), kBlack);
 }
 
 TEST_F(UiRenderTest, CanvasIsDrawnOverTheCamerasScene) {
-  Camera* cam = scene.Create("Camera")->AddComponent<Camera>();
+  Camera* cam = scene.Create("Camera")->Add<Camera>();
   cam->backgroundColor = Color::FromBytes(0, 0, 80);
   SceneObject* box = scene.Create("Box");
   box->transform().SetPosition({0, 0, 5});
-  box->AddComponent<MeshRenderer>()->material().color = Color::Green();
+  box->Add<MeshRenderer>()->material().color = Color::Green();
   Image("Hud", 0, 0, 20, 20, Color::Red());
   const FrameBuffer& f = Frame();
   EXPECT_GT(f.Pixel(kW / 2, kH / 2).g, 60);                    // the box

@@ -40,14 +40,14 @@ struct Watcher : Behaviour {
   int maxTouches = 0;
   Vector2 touchAt;
   bool quitDelivered = false;
-  void OnUpdate() override {
+  void OnFrame() override {
     if (Input::TouchCount() > maxTouches) {
       maxTouches = Input::TouchCount();
-      touchAt = Input::GetTouch(0).position;
+      touchAt = Input::TouchAt(0).position;
     }
-    if (Input::GetKeyDown(Key::Escape)) App::Quit();
+    if (Input::KeyPressed(Key::Escape)) App::Quit();
   }
-  void OnApplicationQuit() override { quitDelivered = true; }
+  void OnQuit() override { quitDelivered = true; }
 };
 
 constexpr int kW = 640, kH = 360;
@@ -71,14 +71,14 @@ TEST(WindowHostTest, OpensShowsTheScreenTakesARealClickAndQuitsOnEscape) {
   App::SetScreenSize(kW, kH);
   Scene scene;
   SceneObject* canvas = scene.Create("Canvas");
-  canvas->AddComponent<UiCanvas>();
+  canvas->Add<UiCanvas>();
   SceneObject* button = scene.Create("OnlineBtn", canvas);
-  button->AddComponent<UiRect>()->SetSize({200, 80});
+  button->Add<UiRect>()->SetSize({200, 80});
   button->transform().SetPosition({kW / 2, kH / 2, 0});  // centred: [220, 420) x [140, 220)
-  button->AddComponent<UiImage>()->SetColor(kButtonColour);
+  button->Add<UiImage>()->SetColor(kButtonColour);
   int clicks = 0;
-  button->AddComponent<UiButton>()->AddClickListener([&] { ++clicks; });
-  Watcher* watcher = scene.Create("Watcher")->AddComponent<Watcher>();
+  button->Add<UiButton>()->AddClickListener([&] { ++clicks; });
+  Watcher* watcher = scene.Create("Watcher")->Add<Watcher>();
 
   const std::string title = "aerolark-window-test-" + std::to_string(::getpid());
   {

@@ -90,21 +90,21 @@ TEST(WindowInputTest, LeftButtonCountsAsTouchZeroOnlyInTheTouchState) {
   Input::Queue({Kind::MouseDown, Key::Unknown, 0, {10, 20}});
   Input::BeginFrame();
   ASSERT_EQ(Input::TouchCount(), 1);
-  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
-  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
-  EXPECT_EQ(Input::GetTouch(0).position, (Vector2{10, 20}));
-  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::TouchAt(0).finger, 0);
+  EXPECT_EQ(Input::TouchAt(0).phase, TouchState::Down);
+  EXPECT_EQ(Input::TouchAt(0).position, (Vector2{10, 20}));
+  EXPECT_TRUE(Input::ButtonPressed(0));
   EXPECT_EQ(Input::FrameEvents().size(), 1u);  // the UI sees one pointer
   Input::Queue({Kind::MouseMove, Key::Unknown, 0, {15, 22}});
   Input::BeginFrame();
-  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
-  EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vector2{5, 2}));
+  EXPECT_EQ(Input::TouchAt(0).phase, TouchState::Moved);
+  EXPECT_EQ(Input::TouchAt(0).moved, (Vector2{5, 2}));
   Input::BeginFrame();
-  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+  EXPECT_EQ(Input::TouchAt(0).phase, TouchState::Held);
   Input::Queue({Kind::MouseUp, Key::Unknown, 0, {16, 22}});
   Input::BeginFrame();
-  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
-  EXPECT_EQ(Input::GetTouch(0).position, (Vector2{16, 22}));
+  EXPECT_EQ(Input::TouchAt(0).phase, TouchState::Up);
+  EXPECT_EQ(Input::TouchAt(0).position, (Vector2{16, 22}));
   Input::BeginFrame();
   EXPECT_EQ(Input::TouchCount(), 0);
   // Other buttons and plain moves make no touch; with the switch off neither does the left one.

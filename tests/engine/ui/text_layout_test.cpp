@@ -20,7 +20,7 @@ class TextLayoutTest : public UiFixture {
   void TearDown() override { Font::SetPath(""); }
 
   UiText* Text(float width, std::string s, int size = 30) {
-    UiText* t = Element("TipText", {400, 300}, {width, 100})->AddComponent<UiText>();
+    UiText* t = Element("TipText", {400, 300}, {width, 100})->Add<UiText>();
     t->SetFontSize(size);
     t->SetText(std::move(s));
     return t;

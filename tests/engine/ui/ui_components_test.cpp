@@ -32,14 +32,14 @@ TEST_F(UiComponentsTest, EveryWidgetLoadsWithItsProperties) {
         {"type": "Rect", "size": [300, 40], "anchor": [0.5, 1]},
         {"type": "Text", "text": "设置", "fontSize": 32, "alignment": "center",
          "color": [1, 0.5, 0, 1], "outlineColor": [0, 0, 0, 0.5], "outlineWidth": 2,
-         "wrap": false, "raycastTarget": false}]},
+         "wrap": false, "catchesPointer": false}]},
       {"name": "Bar", "components": [
         {"type": "Rect"}, {"type": "Image", "sprite": "UIImg/DamgeHandle_1", "imageType": "filled",
          "fillAmount": 0.4, "enabled": false}]},
       {"name": "CloseBtn", "components": [
         {"type": "Rect"}, {"type": "Image"}, {"type": "Button", "interactable": false}]},
       {"name": "LockToggle", "components": [
-        {"type": "Rect"}, {"type": "Toggle", "isOn": true, "checkmark": "Mark"}],
+        {"type": "Rect"}, {"type": "Toggle", "checked": true, "checkmark": "Mark"}],
        "children": [{"name": "Mark", "active": false}]},
       {"name": "MusicSlider", "components": [
         {"type": "Rect"}, {"type": "Slider", "minValue": -8, "maxValue": 2, "value": -3,
@@ -49,10 +49,10 @@ TEST_F(UiComponentsTest, EveryWidgetLoadsWithItsProperties) {
        "children": [{"name": "Text", "components": [{"type": "Text"}]}]}
     ]})");
   ASSERT_NE(panel, nullptr);
-  EXPECT_NE(panel->GetComponent<UiPointerListener>(), nullptr);
+  EXPECT_NE(panel->Get<UiPointerListener>(), nullptr);
   EXPECT_EQ(RectOf(*panel)->size(), (Vector2{800, 600}));
 
-  UiText* title = panel->Find("Title")->GetComponent<UiText>();
+  UiText* title = panel->Find("Title")->Get<UiText>();
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->text(), "设置");
   EXPECT_EQ(title->fontSize(), 32);
@@ -61,26 +61,26 @@ TEST_F(UiComponentsTest, EveryWidgetLoadsWithItsProperties) {
   EXPECT_EQ(title->outlineColor(), (Color{0, 0, 0, 0.5f}));
   EXPECT_EQ(title->outlineWidth(), 2);
   EXPECT_FALSE(title->wrap());
-  EXPECT_FALSE(title->raycastTarget());
+  EXPECT_FALSE(title->catchesPointer());
   EXPECT_EQ(RectOf(*title->object().parent()), RectOf(*panel));
   EXPECT_EQ(RectOf(title->object())->anchoredPosition(), (Vector2{0, -50}));
 
-  UiImage* bar = panel->Find("Bar")->GetComponent<UiImage>();
+  UiImage* bar = panel->Find("Bar")->Get<UiImage>();
   EXPECT_EQ(bar->sprite(), "UIImg/DamgeHandle_1");
   EXPECT_EQ(bar->type(), ImageType::FilledHorizontal);
   EXPECT_FLOAT_EQ(bar->fillAmount(), 0.4f);
   EXPECT_FALSE(bar->enabled());
   EXPECT_FALSE(bar->visible());
 
-  EXPECT_FALSE(panel->Find("CloseBtn")->GetComponent<UiButton>()->interactable());
-  EXPECT_TRUE(panel->Find("LockToggle")->GetComponent<UiToggle>()->isOn());
-  EXPECT_TRUE(panel->Find("LockToggle/Mark")->activeSelf());  // shown once created
-  auto* slider = panel->Find("MusicSlider")->GetComponent<UiSlider>();
+  EXPECT_FALSE(panel->Find("CloseBtn")->Get<UiButton>()->interactable());
+  EXPECT_TRUE(panel->Find("LockToggle")->Get<UiToggle>()->checked());
+  EXPECT_TRUE(panel->Find("LockToggle/Mark")->ownActive());  // shown once created
+  auto* slider = panel->Find("MusicSlider")->Get<UiSlider>();
   EXPECT_EQ(slider->value(), -3);
   EXPECT_TRUE(slider->wholeNumbers());
-  auto* field = panel->Find("PassInputField")->GetComponent<UiInputField>();
+  auto* field = panel->Find("PassInputField")->Get<UiInputField>();
   EXPECT_EQ(field->text(), "pw");
-  EXPECT_EQ(panel->Find("PassInputField/Text")->GetComponent<UiText>()->text(), "**");
+  EXPECT_EQ(panel->Find("PassInputField/Text")->Get<UiText>()->text(), "**");
 }
 
 TEST_F(UiComponentsTest, BadValuesAreLoggedWithTheTemplateAndYieldNothing) {

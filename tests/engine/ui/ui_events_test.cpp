@@ -15,10 +15,10 @@ class UiEventsTest : public UiFixture {
  protected:
   // A pointer listener that writes "<name>:<event>@x,y" into `log`.
   UiPointerListener* Listen(SceneObject* o) {
-    auto* l = o->AddComponent<UiPointerListener>();
+    auto* l = o->Add<UiPointerListener>();
     const std::string name = o->name();
     auto note = [this, name](const char* what) {
-      return [this, name, what](const PointerEventData& e) {
+      return [this, name, what](const PointerEvent& e) {
         log.push_back(name + ":" + what + "@" + std::to_string(static_cast<int>(e.position.x)) +
                       "," + std::to_string(static_cast<int>(e.position.y)));
       };
@@ -34,10 +34,10 @@ class UiEventsTest : public UiFixture {
 
 TEST_F(UiEventsTest, UpReachesThePressedElementAlsoWhenReleasedOutside) {
   SceneObject* boost = Element("AddSpeedBtn", {100, 100}, {80, 80});
-  boost->AddComponent<UiImage>();
+  boost->Add<UiImage>();
   Listen(boost);
   SceneObject* other = Element("Other", {500, 100}, {80, 80});
-  other->AddComponent<UiImage>();
+  other->Add<UiImage>();
   Listen(other);
 
   MouseDown({100, 100});
@@ -62,7 +62,7 @@ TEST_F(UiEventsTest, ClickNeedsDownAndUpOnTheSameInteractiveButton) {
   host.RunFrames(1);
   EXPECT_EQ(clicks, 1);
   // A label on the button passes its press on to the button.
-  Element("Text", {300, 300}, {100, 40}, &ok->object())->AddComponent<UiText>()->SetText("确定");
+  Element("Text", {300, 300}, {100, 40}, &ok->object())->Add<UiText>()->SetText("确定");
   Tap({330, 310});
   EXPECT_EQ(clicks, 2);
   ok->RemoveAllClickListeners();
@@ -73,7 +73,7 @@ TEST_F(UiEventsTest, ClickNeedsDownAndUpOnTheSameInteractiveButton) {
 TEST_F(UiEventsTest, InactiveOrNonInteractableButtonsDoNothing) {
   // A panel behind the buttons that would see any press that falls through.
   SceneObject* back = Element("Back", {400, 300}, {800, 600});
-  back->AddComponent<UiImage>();
+  back->Add<UiImage>();
   Listen(back);
   UiButton* hidden = Button("Hidden", {200, 300});
   UiButton* greyed = Button("Greyed", {600, 300});
@@ -107,13 +107,13 @@ TEST_F(UiEventsTest, InactiveOrNonInteractableButtonsDoNothing) {
 TEST_F(UiEventsTest, PressOnAChildGoesToTheChildsHandlerNotTheParents) {
   // The virtual stick: an area with a stick inside it.
   SceneObject* area = Element("VirtualControlBorder", {200, 200}, {400, 400});
-  area->AddComponent<UiImage>();
+  area->Add<UiImage>();
   Listen(area);
   SceneObject* stick = Element("VirtualControl", {200, 200}, {100, 100}, area);
-  stick->AddComponent<UiImage>();
+  stick->Add<UiImage>();
   Listen(stick);
   SceneObject* handle = Element("VirtualHandle", {200, 200}, {40, 40}, stick);
-  handle->AddComponent<UiImage>();  // no handler: the stick takes its presses
+  handle->Add<UiImage>();  // no handler: the stick takes its presses
 
   Tap({205, 195});
   Tap({350, 350});
@@ -125,7 +125,7 @@ TEST_F(UiEventsTest, PressOnAChildGoesToTheChildsHandlerNotTheParents) {
 
 TEST_F(UiEventsTest, TouchesArePointersOfTheirOwn) {
   SceneObject* stick = Element("Stick", {100, 100}, {100, 100});
-  stick->AddComponent<UiImage>();
+  stick->Add<UiImage>();
   Listen(stick);
   UiButton* fire = Button("GunBtn", {700, 100});
   int shots = 0;

@@ -27,7 +27,7 @@ class UiFixture : public ::testing::Test {
     App::SetScreenSize(800, 600);
     UiEvents::Install(host.loop());
     canvas = scene.Create("Canvas");
-    canvas->AddComponent<UiCanvas>();
+    canvas->Add<UiCanvas>();
   }
   ~UiFixture() override { Input::Reset(); }
 
@@ -35,7 +35,7 @@ class UiFixture : public ::testing::Test {
   SceneObject* Element(const std::string& name, Vector2 center, Vector2 size,
                        SceneObject* parent = nullptr) {
     SceneObject* o = scene.Create(name, parent ? parent : canvas);
-    o->AddComponent<UiRect>()->SetSize(size);
+    o->Add<UiRect>()->SetSize(size);
     o->transform().SetPosition({center.x, center.y, 0});
     return o;
   }
@@ -43,8 +43,8 @@ class UiFixture : public ::testing::Test {
   UiButton* Button(const std::string& name, Vector2 center, Vector2 size = {100, 40},
                    SceneObject* parent = nullptr) {
     SceneObject* o = Element(name, center, size, parent);
-    o->AddComponent<UiImage>();
-    return o->AddComponent<UiButton>();
+    o->Add<UiImage>();
+    return o->Add<UiButton>();
   }
 
   void MouseDown(Vector2 p) { Input::Queue({InputEvent::Kind::MouseDown, Key::Unknown, 0, p}); }

@@ -42,7 +42,7 @@ TEST_F(UiRectTest, AnchoredPositionIsMeasuredFromTheParentsAnchorPoint) {
   // Without a parent rect the anchored position is the local position.
   SceneObject* loose = scene.Create("Loose");
   SceneObject* inner = scene.Create("Inner", loose);
-  UiRect* innerRect = inner->AddComponent<UiRect>();
+  UiRect* innerRect = inner->Add<UiRect>();
   innerRect->SetAnchoredPosition({5, 6});
   EXPECT_EQ(inner->transform().localPosition(), (Vector3{5, 6, 0}));
 }
@@ -57,7 +57,7 @@ TEST_F(UiRectTest, ScreenToLocalAndHitTestFollowScaleAndRotation) {
   EXPECT_FALSE(r->Contains({226, 200}));
 
   SceneObject* turned = Element("Turned", {600, 300}, {100, 10});
-  turned->transform().SetLocalEulerAngles({0, 0, 90});
+  turned->transform().SetLocalEuler({0, 0, 90});
   const Vector2 local = RectOf(*turned)->ScreenToLocal({600, 340});
   EXPECT_NEAR(local.x, 40, 1e-3);
   EXPECT_NEAR(local.y, 0, 1e-3);

@@ -15,40 +15,40 @@ using WidgetsTest = UiFixture;
 
 TEST_F(WidgetsTest, ToggleFiresOncePerRealChange) {
   SceneObject* o = Element("Toggle", {400, 300}, {40, 40});
-  o->AddComponent<UiImage>();
-  UiToggle* toggle = o->AddComponent<UiToggle>();
+  o->Add<UiImage>();
+  UiToggle* toggle = o->Add<UiToggle>();
   std::vector<bool> seen;
   toggle->AddValueChangedListener([&](bool on) {
     // The new value is in place when the listener runs.
-    EXPECT_EQ(toggle->isOn(), on);
+    EXPECT_EQ(toggle->checked(), on);
     seen.push_back(on);
   });
-  toggle->SetIsOn(false);
-  toggle->SetIsOn(true);
-  toggle->SetIsOn(true);
-  toggle->SetIsOn(false);
+  toggle->SetChecked(false);
+  toggle->SetChecked(true);
+  toggle->SetChecked(true);
+  toggle->SetChecked(false);
   EXPECT_EQ(seen, (std::vector<bool>{true, false}));
   Tap({400, 300});
-  EXPECT_TRUE(toggle->isOn());
+  EXPECT_TRUE(toggle->checked());
   EXPECT_EQ(seen, (std::vector<bool>{true, false, true}));
   toggle->RemoveAllValueChangedListeners();
-  toggle->SetIsOn(false);
+  toggle->SetChecked(false);
   EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST_F(WidgetsTest, ToggleShowsItsCheckmarkWhileOn) {
   SceneObject* o = Element("Toggle", {400, 300}, {40, 40});
   SceneObject* mark = Element("Checkmark", {400, 300}, {20, 20}, o);
-  UiToggle* toggle = o->AddComponent<UiToggle>();
+  UiToggle* toggle = o->Add<UiToggle>();
   toggle->SetCheckmark("Checkmark");
-  toggle->SetIsOn(true);
-  EXPECT_TRUE(mark->activeSelf());
-  toggle->SetIsOn(false);
-  EXPECT_FALSE(mark->activeSelf());
+  toggle->SetChecked(true);
+  EXPECT_TRUE(mark->ownActive());
+  toggle->SetChecked(false);
+  EXPECT_FALSE(mark->ownActive());
 }
 
 TEST_F(WidgetsTest, SliderClampsAndFiresOnlyOnChange) {
-  UiSlider* slider = Element("Slider", {400, 300}, {200, 20})->AddComponent<UiSlider>();
+  UiSlider* slider = Element("Slider", {400, 300}, {200, 20})->Add<UiSlider>();
   std::vector<float> seen;
   slider->AddValueChangedListener([&](float v) { seen.push_back(v); });
   slider->SetMaxValue(600);
@@ -79,10 +79,10 @@ TEST_F(WidgetsTest, SliderClampsAndFiresOnlyOnChange) {
 
 TEST_F(WidgetsTest, SliderFollowsThePointerAndMovesItsHandle) {
   SceneObject* o = Element("Slider", {400, 300}, {200, 20});
-  o->AddComponent<UiImage>();
+  o->Add<UiImage>();
   SceneObject* area = Element("HandleArea", {400, 300}, {200, 20}, o);
   SceneObject* handle = Element("Handle", {400, 300}, {10, 20}, area);
-  auto* slider = o->AddComponent<UiSlider>();
+  auto* slider = o->Add<UiSlider>();
   slider->SetHandle("HandleArea/Handle");
   slider->SetMinValue(-8);
   slider->SetMaxValue(2);
@@ -103,7 +103,7 @@ TEST_F(WidgetsTest, SliderFollowsThePointerAndMovesItsHandle) {
 }
 
 TEST_F(WidgetsTest, ImageFillAmountIsClampedAndShapesTheMesh) {
-  UiImage* image = Element("Fill", {400, 300}, {200, 20})->AddComponent<UiImage>();
+  UiImage* image = Element("Fill", {400, 300}, {200, 20})->Add<UiImage>();
   image->SetType(ImageType::FilledHorizontal);
   for (const auto& [set, expect] : {std::pair{0.25f, 0.25f}, {1.5f, 1.0f}, {-1.0f, 0.0f}}) {
     image->SetFillAmount(set);
@@ -119,7 +119,7 @@ TEST_F(WidgetsTest, ImageFillAmountIsClampedAndShapesTheMesh) {
 }
 
 TEST_F(WidgetsTest, NativeSizeComesFromTheSpriteProvider) {
-  UiImage* image = Element("Icon", {400, 300}, {10, 10})->AddComponent<UiImage>();
+  UiImage* image = Element("Icon", {400, 300}, {10, 10})->Add<UiImage>();
   image->SetSprite("UIImg/DamgeBack_1");
   image->SetNativeSize();  // no provider: logged, unchanged
   EXPECT_EQ(image->rect()->size(), (Vector2{10, 10}));
@@ -138,7 +138,7 @@ class Triangle : public CopyableComponent<Triangle, UiImage> {
   int builds = 0;
 
  protected:
-  void OnPopulateMesh(UiMesh& mesh) override {
+  void BuildGeometry(UiMesh& mesh) override {
     ++builds;
     const auto a = mesh.AddVertex({340.9f, 0, 0}, Color::Red(), {0, 0});
     const auto b = mesh.AddVertex({350.9f, -6, 0}, Color::Red(), {0, 0});
@@ -148,11 +148,11 @@ class Triangle : public CopyableComponent<Triangle, UiImage> {
 };
 
 TEST_F(WidgetsTest, CustomMeshIsRebuiltOnlyWhenMarkedDirty) {
-  auto* t = Element("Ring", {400, 300}, {700, 700})->AddComponent<Triangle>();
+  auto* t = Element("Ring", {400, 300}, {700, 700})->Add<Triangle>();
   EXPECT_EQ(t->mesh().triangleCount(), 1u);
   t->mesh();
   EXPECT_EQ(t->builds, 1);
-  t->SetVerticesDirty();
+  t->MarkGeometryDirty();
   EXPECT_EQ(t->mesh().indices(), (std::vector<std::uint32_t>{0, 1, 2}));
   EXPECT_EQ(t->builds, 2);
   t->rect()->SetSize({100, 100});
@@ -163,8 +163,8 @@ TEST_F(WidgetsTest, CustomMeshIsRebuiltOnlyWhenMarkedDirty) {
 TEST_F(WidgetsTest, PasswordFieldKeepsItsTextButShowsItMasked) {
   SceneObject* o = Element("PassInputField", {400, 300}, {200, 40});
   SceneObject* shown = Element("Text", {400, 300}, {200, 40}, o);
-  UiText* label = shown->AddComponent<UiText>();
-  UiInputField* field = o->AddComponent<UiInputField>();
+  UiText* label = shown->Add<UiText>();
+  UiInputField* field = o->Add<UiInputField>();
   field->SetPassword(true);
   field->SetText("密码ab1");
   EXPECT_EQ(field->text(), "密码ab1");
@@ -176,29 +176,29 @@ TEST_F(WidgetsTest, PasswordFieldKeepsItsTextButShowsItMasked) {
 
 TEST_F(WidgetsTest, CopiesKeepStateButNotListeners) {
   SceneObject* row = Element("Row", {400, 300}, {300, 40});
-  row->AddComponent<UiImage>()->SetColor({1, 0, 0, 0.5f});
-  UiButton* button = row->AddComponent<UiButton>();
+  row->Add<UiImage>()->SetColor({1, 0, 0, 0.5f});
+  UiButton* button = row->Add<UiButton>();
   button->SetInteractable(false);
   int clicks = 0;
   button->AddClickListener([&] { ++clicks; });
-  UiToggle* toggle = row->AddComponent<UiToggle>();
-  toggle->SetIsOn(true);
+  UiToggle* toggle = row->Add<UiToggle>();
+  toggle->SetChecked(true);
   toggle->AddValueChangedListener([&](bool) { ++clicks; });
-  Element("Label", {400, 300}, {300, 40}, row)->AddComponent<UiText>()->SetText("第一行");
+  Element("Label", {400, 300}, {300, 40}, row)->Add<UiText>()->SetText("第一行");
 
   SceneObject* copy = scene.Instantiate(*row, canvas);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->name(), "Row(Clone)");
-  auto* copiedButton = copy->GetComponent<UiButton>();
+  auto* copiedButton = copy->Get<UiButton>();
   ASSERT_NE(copiedButton, nullptr);
   EXPECT_FALSE(copiedButton->interactable());
   EXPECT_EQ(copiedButton->clickListenerCount(), 0u);
-  EXPECT_EQ(copy->GetComponent<UiImage>()->color(), (Color{1, 0, 0, 0.5f}));
-  EXPECT_TRUE(copy->GetComponent<UiToggle>()->isOn());
-  copy->GetComponent<UiToggle>()->SetIsOn(false);
+  EXPECT_EQ(copy->Get<UiImage>()->color(), (Color{1, 0, 0, 0.5f}));
+  EXPECT_TRUE(copy->Get<UiToggle>()->checked());
+  copy->Get<UiToggle>()->SetChecked(false);
   EXPECT_EQ(clicks, 0);
-  EXPECT_EQ(copy->Find("Label")->GetComponent<UiText>()->text(), "第一行");
-  EXPECT_NE(copy->GetComponent<UiRect>(), nullptr);
+  EXPECT_EQ(copy->Find("Label")->Get<UiText>()->text(), "第一行");
+  EXPECT_NE(copy->Get<UiRect>(), nullptr);
 }
 
 }  // namespace

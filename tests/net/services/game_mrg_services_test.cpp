@@ -184,7 +184,7 @@ TEST_F(GameMrgTest, BroadcastsShowOneAtATimeInArrivalOrder) {
     eng::SceneObject* tip = scene().Find("Canvas/Tip");
     for (size_t i = 0; tip && i < tip->childCount(); ++i) {
       eng::SceneObject* s = tip->child(i);
-      if (!s->destroyRequested()) return s->GetComponent<GDInfo>();
+      if (!s->destroyRequested()) return s->Get<GDInfo>();
     }
     return nullptr;
   };

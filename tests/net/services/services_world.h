@@ -77,14 +77,14 @@ class ServicesWorld : public ShellWorld {
     eng::SceneObject* parent = scene().Find("Canvas/Tips");
     for (size_t i = 0; parent && i < parent->childCount(); ++i) {
       eng::SceneObject* tip = parent->child(i);
-      if (tip->name() == "TipPref(Clone)" && tip->activeSelf() && !tip->destroyRequested()) {
+      if (tip->name() == "TipPref(Clone)" && tip->ownActive() && !tip->destroyRequested()) {
         shown.push_back(tip);
       }
     }
     return shown;
   }
   static std::string TipText(const eng::SceneObject* tip) {
-    return tip->Find("Text")->GetComponent<eng::UiText>()->text();
+    return tip->Find("Text")->Get<eng::UiText>()->text();
   }
 
   ClientServices services;

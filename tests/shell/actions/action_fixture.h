@@ -22,7 +22,7 @@ class ActionFixture : public ::testing::Test {
     eng::Time::Reset();
     eng::Log::SetEcho(false);
     eng::Log::Clear();
-    mgr = scene.Create("ActionMgr")->AddComponent<ActionMgr>();
+    mgr = scene.Create("ActionMgr")->Add<ActionMgr>();
     host.RunFrames(1);  // the manager's start call
     base = eng::Time::FrameCount();
   }

@@ -61,7 +61,7 @@ TEST_F(ActionGroupTest, SequenceOfThreeOneSecondMovesAtQuarterSecondFrames) {
 
 TEST_F(ActionGroupTest, MeanWhileOfAOneSecondColourAndAHalfSecondMove) {
   auto* o = scene.Create("O");
-  auto* g = o->AddComponent<eng::UiImage>();
+  auto* g = o->Add<eng::UiImage>();
   auto colour = ActionMgr::ColorTo(g, Color{1, 1, 1, 0}, 1);
   auto move = ActionMgr::MoveTo(o, {2, 0, 0}, 0.5f);
   Trace(*colour, "colour");

@@ -95,7 +95,7 @@ TEST_F(ActionMgrTest, ATargetDestroyedWhileItsActionRunsEndsItQuietly) {
     SCOPED_TRACE(c.name);
     events.clear();
     auto* o = scene.Create(c.name);
-    auto* g = o->AddComponent<eng::UiImage>();
+    auto* g = o->Add<eng::UiImage>();
     auto a = c.make(o, g);
     Trace(*a, "a", true);
     Mark();

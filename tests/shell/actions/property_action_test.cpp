@@ -64,7 +64,7 @@ TEST_F(PropertyActionTest, SingleTweenTimelineAtQuarterSecondFrames) {
     SCOPED_TRACE(c.name);
     events.clear();
     auto* o = scene.Create(c.name);
-    auto* g = o->AddComponent<eng::UiImage>();
+    auto* g = o->Add<eng::UiImage>();
     auto action = c.make(o, g);
     Trace(*action, "t", true);
     Mark();
@@ -86,10 +86,10 @@ TEST_F(PropertyActionTest, StepsRunAfterTheFrameWorkWithThatFramesTime) {
   struct Probe : eng::Behaviour {
     eng::SceneObject* target = nullptr;
     std::vector<float> seen;
-    void OnLateUpdate() override { seen.push_back(target->transform().localPosition().x); }
+    void OnLateFrame() override { seen.push_back(target->transform().localPosition().x); }
   };
   auto* o = scene.Create("O");
-  auto* probe = scene.Create("P")->AddComponent<Probe>();
+  auto* probe = scene.Create("P")->Add<Probe>();
   probe->target = o;
   host.RunFrames(1);  // the probe's start
   probe->seen.clear();
@@ -108,12 +108,12 @@ TEST_F(PropertyActionTest, StepsRunAfterTheFrameWorkWithThatFramesTime) {
 TEST_F(PropertyActionTest, FirstStepAtTheEndOfTheFrameThatRunsIt) {
   struct Starter : eng::Behaviour {
     std::function<void()> onUpdate;
-    void OnUpdate() override {
+    void OnFrame() override {
       if (onUpdate) std::exchange(onUpdate, nullptr)();
     }
   };
   auto* o = scene.Create("O");
-  auto* starter = scene.Create("S")->AddComponent<Starter>();
+  auto* starter = scene.Create("S")->Add<Starter>();
   host.RunFrames(1);
   Mark();
   starter->onUpdate = [&] {
@@ -205,7 +205,7 @@ TEST_F(PropertyActionTest, ByEndsRateTimesDurationFromWhereItBegan) {
 }
 
 TEST_F(PropertyActionTest, ColourFadeKeepsTheOtherChannelsAndEndsAtExactlyZero) {
-  auto* g = scene.Create("O")->AddComponent<eng::UiImage>();
+  auto* g = scene.Create("O")->Add<eng::UiImage>();
   g->SetColor({0.2f, 0.4f, 0.6f, 1});
   Run(ActionMgr::ColorTo(g, Color{0.2f, 0.4f, 0.6f, 0}, 1));
   std::vector<float> alphas;
@@ -243,9 +243,9 @@ TEST_F(PropertyActionTest, ACallableAddedWhileItsSlotRunsRunsFromTheNextCall) {
   ActionCallback slot;
   int late = 0;
   slot.Add([&] { slot.Add([&] { ++late; }); });
-  slot.Invoke();
+  slot.DelayCall();
   EXPECT_EQ(late, 0);
-  slot.Invoke();
+  slot.DelayCall();
   EXPECT_EQ(late, 1);
   EXPECT_EQ(slot.size(), 3u);
 }

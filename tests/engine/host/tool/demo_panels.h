@@ -36,46 +36,42 @@ class DemoPanel : public Behaviour {
     Button(skin, "LockedBtn", [this] { SetStatus("locked"); });
     Button(skin, "CoveredBtn", [this] { SetStatus("covered"); });
     Button(skin, "CloseBtn", [this] { Destroy(&object()); });
-    Button(skin, "NoticeBtn", [this] { Invoke("OpenNotice", 0.5); });
-    skin.Find("RememberToggle")->GetComponent<UiToggle>()->AddValueChangedListener([this](bool on) {
+    Button(skin, "NoticeBtn", [this] { DelayCall("OpenNotice", 0.5); });
+    skin.Find("RememberToggle")->Get<UiToggle>()->AddValueChangedListener([this](bool on) {
       SetStatus(std::string("记住: ") + (on ? "开" : "关"));
     });
-    skin.Find("VolumeSlider")->GetComponent<UiSlider>()->AddValueChangedListener([this](float v) {
+    skin.Find("VolumeSlider")->Get<UiSlider>()->AddValueChangedListener([this](float v) {
       SetStatus("音量 " + std::to_string(static_cast<int>(v)));
     });
     RegisterMethod("OpenNotice", [this](const std::string&) {
       SceneObject* notice = Templates::Instantiate("NoticePanel", object().parent());
       if (!notice) return;
       notice->Find("AffirmBtn")
-          ->GetComponent<UiButton>()
+          ->Get<UiButton>()
           ->AddClickListener([notice = Ref<SceneObject>(notice)] { Destroy(notice.get()); });
     });
     RegisterMethod("OnPayResult", [this](const std::string& arg) { SetStatus(arg); });
   }
-  void OnUpdate() override {
-    if (Input::GetKeyDown(eng::Key::Escape)) SetStatus("返回");
+  void OnFrame() override {
+    if (Input::KeyPressed(eng::Key::Escape)) SetStatus("返回");
   }
 
  private:
   template <class Fn>
   void Button(SceneObject& skin, const char* path, Fn fn) {
-    skin.Find(path)->GetComponent<UiButton>()->AddClickListener(fn);
+    skin.Find(path)->Get<UiButton>()->AddClickListener(fn);
   }
-  std::string Field(const char* path) {
-    return object().Find(path)->GetComponent<UiInputField>()->text();
-  }
-  void SetStatus(const std::string& s) {
-    object().Find("Status")->GetComponent<UiText>()->SetText(s);
-  }
+  std::string Field(const char* path) { return object().Find(path)->Get<UiInputField>()->text(); }
+  void SetStatus(const std::string& s) { object().Find("Status")->Get<UiText>()->SetText(s); }
 };
 
 // Builds the canvas ("Canvas" with the layer "Panel") and opens DemoPanel on it.
 inline SceneObject* BuildDemoScene(Scene& scene) {
   SceneObject* canvas = scene.Create("Canvas");
-  canvas->AddComponent<UiCanvas>();
+  canvas->Add<UiCanvas>();
   SceneObject* layer = scene.Create("Panel", canvas);
   SceneObject* panel = Templates::Instantiate("DemoPanel", layer);
-  if (panel) panel->AddComponent<DemoPanel>();
+  if (panel) panel->Add<DemoPanel>();
   return panel;
 }
 

@@ -1,8 +1,8 @@
-#include "engine/math/mathf.h"
+#include "engine/math/scalar.h"
 
 #include <cstdint>
 
-namespace eng::Mathf {
+namespace eng::math {
 
 int ParseDecimalName(std::string_view text) {
   bool negative = false;
@@ -22,4 +22,4 @@ int ParseDecimalName(std::string_view text) {
   return static_cast<int>(negative ? -value : value);
 }
 
-}  // namespace eng::Mathf
+}  // namespace eng::math

@@ -6,33 +6,33 @@
 #include <cmath>
 #include <string_view>
 
-namespace eng::Mathf {
+namespace eng::math {
 
 inline constexpr float kPi = 3.14159265358979323846f;
-inline constexpr float kDeg2Rad = kPi / 180.0f;
-inline constexpr float kRad2Deg = 180.0f / kPi;
+inline constexpr float kDegToRad = kPi / 180.0f;
+inline constexpr float kRadToDeg = 180.0f / kPi;
 // Small tolerance used by the near-equality and near-zero tests of the math types.
 inline constexpr float kEpsilon = 1e-6f;
 
 constexpr float Clamp(float v, float lo, float hi) {
   return v < lo ? lo : (v > hi ? hi : v);
 }
-constexpr float Clamp01(float v) {
+constexpr float ClampUnit(float v) {
   return Clamp(v, 0.0f, 1.0f);
 }
 
 // a + (b - a) * t with t clamped to [0, 1]; t >= 1 gives b exactly.
 constexpr float Lerp(float a, float b, float t) {
-  return t >= 1.0f ? b : a + (b - a) * Clamp01(t);
+  return t >= 1.0f ? b : a + (b - a) * ClampUnit(t);
 }
-constexpr float LerpUnclamped(float a, float b, float t) {
+constexpr float LerpUnbounded(float a, float b, float t) {
   return a + (b - a) * t;
 }
 
 // Where v lies between a and b, clamped to [0, 1]; 0 when a == b.
-constexpr float InverseLerp(float a, float b, float v) {
+constexpr float InverseLinear(float a, float b, float v) {
   if (a == b) return 0.0f;
-  return Clamp01((v - a) / (b - a));
+  return ClampUnit((v - a) / (b - a));
 }
 
 // Three-valued sign: -1, 0 or 1 (0 at 0 and for NaN).
@@ -42,21 +42,21 @@ constexpr float Sign(float v) {
 
 // Steps cur toward target by at most maxDelta; returns target itself (bit for bit)
 // once it is within reach.
-constexpr float MoveTowards(float cur, float target, float maxDelta) {
+constexpr float StepTowards(float cur, float target, float maxDelta) {
   const float diff = target - cur;
   if ((diff < 0.0f ? -diff : diff) <= maxDelta) return target;
   return cur + Sign(diff) * maxDelta;
 }
 
 // t wrapped into [0, length) for a positive length.
-inline float Repeat(float t, float length) {
+inline float Wrap(float t, float length) {
   const float r = t - std::floor(t / length) * length;
   return (r >= length || r < 0.0f) ? 0.0f : r;
 }
 
 // Shortest signed difference target - cur in degrees, in (-180, 180].
-inline float DeltaAngle(float cur, float target) {
-  float d = Repeat(target - cur, 360.0f);
+inline float AngleDifference(float cur, float target) {
+  float d = Wrap(target - cur, 360.0f);
   if (d > 180.0f) d -= 360.0f;
   return d;
 }
@@ -69,7 +69,7 @@ inline float WrapAngle360(float a) {
 }
 
 // True when a and b differ by float rounding only (relative to their size).
-inline bool Approximately(float a, float b) {
+inline bool NearlyEqual(float a, float b) {
   const float scale = std::fmax(std::fabs(a), std::fabs(b));
   return std::fabs(b - a) < std::fmax(1e-6f * scale, kEpsilon * 8.0f);
 }
@@ -79,4 +79,4 @@ inline bool Approximately(float a, float b) {
 // overflow) gives 0.
 int ParseDecimalName(std::string_view text);
 
-}  // namespace eng::Mathf
+}  // namespace eng::math
