@@ -16,7 +16,7 @@
 namespace eng {
 namespace {
 
-using json = nlohmann::json;
+using Json = nlohmann::json;
 
 constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
@@ -24,7 +24,7 @@ constexpr mode_t kFileMode = 0600;
 using Store = StoreFile<std::string>;
 
 Store& TheStore() {
-  static Store store("credential store", "secrets", [](const json& entry) {
+  static Store store("credential store", "secrets", [](const Json& entry) {
     return entry.is_string() ? std::optional(entry.get<std::string>()) : std::nullopt;
   });
   return store;
@@ -66,10 +66,10 @@ bool Save(Store& store) {
     Log::Error("cannot save the credential store: " + error);
     return false;
   }
-  json secrets = json::object();
+  Json secrets = Json::object();
   for (const auto& [name, value] : store.entries()) secrets[name] = value;
-  json root = {{"format", 1}, {"secrets", std::move(secrets)}};
-  std::string bytes = root.dump(-1, ' ', false, json::error_handler_t::replace);
+  Json root = {{"format", 1}, {"secrets", std::move(secrets)}};
+  std::string bytes = root.dump(-1, ' ', false, Json::error_handler_t::replace);
   if (!AtomicFile::Write(store.path(), bytes, kFileMode, &error)) {
     Log::Error("cannot save the credential store: " + error);
     return false;

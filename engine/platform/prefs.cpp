@@ -17,19 +17,19 @@ namespace eng {
 namespace {
 
 using Value = std::variant<int, float, std::string>;
-using json = nlohmann::json;
+using Json = nlohmann::json;
 
 // File layout: {"format": 1, "values": {"<key>": {"int"|"float"|"string": v}}}.
 // Floats that JSON cannot hold (NaN, infinities) are written as strings.
 constexpr int kFormat = 1;
 
-json FloatToJson(float value) {
+Json FloatToJson(float value) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
   return value;
 }
 
-std::optional<float> FloatFromJson(const json& j) {
+std::optional<float> FloatFromJson(const Json& j) {
   if (j.is_number()) return j.get<float>();
   if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
@@ -40,7 +40,7 @@ std::optional<float> FloatFromJson(const json& j) {
   return std::nullopt;
 }
 
-std::optional<Value> ValueFromJson(const json& entry) {
+std::optional<Value> ValueFromJson(const Json& entry) {
   if (!entry.is_object() || entry.size() != 1) return std::nullopt;
   auto it = entry.begin();
   if (it.key() == "int" && it->is_number_integer()) {
@@ -66,7 +66,7 @@ Store& TheStore() {
 }
 
 std::string Serialise(const std::map<std::string, Value>& values) {
-  json out = json::object();
+  Json out = Json::object();
   for (const auto& [key, value] : values) {
     if (const int* i = std::get_if<int>(&value)) {
       out[key] = {{"int", *i}};
@@ -76,9 +76,9 @@ std::string Serialise(const std::map<std::string, Value>& values) {
       out[key] = {{"string", std::get<std::string>(value)}};
     }
   }
-  json root = {{"format", kFormat}, {"values", std::move(out)}};
+  Json root = {{"format", kFormat}, {"values", std::move(out)}};
   // Replacement of invalid UTF-8 keeps a bad string from failing the whole save.
-  return root.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
+  return root.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
 }
 
 // Loads the values when nothing is loaded yet or the data folder moved.
