@@ -2,8 +2,8 @@
 // Maps a component type name used in templates ("Text", "Button", ...) to a
 // factory and its property setters, so object trees can be described as data.
 //
-//   ComponentRegistry::Instance().Register<Text>("Text")
-//       .Property("text", [](Text& t, const Json& v) { t.SetText(TemplateValue::ReadString(v)); });
+//   ComponentRegistry::Instance().Register<Text>("Text").Property(
+//       "text", [](Text& t, const Json& v) { t.SetText(TemplateValue::ReadString(v)); });
 //
 // Setters read their value with TemplateValue (engine/assets/template_value.h);
 // one that throws leaves the component's default, and the loader logs it.

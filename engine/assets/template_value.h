@@ -37,7 +37,7 @@ class BadTemplateValue : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A name of an enumerator as templates spell it.
+// The names templates give the enumerators of E, each with its enumerator.
 template <class E>
 using TemplateNames = std::span<const std::pair<std::string_view, E>>;
 
