@@ -4,9 +4,13 @@
 #include <mutex>
 
 #include "engine/core/log.h"
-#include "shell/global_data.h"
 
 namespace aero {
+
+std::mutex& MsgDispatcher::QueueLock() {
+  static std::mutex lock;
+  return lock;
+}
 
 void MsgDispatcher::AddHandler(const std::string& name, MsgHandler handler) {
   handlers_[name] = std::move(handler);
@@ -37,7 +41,7 @@ void MsgDispatcher::Dispatch(NetMsg* message) {
 }
 
 std::unique_ptr<NetMsg> MsgDispatcher::TakeFirst() {
-  std::lock_guard lock(GlobalData::msgLock);
+  std::lock_guard lock(QueueLock());
   if (msgQueue_.empty()) return nullptr;
   std::unique_ptr<NetMsg> first = std::move(msgQueue_.front());
   msgQueue_.pop_front();
@@ -61,12 +65,12 @@ void MsgDispatcher::DispatchPending() {
 
 void MsgDispatcher::Enqueue(std::unique_ptr<NetMsg> message) {
   if (!message) return;
-  std::lock_guard lock(GlobalData::msgLock);
+  std::lock_guard lock(QueueLock());
   msgQueue_.push_back(std::move(message));
 }
 
 size_t MsgDispatcher::QueuedCount() const {
-  std::lock_guard lock(GlobalData::msgLock);
+  std::lock_guard lock(QueueLock());
   return msgQueue_.size();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // Meeting point of the receive path and the main thread: a queue of decoded
-// messages (filled on a network worker thread under GlobalData::msgLock) and a
+// messages (filled on a network worker thread under the queue lock) and a
 // table of one handler per message name. Once per frame DispatchPending hands
 // at most maxPerFrame queued messages to their handlers, in arrival order; a
 // message whose name has no handler at that moment is dropped.
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,15 +37,20 @@ class MsgDispatcher {
   // Main thread, once per frame: up to maxPerFrame queued messages.
   void DispatchPending();
 
-  // Any thread: appends a decoded message, holding GlobalData::msgLock.
+  // Any thread: appends a decoded message, holding the queue lock.
   void Enqueue(std::unique_ptr<NetMsg> message);
   // Any thread: messages waiting.
   size_t QueuedCount() const;
 
+  // The process-wide lock of the received-message queue, shared by every
+  // dispatcher (the shell knows it as GlobalData::msgLock). Never held while a
+  // handler runs.
+  static std::mutex& QueueLock();
+
  private:
   std::unique_ptr<NetMsg> TakeFirst();
 
-  std::deque<std::unique_ptr<NetMsg>> msgQueue_;  // guarded by GlobalData::msgLock
+  std::deque<std::unique_ptr<NetMsg>> msgQueue_;  // guarded by QueueLock()
   std::unordered_map<std::string, MsgHandler> handlers_;
 };
 

@@ -7,7 +7,7 @@
 //
 // Threads. Connect, Close, Send, Poll and Shutdown run on the main thread. The
 // transport's completions run on its worker thread and only record: messages
-// go to the dispatcher's queue (under GlobalData::msgLock), outcomes to one
+// go to the dispatcher's queue (under its queue lock), outcomes to one
 // pending field, a failed send to a pending notice. Poll acts on them, so the
 // screens are touched on the main thread only.
 #include <atomic>

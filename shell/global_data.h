@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include "net/msg_dispatcher.h"
+
 namespace aero {
 
 struct GlobalData {
@@ -12,7 +14,8 @@ struct GlobalData {
 
   // Guards the received-message queue between the network worker thread that
   // fills it and the main thread that drains it. Never held while a handler runs.
-  static inline std::mutex msgLock;
+  // The server link owns it; this is the shell's name for it.
+  static inline std::mutex& msgLock = MsgDispatcher::QueueLock();
   // Broadcast notices waiting to scroll; the first is the one showing. Main thread only.
   static inline std::deque<std::string> noticeList;
   // True while a notice strip scrolls. Main thread only.

@@ -22,7 +22,9 @@ ClientScene BuildScene(eng::Scene& scene, const ClientSettings& settings) {
   eng::SceneObject* mainCamera = scene.Create("MainCamera");
   eng::SceneObject* environment = scene.Create("Environment");
   environment->SetActive(false);  // switched on for a fight
-  eng::SceneObject* mainPanelDemo = scene.Create("MainPanelDemo");
+  // The lobby's demo aircraft is seen through the lobby camera, so it goes with it:
+  // switching the camera off for a fight hides it too.
+  eng::SceneObject* mainPanelDemo = scene.Create("MainPanelDemo", mainCamera);
   eng::SceneObject* scienceDemo = scene.Create("ScienceDemo");
   scienceDemo->SetActive(false);  // shown by the lobby's paint page
   eng::SceneObject* musicMrg = scene.Create("MusicMrg");

@@ -2,21 +2,21 @@
 // Maps a component type name used in templates ("Text", "Button", ...) to a
 // factory and its property setters, so object trees can be described as data.
 //
-//   ComponentRegistry::Instance().Register<Text>("Text")
-//       .Property("text", [](Text& t, const Json& v) { t.SetText(v.get<std::string>()); });
+//   ComponentRegistry::Instance().Register<Text>("Text").Property(
+//       "text", [](Text& t, const Json& v) { t.SetText(TemplateValue::ReadString(v)); });
+//
+// Setters read their value with TemplateValue (engine/assets/template_value.h);
+// one that throws leaves the component's default, and the loader logs it.
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/assets/template_value.h"
 #include "engine/core/component.h"
 
 namespace eng {
-
-using Json = nlohmann::json;
 
 class ComponentRegistry {
  public:

@@ -51,25 +51,41 @@ const Json* Load(std::string_view name) {
   return &store.cache.emplace(std::string(name), std::move(parsed)).first->second;
 }
 
-Vector3 ReadVector3(const Json& v, Vector3 fallback) {
-  if (!v.is_array() || v.size() != 3) return fallback;
-  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+// Where a value was read: the template, and the object once it has a name.
+std::string Where(std::string_view source, const SceneObject* object = nullptr) {
+  std::string where = "template " + std::string(source);
+  if (object) where += " (object \"" + object->name() + "\")";
+  return where;
+}
+
+// Reads the field `key` of `d` with `read` and hands it to `apply`; a bad value
+// is logged with the template, the object and the field, and `apply` is not called.
+template <class Read, class Apply>
+void ReadField(const Json& d, const char* key, const std::string& where, Read read, Apply apply) {
+  const auto it = d.find(key);
+  if (it == d.end()) return;
+  try {
+    apply(read(*it));
+  } catch (const std::exception& e) {
+    TemplateValue::LogBad(where, key, e);
+  }
 }
 
 std::unique_ptr<SceneObject> BuildObject(const Json& d, std::string_view source) {
   if (!d.is_object()) throw std::runtime_error("an object entry is not a JSON object");
-  auto object = std::make_unique<SceneObject>(d.value("name", std::string()));
-  object->SetTag(d.value("tag", std::string()));
-  if (d.contains("position")) {
-    object->transform().SetLocalPosition(ReadVector3(d["position"], Vector3::Zero()));
-  }
-  if (d.contains("rotation")) {
-    object->transform().SetLocalRotation(
-        Quaternion::Euler(ReadVector3(d["rotation"], Vector3::Zero())));
-  }
-  if (d.contains("scale")) {
-    object->transform().SetLocalScale(ReadVector3(d["scale"], Vector3::One()));
-  }
+  auto object = std::make_unique<SceneObject>(std::string());
+  ReadField(d, "name", Where(source), TemplateValue::ReadString,
+            [&](std::string name) { object->SetName(std::move(name)); });
+  const std::string where = Where(source, object.get());
+  ReadField(d, "tag", where, TemplateValue::ReadString,
+            [&](std::string tag) { object->SetTag(std::move(tag)); });
+  Transform& placement = object->transform();
+  ReadField(d, "position", where, TemplateValue::ReadVector3,
+            [&](Vector3 v) { placement.SetLocalPosition(v); });
+  ReadField(d, "rotation", where, TemplateValue::ReadVector3,
+            [&](Vector3 v) { placement.SetLocalRotation(Quaternion::Euler(v)); });
+  ReadField(d, "scale", where, TemplateValue::ReadVector3,
+            [&](Vector3 v) { placement.SetLocalScale(v); });
   if (auto it = d.find("components"); it != d.end()) {
     for (const Json& entry : *it) {
       const std::string type = entry.value("type", std::string());
@@ -82,10 +98,14 @@ std::unique_ptr<SceneObject> BuildObject(const Json& d, std::string_view source)
         if (key == "type") continue;
         auto setter = registered->setters.find(key);
         if (setter == registered->setters.end()) {
-          Log::Error("template " + std::string(source) + ": " + type + " has no property " + key);
+          Log::Error(where + ": " + type + " has no property " + key);
           continue;
         }
-        setter->second(*component, value);
+        try {
+          setter->second(*component, value);
+        } catch (const std::exception& e) {
+          TemplateValue::LogBad(where, type + "." + key, e);
+        }
       }
       object->Add(std::move(component));
     }
@@ -96,7 +116,8 @@ std::unique_ptr<SceneObject> BuildObject(const Json& d, std::string_view source)
       object->AddDetachedChild(BuildObject(child, source));
     }
   }
-  if (d.contains("active")) object->SetActive(d["active"].get<bool>());
+  ReadField(d, "active", where, TemplateValue::ReadBool,
+            [&](bool active) { object->SetActive(active); });
   return object;
 }
 
@@ -134,7 +155,7 @@ std::unique_ptr<SceneObject> Templates::Build(const Json& description, std::stri
   try {
     return BuildObject(description, source);
   } catch (const std::exception& e) {
-    Log::Error("template " + std::string(source) + " failed to load: " + e.what());
+    Log::Error(Where(source) + " failed to load: " + e.what());
     return nullptr;
   }
 }

@@ -10,13 +10,16 @@
 //     "components": [ { "type": "Text", "text": "..." , ... } ],
 //     "children": [ { ...same form... } ] }
 // Component entries name a type of the ComponentRegistry; the other keys are
-// its properties. A missing template, a parse error, an unknown component type
-// or a bad property value is logged with the names involved and yields null.
+// its properties. A missing template, a parse error or an unknown component
+// type is logged with the names involved and yields null. A bad value (of a
+// property or of the object's own fields) is logged with the template, the
+// object and the field (TemplateValue::LogBad) and the default is kept.
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/assets/component_registry.h"
+#include "engine/assets/template_value.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"

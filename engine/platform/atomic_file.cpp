@@ -11,7 +11,7 @@
 namespace eng {
 namespace {
 
-std::atomic<bool> g_interruptBeforeRename{false};
+std::atomic<bool> interruptBeforeRename{false};
 
 std::string Describe(const char* what, const std::filesystem::path& path) {
   return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
@@ -68,7 +68,7 @@ bool AtomicFile::Write(const std::filesystem::path& target, std::string_view byt
   }
   if (::close(fd) != 0) return fail("cannot write", temp, true);
 
-  if (g_interruptBeforeRename.load()) {
+  if (interruptBeforeRename.load()) {
     if (error) *error = "interrupted before rename";
     return false;
   }
@@ -116,7 +116,7 @@ FileReadResult AtomicFile::Read(const std::filesystem::path& target) {
 }
 
 void AtomicFile::SetInterruptBeforeRenameForTest(bool on) {
-  g_interruptBeforeRename.store(on);
+  interruptBeforeRename.store(on);
 }
 
 }  // namespace eng

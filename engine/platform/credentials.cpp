@@ -11,23 +11,22 @@
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
+#include "engine/platform/store_file.h"
 
 namespace eng {
 namespace {
 
-using json = nlohmann::json;
+using Json = nlohmann::json;
 
 constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
 
-struct Store {
-  std::mutex mutex;
-  std::optional<std::string> loadedFrom;
-  std::map<std::string, std::string> secrets;
-};
+using Store = StoreFile<std::string>;
 
 Store& TheStore() {
-  static Store store;
+  static Store store("credential store", "secrets", [](const Json& entry) {
+    return entry.is_string() ? std::optional(entry.get<std::string>()) : std::nullopt;
+  });
   return store;
 }
 
@@ -58,31 +57,7 @@ bool PrepareFolder(const std::string& folder, std::string* error) {
 
 // Caller holds the store's mutex. Never puts a value into a log line.
 void EnsureLoaded(Store& store) {
-  const std::string path = CredentialStore::FilePath();
-  if (store.loadedFrom && *store.loadedFrom == path) return;
-  store.loadedFrom = path;
-  store.secrets.clear();
-  FileReadResult read = AtomicFile::Read(path);
-  if (read.status == FileReadStatus::Missing) return;
-  if (read.status == FileReadStatus::Failed) {
-    Log::Error("credential store unreadable, starting empty: " + read.error);
-    return;
-  }
-  json root = json::parse(read.bytes, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded() || !root.is_object() || !root.contains("secrets") ||
-      !root["secrets"].is_object()) {
-    Log::Error("credential store " + path + " is corrupt, starting empty");
-    return;
-  }
-  bool skipped = false;
-  for (auto it = root["secrets"].begin(); it != root["secrets"].end(); ++it) {
-    if (it->is_string()) {
-      store.secrets.emplace(it.key(), it->get<std::string>());
-    } else {
-      skipped = true;
-    }
-  }
-  if (skipped) Log::Error("credential store " + path + " has malformed entries; ignored");
+  store.EnsureLoaded(CredentialStore::FilePath());
 }
 
 bool Save(Store& store) {
@@ -91,11 +66,11 @@ bool Save(Store& store) {
     Log::Error("cannot save the credential store: " + error);
     return false;
   }
-  json secrets = json::object();
-  for (const auto& [name, value] : store.secrets) secrets[name] = value;
-  json root = {{"format", 1}, {"secrets", std::move(secrets)}};
-  std::string bytes = root.dump(-1, ' ', false, json::error_handler_t::replace);
-  if (!AtomicFile::Write(*store.loadedFrom, bytes, kFileMode, &error)) {
+  Json secrets = Json::object();
+  for (const auto& [name, value] : store.entries()) secrets[name] = value;
+  Json root = {{"format", 1}, {"secrets", std::move(secrets)}};
+  std::string bytes = root.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (!AtomicFile::Write(store.path(), bytes, kFileMode, &error)) {
     Log::Error("cannot save the credential store: " + error);
     return false;
   }
@@ -106,10 +81,10 @@ bool Save(Store& store) {
 
 std::optional<std::string> CredentialStore::Get(const std::string& name) {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
+  std::lock_guard lock(store.mutex());
   EnsureLoaded(store);
-  auto it = store.secrets.find(name);
-  if (it == store.secrets.end()) return std::nullopt;
+  auto it = store.entries().find(name);
+  if (it == store.entries().end()) return std::nullopt;
   return it->second;
 }
 
@@ -119,39 +94,38 @@ bool CredentialStore::Has(const std::string& name) {
 
 bool CredentialStore::Set(const std::string& name, const std::string& value) {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
+  std::lock_guard lock(store.mutex());
   EnsureLoaded(store);
   std::optional<std::string> old;
-  if (auto it = store.secrets.find(name); it != store.secrets.end()) old = it->second;
-  store.secrets[name] = value;
+  if (auto it = store.entries().find(name); it != store.entries().end()) old = it->second;
+  store.entries()[name] = value;
   if (Save(store)) return true;
   // Keep memory in step with the file: a secret that was not saved is not kept.
   if (old) {
-    store.secrets[name] = *old;
+    store.entries()[name] = *old;
   } else {
-    store.secrets.erase(name);
+    store.entries().erase(name);
   }
   return false;
 }
 
 bool CredentialStore::Delete(const std::string& name) {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
+  std::lock_guard lock(store.mutex());
   EnsureLoaded(store);
-  auto it = store.secrets.find(name);
-  if (it == store.secrets.end()) return true;
+  auto it = store.entries().find(name);
+  if (it == store.entries().end()) return true;
   std::string old = std::move(it->second);
-  store.secrets.erase(it);
+  store.entries().erase(it);
   if (Save(store)) return true;
-  store.secrets[name] = std::move(old);
+  store.entries()[name] = std::move(old);
   return false;
 }
 
 void CredentialStore::Reload() {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
-  store.loadedFrom.reset();
-  store.secrets.clear();
+  std::lock_guard lock(store.mutex());
+  store.Forget();
 }
 
 std::string CredentialStore::FolderPath() {

@@ -18,12 +18,12 @@ struct HttpSettings {
   long idleSeconds = 30;
 };
 
-std::mutex g_settingsMutex;
-HttpSettings g_settings;
+std::mutex settingsMutex;
+HttpSettings sharedSettings;
 
 HttpSettings CurrentSettings() {
-  std::lock_guard lock(g_settingsMutex);
-  return g_settings;
+  std::lock_guard lock(settingsMutex);
+  return sharedSettings;
 }
 
 }  // namespace
@@ -273,19 +273,19 @@ std::unique_ptr<HttpRequest> Http::Get(const std::string& url) {
 }
 
 void Http::SetCaFile(const std::string& path) {
-  std::lock_guard lock(g_settingsMutex);
-  g_settings.caFile = path;
+  std::lock_guard lock(settingsMutex);
+  sharedSettings.caFile = path;
 }
 
 void Http::SetTimeouts(std::chrono::milliseconds connect, std::chrono::seconds idle) {
-  std::lock_guard lock(g_settingsMutex);
-  g_settings.connectMs = std::max<long>(1, static_cast<long>(connect.count()));
-  g_settings.idleSeconds = std::max<long>(1, static_cast<long>(idle.count()));
+  std::lock_guard lock(settingsMutex);
+  sharedSettings.connectMs = std::max<long>(1, static_cast<long>(connect.count()));
+  sharedSettings.idleSeconds = std::max<long>(1, static_cast<long>(idle.count()));
 }
 
 void Http::ResetSettings() {
-  std::lock_guard lock(g_settingsMutex);
-  g_settings = HttpSettings{};
+  std::lock_guard lock(settingsMutex);
+  sharedSettings = HttpSettings{};
 }
 
 }  // namespace eng

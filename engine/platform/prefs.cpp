@@ -11,35 +11,25 @@
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
+#include "engine/platform/store_file.h"
 
 namespace eng {
 namespace {
 
 using Value = std::variant<int, float, std::string>;
-using json = nlohmann::json;
+using Json = nlohmann::json;
 
 // File layout: {"format": 1, "values": {"<key>": {"int"|"float"|"string": v}}}.
 // Floats that JSON cannot hold (NaN, infinities) are written as strings.
 constexpr int kFormat = 1;
 
-struct Store {
-  std::mutex mutex;
-  std::optional<std::string> loadedFrom;  // the file the values came from
-  std::map<std::string, Value> values;
-};
-
-Store& TheStore() {
-  static Store store;
-  return store;
-}
-
-json FloatToJson(float value) {
+Json FloatToJson(float value) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
   return value;
 }
 
-std::optional<float> FloatFromJson(const json& j) {
+std::optional<float> FloatFromJson(const Json& j) {
   if (j.is_number()) return j.get<float>();
   if (j.is_string()) {
     const std::string& s = j.get_ref<const std::string&>();
@@ -50,7 +40,7 @@ std::optional<float> FloatFromJson(const json& j) {
   return std::nullopt;
 }
 
-std::optional<Value> ValueFromJson(const json& entry) {
+std::optional<Value> ValueFromJson(const Json& entry) {
   if (!entry.is_object() || entry.size() != 1) return std::nullopt;
   auto it = entry.begin();
   if (it.key() == "int" && it->is_number_integer()) {
@@ -68,29 +58,15 @@ std::optional<Value> ValueFromJson(const json& entry) {
   return std::nullopt;
 }
 
-// Parses the file; a file that is not a store at all gives an error text.
-std::map<std::string, Value> Parse(const std::string& bytes, std::string* error) {
-  std::map<std::string, Value> values;
-  json root = json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded() || !root.is_object() || !root.contains("values") ||
-      !root["values"].is_object()) {
-    *error = "not a preference file";
-    return values;
-  }
-  int skipped = 0;
-  for (auto it = root["values"].begin(); it != root["values"].end(); ++it) {
-    if (auto value = ValueFromJson(*it)) {
-      values.emplace(it.key(), std::move(*value));
-    } else {
-      ++skipped;
-    }
-  }
-  if (skipped > 0) *error = std::to_string(skipped) + " malformed entries ignored";
-  return values;
+using Store = StoreFile<Value>;
+
+Store& TheStore() {
+  static Store store("preference store", "values", ValueFromJson);
+  return store;
 }
 
 std::string Serialise(const std::map<std::string, Value>& values) {
-  json out = json::object();
+  Json out = Json::object();
   for (const auto& [key, value] : values) {
     if (const int* i = std::get_if<int>(&value)) {
       out[key] = {{"int", *i}};
@@ -100,32 +76,20 @@ std::string Serialise(const std::map<std::string, Value>& values) {
       out[key] = {{"string", std::get<std::string>(value)}};
     }
   }
-  json root = {{"format", kFormat}, {"values", std::move(out)}};
+  Json root = {{"format", kFormat}, {"values", std::move(out)}};
   // Replacement of invalid UTF-8 keeps a bad string from failing the whole save.
-  return root.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
+  return root.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
 }
 
 // Loads the values when nothing is loaded yet or the data folder moved.
 // Caller holds the store's mutex.
 void EnsureLoaded(Store& store) {
-  const std::string path = Prefs::FilePath();
-  if (store.loadedFrom && *store.loadedFrom == path) return;
-  store.loadedFrom = path;
-  store.values.clear();
-  FileReadResult read = AtomicFile::Read(path);
-  if (read.status == FileReadStatus::Missing) return;
-  if (read.status == FileReadStatus::Failed) {
-    Log::Error("preference store unreadable, starting empty: " + read.error);
-    return;
-  }
-  std::string error;
-  store.values = Parse(read.bytes, &error);
-  if (!error.empty()) Log::Error("preference store " + path + " is corrupt: " + error);
+  store.EnsureLoaded(Prefs::FilePath());
 }
 
 void Save(Store& store) {
   std::string error;
-  if (!AtomicFile::Write(*store.loadedFrom, Serialise(store.values), 0644, &error)) {
+  if (!AtomicFile::Write(store.path(), Serialise(store.entries()), 0644, &error)) {
     Log::Error("cannot save the preference store: " + error);
   }
 }
@@ -133,19 +97,19 @@ void Save(Store& store) {
 template <typename T>
 T GetTyped(const std::string& key, T defaultValue) {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
+  std::lock_guard lock(store.mutex());
   EnsureLoaded(store);
-  auto it = store.values.find(key);
-  if (it == store.values.end()) return defaultValue;
+  auto it = store.entries().find(key);
+  if (it == store.entries().end()) return defaultValue;
   if (const T* value = std::get_if<T>(&it->second)) return *value;
   return defaultValue;
 }
 
 void Put(const std::string& key, Value value) {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
+  std::lock_guard lock(store.mutex());
   EnsureLoaded(store);
-  store.values[key] = std::move(value);
+  store.entries()[key] = std::move(value);
   Save(store);
 }
 
@@ -153,9 +117,9 @@ void Put(const std::string& key, Value value) {
 
 bool Prefs::Has(const std::string& key) {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
+  std::lock_guard lock(store.mutex());
   EnsureLoaded(store);
-  return store.values.count(key) != 0;
+  return store.entries().count(key) != 0;
 }
 
 int Prefs::ReadInt(const std::string& key, int defaultValue) {
@@ -182,24 +146,23 @@ void Prefs::WriteString(const std::string& key, const std::string& value) {
 
 void Prefs::Remove(const std::string& key) {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
+  std::lock_guard lock(store.mutex());
   EnsureLoaded(store);
-  if (store.values.erase(key) != 0) Save(store);
+  if (store.entries().erase(key) != 0) Save(store);
 }
 
 void Prefs::RemoveAll() {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
+  std::lock_guard lock(store.mutex());
   EnsureLoaded(store);
-  store.values.clear();
+  store.entries().clear();
   Save(store);
 }
 
 void Prefs::Reload() {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
-  store.loadedFrom.reset();
-  store.values.clear();
+  std::lock_guard lock(store.mutex());
+  store.Forget();
 }
 
 std::string Prefs::FilePath() {

@@ -1,8 +1,8 @@
 #include "engine/render/material.h"
 
 #include <fstream>
-#include <stdexcept>
 
+#include "engine/assets/template_value.h"
 #include "engine/core/log.h"
 #include "engine/platform/paths.h"
 
@@ -20,13 +20,6 @@ bool SafePath(std::string_view path) {
 
 std::string FileOf(std::string_view path) {
   return Material::Folder() + "/" + std::string(path) + ".json";
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  throw std::invalid_argument("not a hex digit in a colour");
 }
 
 }  // namespace
@@ -80,43 +73,43 @@ std::optional<Material> Material::Load(std::string_view path) {
     Log::Error("material not found: " + std::string(path) + " (" + FileOf(path) + ")");
     return std::nullopt;
   }
-  const nlohmann::json d = nlohmann::json::parse(in, nullptr, false);
+  const Json d = Json::parse(in, nullptr, false);
   if (d.is_discarded() || !d.is_object()) {
     Log::Error("material " + std::string(path) + " is not a valid JSON object");
     return std::nullopt;
   }
-  try {
-    Material m;
-    if (d.contains("color")) m.color = ColorFromJson(d["color"]);
-    if (auto it = d.find("colors"); it != d.end()) {
-      for (const auto& [name, value] : it->items()) m.SetColor(name, ColorFromJson(value));
+  // Each value on its own: a bad one is logged and its default kept.
+  const std::string where = "material " + std::string(path);
+  Material m;
+  auto read = [&](const std::string& field, auto apply) {
+    try {
+      apply();
+    } catch (const std::exception& e) {
+      TemplateValue::LogBad(where, field, e);
     }
-    if (auto it = d.find("floats"); it != d.end()) {
-      for (const auto& [name, value] : it->items()) m.SetFloat(name, value.get<float>());
+  };
+  if (auto it = d.find("color"); it != d.end()) {
+    read("color", [&] { m.color = TemplateValue::ReadColor(*it); });
+  }
+  // A table of named values: {"_MainColor": value, ...}.
+  auto readTable = [&](const char* key, const char* expected, auto setOne) {
+    const auto it = d.find(key);
+    if (it == d.end()) return;
+    if (!it->is_object()) {
+      TemplateValue::LogBad(where, key, TemplateValue::Bad(expected, *it));
+      return;
     }
-    return m;
-  } catch (const std::exception& e) {
-    Log::Error("material " + std::string(path) + " has a bad value: " + e.what());
-    return std::nullopt;
-  }
-}
-
-Color ColorFromJson(const nlohmann::json& value) {
-  if (value.is_string()) {
-    const std::string s = value.get<std::string>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') {
-      throw std::invalid_argument("a colour string is \"#RRGGBB\" or \"#RRGGBBAA\"");
+    for (const auto& entry : it->items()) {
+      read(std::string(key) + "." + entry.key(), [&] { setOne(entry.key(), entry.value()); });
     }
-    auto byte = [&](std::size_t at) {
-      return std::uint8_t(HexDigit(s[at]) * 16 + HexDigit(s[at + 1]));
-    };
-    return Color::FromBytes(byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 255);
-  }
-  if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
-    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
-            value.size() == 4 ? value[3].get<float>() : 1.0f};
-  }
-  throw std::invalid_argument("a colour is [r, g, b], [r, g, b, a] or \"#RRGGBB\"");
+  };
+  readTable("colors", "an object of named colours", [&](const std::string& name, const Json& v) {
+    m.SetColor(name, TemplateValue::ReadColor(v));
+  });
+  readTable("floats", "an object of named numbers", [&](const std::string& name, const Json& v) {
+    m.SetFloat(name, TemplateValue::ReadFloat(v));
+  });
+  return m;
 }
 
 }  // namespace eng

@@ -5,13 +5,13 @@
 // under the material folder (default <asset folder>/materials):
 //   { "color": [r, g, b, a], "colors": { "_MainColor": [r, g, b, a] },
 //     "floats": { "_BlurSize": 0.8 } }
-// with channels in 0..1 or a "#RRGGBB" / "#RRGGBBAA" string for a colour.
+// with channels in 0..1 or a "#RRGGBB" / "#RRGGBBAA" string for a colour, read
+// by TemplateValue (engine/assets/template_value.h): a bad value is logged with
+// the material and the field, and that value keeps its default.
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/math/color.h"
 
@@ -45,10 +45,5 @@ class Material {
   std::map<std::string, Color, std::less<>> colors_;
   std::map<std::string, float, std::less<>> floats_;
 };
-
-// A colour in a template or resource: [r, g, b] or [r, g, b, a] in 0..1, or
-// "#RRGGBB" / "#RRGGBBAA". Throws nlohmann::json::exception-derived or
-// std::invalid_argument on anything else (template loading reports it).
-Color ColorFromJson(const nlohmann::json& value);
 
 }  // namespace eng

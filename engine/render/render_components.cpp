@@ -1,8 +1,9 @@
 #include "engine/render/render_components.h"
 
-#include <stdexcept>
+#include <string>
 
 #include "engine/assets/component_registry.h"
+#include "engine/assets/template_value.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -10,21 +11,27 @@
 namespace eng {
 namespace {
 
+using TV = TemplateValue;
+
 std::shared_ptr<const Mesh> MeshFromJson(const Json& v) {
   if (v.is_string()) {
-    auto mesh = Mesh::Builtin(v.get<std::string>());
-    if (!mesh) throw std::invalid_argument("unknown mesh \"" + v.get<std::string>() + "\"");
+    const std::string name = v.get<std::string>();
+    auto mesh = Mesh::Builtin(name);
+    if (!mesh) throw BadTemplateValue("unknown mesh \"" + name + "\"");
     return mesh;
   }
-  if (!v.is_object())
-    throw std::invalid_argument("a mesh is a shape name or vertices and triangles");
-  Mesh mesh;
-  for (const Json& p : v.at("vertices")) {
-    if (!p.is_array() || p.size() != 3) throw std::invalid_argument("a mesh vertex is [x, y, z]");
-    mesh.vertices.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
+  if (!v.is_object() || !v.contains("vertices") || !v.contains("triangles") ||
+      !v["vertices"].is_array() || !v["triangles"].is_array()) {
+    throw TV::Bad("a shape name or {\"vertices\": [...], \"triangles\": [...]}", v);
   }
-  for (const Json& i : v.at("triangles")) mesh.triangles.push_back(i.get<std::uint32_t>());
-  if (!mesh.Valid()) throw std::invalid_argument("mesh triangles name missing vertices");
+  Mesh mesh;
+  for (const Json& p : v["vertices"]) mesh.vertices.push_back(TV::ReadVector3(p));
+  for (const Json& i : v["triangles"]) {
+    const int index = TV::ReadInt(i);
+    if (index < 0) throw TV::Bad("a vertex index", i);
+    mesh.triangles.push_back(static_cast<std::uint32_t>(index));
+  }
+  if (!mesh.Valid()) throw BadTemplateValue("mesh triangles name missing vertices");
   return std::make_shared<const Mesh>(std::move(mesh));
 }
 
@@ -33,36 +40,38 @@ std::shared_ptr<const Mesh> MeshFromJson(const Json& v) {
 void RegisterRenderComponents() {
   auto& registry = ComponentRegistry::Instance();
   registry.Register<Camera>("Camera")
-      .Property("fieldOfView", [](Camera& c, const Json& v) { c.fieldOfView = v.get<float>(); })
-      .Property("nearClipPlane", [](Camera& c, const Json& v) { c.nearClipPlane = v.get<float>(); })
-      .Property("farClipPlane", [](Camera& c, const Json& v) { c.farClipPlane = v.get<float>(); })
-      .Property("depth", [](Camera& c, const Json& v) { c.depth = v.get<float>(); })
+      .Property("fieldOfView", [](Camera& c, const Json& v) { c.fieldOfView = TV::ReadFloat(v); })
+      .Property("nearClipPlane",
+                [](Camera& c, const Json& v) { c.nearClipPlane = TV::ReadFloat(v); })
+      .Property("farClipPlane", [](Camera& c, const Json& v) { c.farClipPlane = TV::ReadFloat(v); })
+      .Property("depth", [](Camera& c, const Json& v) { c.depth = TV::ReadFloat(v); })
       .Property("backgroundColor",
-                [](Camera& c, const Json& v) { c.backgroundColor = ColorFromJson(v); })
-      .Property("enabled", [](Camera& c, const Json& v) { c.SetEnabled(v.get<bool>()); });
+                [](Camera& c, const Json& v) { c.backgroundColor = TV::ReadColor(v); })
+      .Property("enabled", [](Camera& c, const Json& v) { c.SetEnabled(TV::ReadBool(v)); });
   registry.Register<MeshRenderer>("MeshRenderer")
       .Property("mesh", [](MeshRenderer& r, const Json& v) { r.SetMesh(MeshFromJson(v)); })
       .Property("color",
-                [](MeshRenderer& r, const Json& v) { r.material().color = ColorFromJson(v); })
-      .Property(
-          "material",
-          [](MeshRenderer& r, const Json& v) {
-            auto m = Material::Load(v.get<std::string>());
-            if (!m)
-              throw std::invalid_argument("material \"" + v.get<std::string>() + "\" not found");
-            r.SetMaterial(*m);
-          })
-      .Property("enabled", [](MeshRenderer& r, const Json& v) { r.SetEnabled(v.get<bool>()); });
+                [](MeshRenderer& r, const Json& v) { r.material().color = TV::ReadColor(v); })
+      .Property("material",
+                [](MeshRenderer& r, const Json& v) {
+                  const std::string path = TV::ReadString(v);
+                  auto m = Material::Load(path);
+                  if (!m) throw BadTemplateValue("material \"" + path + "\" not found");
+                  r.SetMaterial(*m);
+                })
+      .Property("enabled", [](MeshRenderer& r, const Json& v) { r.SetEnabled(TV::ReadBool(v)); });
   registry.Register<ParticleSystem>("ParticleSystem")
       .Property("playAtStart",
-                [](ParticleSystem& p, const Json& v) { p.SetPlayAtStart(v.get<bool>()); })
-      .Property("loop", [](ParticleSystem& p, const Json& v) { p.settings().loop = v.get<bool>(); })
+                [](ParticleSystem& p, const Json& v) { p.SetPlayAtStart(TV::ReadBool(v)); })
+      .Property("loop",
+                [](ParticleSystem& p, const Json& v) { p.settings().loop = TV::ReadBool(v); })
       .Property("duration",
-                [](ParticleSystem& p, const Json& v) { p.settings().duration = v.get<float>(); })
+                [](ParticleSystem& p, const Json& v) { p.settings().duration = TV::ReadFloat(v); })
       .Property("startColor", [](ParticleSystem& p,
-                                 const Json& v) { p.settings().startColor = ColorFromJson(v); })
-      .Property("startSize",
-                [](ParticleSystem& p, const Json& v) { p.settings().startSize = v.get<float>(); });
+                                 const Json& v) { p.settings().startColor = TV::ReadColor(v); })
+      .Property("startSize", [](ParticleSystem& p, const Json& v) {
+        p.settings().startSize = TV::ReadFloat(v);
+      });
 }
 
 }  // namespace eng

@@ -8,7 +8,10 @@
 //   { "type": "ParticleSystem", "playAtStart": true, "loop": true, "duration": 5,
 //     "startColor": [r, g, b, a], "startSize": 1 }
 // Colours as in material.h; a "material" replaces the whole material, a
-// "color" given with it too is dropped. Calling it again is harmless.
+// "color" given with it too is dropped. Values are read by TemplateValue
+// (engine/assets/template_value.h): a bad one, an unknown mesh or a missing
+// material is logged with the template, object and field, and the default
+// stays. Calling it again is harmless.
 namespace eng {
 
 void RegisterRenderComponents();

@@ -91,14 +91,18 @@ void BreakParagraph(const std::u32string& text, std::size_t begin, std::size_t e
 
 }  // namespace
 
-bool TextAlignFromName(std::string_view name, TextAlign& align) {
+std::span<const std::pair<std::string_view, TextAlign>> TextAlignNames() {
   static constexpr std::pair<std::string_view, TextAlign> kNames[] = {
       {"top-left", TextAlign::TopLeft},        {"top", TextAlign::Top},
       {"top-right", TextAlign::TopRight},      {"left", TextAlign::Left},
       {"center", TextAlign::Center},           {"right", TextAlign::Right},
       {"bottom-left", TextAlign::BottomLeft},  {"bottom", TextAlign::Bottom},
       {"bottom-right", TextAlign::BottomRight}};
-  for (const auto& [n, a] : kNames) {
+  return kNames;
+}
+
+bool TextAlignFromName(std::string_view name, TextAlign& align) {
+  for (const auto& [n, a] : TextAlignNames()) {
     if (n == name) {
       align = a;
       return true;

@@ -13,8 +13,10 @@
 // Coordinates are pixels, y up: the box is placed like a rect (lower-left
 // corner and size) and each glyph's pen position is its origin on the baseline.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/math/vector2.h"
@@ -39,6 +41,8 @@ enum class TextAlign {
 // "top-left", "top", "top-right", "left", "center", "right", "bottom-left",
 // "bottom", "bottom-right"; false for any other name.
 bool TextAlignFromName(std::string_view name, TextAlign& align);
+// Those names with their alignments.
+std::span<const std::pair<std::string_view, TextAlign>> TextAlignNames();
 
 struct PlacedGlyph {
   char32_t codepoint = 0;

@@ -1,9 +1,11 @@
 #include "engine/ui/ui_components.h"
 
-#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/assets/component_registry.h"
+#include "engine/assets/template_value.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_image.h"
@@ -17,35 +19,28 @@
 namespace eng {
 namespace {
 
-Vector2 ReadVector2(const Json& v) {
-  if (!v.is_array() || v.size() != 2) throw std::runtime_error("expected [x, y], saw " + v.dump());
-  return {v[0].get<float>(), v[1].get<float>()};
-}
+using TV = TemplateValue;
 
-Color ReadColor(const Json& v) {
-  if (!v.is_array() || (v.size() != 3 && v.size() != 4)) {
-    throw std::runtime_error("expected [r, g, b, a], saw " + v.dump());
-  }
-  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
-          v.size() == 4 ? v[3].get<float>() : 1.0f};
-}
+constexpr std::pair<std::string_view, ImageType> kImageTypes[] = {
+    {"simple", ImageType::Simple}, {"filled", ImageType::FilledHorizontal}};
 
 template <class T>
 void Enabled(ComponentRegistry::TypeBuilder<T>& type) {
-  type.Property("enabled", [](T& c, const Json& v) { c.SetEnabled(v.get<bool>()); });
+  type.Property("enabled", [](T& c, const Json& v) { c.SetEnabled(TV::ReadBool(v)); });
 }
 
 template <class T>
 void Graphic(ComponentRegistry::TypeBuilder<T>& type) {
   Enabled(type);
-  type.Property("color", [](T& g, const Json& v) { g.SetColor(ReadColor(v)); })
-      .Property("catchesPointer", [](T& g, const Json& v) { g.SetCatchesPointer(v.get<bool>()); });
+  type.Property("color", [](T& g, const Json& v) { g.SetColor(TV::ReadColor(v)); })
+      .Property("catchesPointer",
+                [](T& g, const Json& v) { g.SetCatchesPointer(TV::ReadBool(v)); });
 }
 
 template <class T>
 void Selectable(ComponentRegistry::TypeBuilder<T>& type) {
   Enabled(type);
-  type.Property("interactable", [](T& s, const Json& v) { s.SetInteractable(v.get<bool>()); });
+  type.Property("interactable", [](T& s, const Json& v) { s.SetInteractable(TV::ReadBool(v)); });
 }
 
 }  // namespace
@@ -55,68 +50,56 @@ void RegisterUiComponents() {
   registry.Register<UiCanvas>("Canvas");
 
   registry.Register<UiRect>("Rect")
-      .Property("size", [](UiRect& r, const Json& v) { r.SetSize(ReadVector2(v)); })
-      .Property("pivot", [](UiRect& r, const Json& v) { r.SetPivot(ReadVector2(v)); })
-      .Property("anchor", [](UiRect& r, const Json& v) { r.SetAnchor(ReadVector2(v)); });
+      .Property("size", [](UiRect& r, const Json& v) { r.SetSize(TV::ReadVector2(v)); })
+      .Property("pivot", [](UiRect& r, const Json& v) { r.SetPivot(TV::ReadVector2(v)); })
+      .Property("anchor", [](UiRect& r, const Json& v) { r.SetAnchor(TV::ReadVector2(v)); });
 
   auto text = registry.Register<UiText>("Text");
   Graphic(text);
-  text.Property("text", [](UiText& t, const Json& v) { t.SetText(v.get<std::string>()); })
-      .Property("fontSize", [](UiText& t, const Json& v) { t.SetFontSize(v.get<int>()); })
+  text.Property("text", [](UiText& t, const Json& v) { t.SetText(TV::ReadString(v)); })
+      .Property("fontSize", [](UiText& t, const Json& v) { t.SetFontSize(TV::ReadInt(v)); })
       .Property("alignment",
                 [](UiText& t, const Json& v) {
-                  TextAlign align;
-                  if (!TextAlignFromName(v.get<std::string>(), align)) {
-                    throw std::runtime_error("unknown text alignment " + v.dump());
-                  }
-                  t.SetAlignment(align);
+                  t.SetAlignment(TV::ReadEnum<TextAlign>(v, TextAlignNames()));
                 })
-      .Property("wrap", [](UiText& t, const Json& v) { t.SetWrap(v.get<bool>()); })
-      .Property("outlineColor", [](UiText& t, const Json& v) { t.SetOutlineColor(ReadColor(v)); })
+      .Property("wrap", [](UiText& t, const Json& v) { t.SetWrap(TV::ReadBool(v)); })
+      .Property("outlineColor",
+                [](UiText& t, const Json& v) { t.SetOutlineColor(TV::ReadColor(v)); })
       .Property("outlineWidth",
-                [](UiText& t, const Json& v) { t.SetOutlineWidth(v.get<float>()); });
+                [](UiText& t, const Json& v) { t.SetOutlineWidth(TV::ReadFloat(v)); });
 
   auto image = registry.Register<UiImage>("Image");
   Graphic(image);
-  image.Property("sprite", [](UiImage& i, const Json& v) { i.SetSprite(v.get<std::string>()); })
-      .Property("imageType",
-                [](UiImage& i, const Json& v) {
-                  const std::string name = v.get<std::string>();
-                  if (name == "simple") {
-                    i.SetType(ImageType::Simple);
-                  } else if (name == "filled") {
-                    i.SetType(ImageType::FilledHorizontal);
-                  } else {
-                    throw std::runtime_error("unknown image type " + v.dump());
-                  }
-                })
-      .Property("fillAmount", [](UiImage& i, const Json& v) { i.SetFillAmount(v.get<float>()); });
+  image.Property("sprite", [](UiImage& i, const Json& v) { i.SetSprite(TV::ReadString(v)); })
+      .Property(
+          "imageType",
+          [](UiImage& i, const Json& v) { i.SetType(TV::ReadEnum<ImageType>(v, kImageTypes)); })
+      .Property("fillAmount", [](UiImage& i, const Json& v) { i.SetFillAmount(TV::ReadFloat(v)); });
 
   auto button = registry.Register<UiButton>("Button");
   Selectable(button);
 
   auto toggle = registry.Register<UiToggle>("Toggle");
   Selectable(toggle);
-  toggle.Property("checked", [](UiToggle& t, const Json& v) { t.SetChecked(v.get<bool>()); })
-      .Property("checkmark",
-                [](UiToggle& t, const Json& v) { t.SetCheckmark(v.get<std::string>()); });
+  toggle.Property("checked", [](UiToggle& t, const Json& v) { t.SetChecked(TV::ReadBool(v)); })
+      .Property("checkmark", [](UiToggle& t, const Json& v) { t.SetCheckmark(TV::ReadString(v)); });
 
   auto slider = registry.Register<UiSlider>("Slider");
   Selectable(slider);
-  slider.Property("minValue", [](UiSlider& s, const Json& v) { s.SetMinValue(v.get<float>()); })
-      .Property("maxValue", [](UiSlider& s, const Json& v) { s.SetMaxValue(v.get<float>()); })
-      .Property("value", [](UiSlider& s, const Json& v) { s.SetValue(v.get<float>()); })
+  slider.Property("minValue", [](UiSlider& s, const Json& v) { s.SetMinValue(TV::ReadFloat(v)); })
+      .Property("maxValue", [](UiSlider& s, const Json& v) { s.SetMaxValue(TV::ReadFloat(v)); })
+      .Property("value", [](UiSlider& s, const Json& v) { s.SetValue(TV::ReadFloat(v)); })
       .Property("wholeNumbers",
-                [](UiSlider& s, const Json& v) { s.SetWholeNumbers(v.get<bool>()); })
-      .Property("handle", [](UiSlider& s, const Json& v) { s.SetHandle(v.get<std::string>()); })
-      .Property("fill", [](UiSlider& s, const Json& v) { s.SetFill(v.get<std::string>()); });
+                [](UiSlider& s, const Json& v) { s.SetWholeNumbers(TV::ReadBool(v)); })
+      .Property("handle", [](UiSlider& s, const Json& v) { s.SetHandle(TV::ReadString(v)); })
+      .Property("fill", [](UiSlider& s, const Json& v) { s.SetFill(TV::ReadString(v)); });
 
   auto field = registry.Register<UiInputField>("InputField");
   Selectable(field);
-  field.Property("text", [](UiInputField& f, const Json& v) { f.SetText(v.get<std::string>()); })
-      .Property("password", [](UiInputField& f, const Json& v) { f.SetPassword(v.get<bool>()); })
+  field.Property("text", [](UiInputField& f, const Json& v) { f.SetText(TV::ReadString(v)); })
+      .Property("password", [](UiInputField& f, const Json& v) { f.SetPassword(TV::ReadBool(v)); })
       .Property("textObject",
-                [](UiInputField& f, const Json& v) { f.SetTextObject(v.get<std::string>()); });
+                [](UiInputField& f, const Json& v) { f.SetTextObject(TV::ReadString(v)); });
 
   auto listener = registry.Register<UiPointerListener>("PointerListener");
   Enabled(listener);

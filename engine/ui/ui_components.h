@@ -3,7 +3,7 @@
 // and rows are described as data (templates, engine/assets/templates.h).
 // Call once at start-up (the app, tests); calling again does no harm.
 //
-// Types and their properties (colours are [r, g, b, a] in 0..1, vectors [x, y]):
+// Types and their properties (colours [r, g, b, a] in 0..1, vectors [x, y]):
 //   Canvas
 //   Rect          size, pivot, anchor
 //   Text          text, color, fontSize, alignment ("top-left" ... "center" ...
@@ -16,8 +16,9 @@
 //                 interactable, enabled
 //   InputField    text, password, textObject (child path), interactable, enabled
 //   PointerListener  enabled
-// A bad value throws inside the setter; the template loader logs it with the
-// template's name and yields no tree.
+// Values are read by TemplateValue (engine/assets/template_value.h; colours
+// also as "#RRGGBB"); a bad one is logged by the template loader with the
+// template, object and field, and the property keeps its default.
 namespace eng {
 
 void RegisterUiComponents();

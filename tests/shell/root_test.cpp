@@ -54,6 +54,15 @@ TEST_F(RootTest, StartUpPublishesSwitchesAndOpensTheStartScreen) {
   ASSERT_TRUE(root.Environment && root.ScienceDemo && root.audiomixer);
   EXPECT_EQ(root.Environment->name(), "Environment");
   EXPECT_EQ(root.ScienceDemo->name(), "ScienceDemo");
+  // The lobby's demo aircraft is the camera's child: a fight's camera switch hides it.
+  ASSERT_TRUE(root.MainPanelDemo);
+  EXPECT_EQ(root.MainPanelDemo->Path(), "MainCamera/MainPanelDemo");
+  EXPECT_EQ(root.MainPanelDemo.get(), scene().Find("MainPanelDemo"));
+  root.MainCamera->SetActive(false);
+  EXPECT_TRUE(root.MainPanelDemo->ownActive());
+  EXPECT_FALSE(root.MainPanelDemo->activeInTree());
+  root.MainCamera->SetActive(true);
+  EXPECT_TRUE(root.MainPanelDemo->activeInTree());
   float level = 1;
   EXPECT_TRUE(root.audiomixer->GetFloat("MixerVolume", level));
 }

@@ -154,7 +154,7 @@ DriverStatus ScriptDriver::RunCommand(const std::vector<std::string>& words) {
   auto arg = [&](std::size_t i) -> const std::string& { return words[i]; };
 
   double number = 0;
-  auto number_at = [&](std::size_t i, DriverStatus& bad) {
+  auto numberAt = [&](std::size_t i, DriverStatus& bad) {
     if (!ParseNumber(arg(i), number)) bad = DriverStatus::Fail("a number", "\"" + arg(i) + "\"");
     return number;
   };
@@ -166,18 +166,18 @@ DriverStatus ScriptDriver::RunCommand(const std::vector<std::string>& words) {
     return Frames(n);
   }
   if (name == "wait") {
-    const double s = number_at(1, bad);
+    const double s = numberAt(1, bad);
     return bad ? Wait(s) : bad;
   }
   if (name == "wait-open" || name == "wait-closed" || name == "wait-active") {
-    const double s = number_at(2, bad);
+    const double s = numberAt(2, bad);
     if (!bad) return bad;
     if (name == "wait-open") return WaitOpen(arg(1), s);
     if (name == "wait-closed") return WaitClosed(arg(1), s);
     return WaitActive(arg(1), s);
   }
   if (name == "wait-text") {
-    const double s = number_at(3, bad);
+    const double s = numberAt(3, bad);
     return bad ? WaitText(arg(1), arg(2), s) : bad;
   }
   if (name == "click") return Click(arg(1));
@@ -188,7 +188,7 @@ DriverStatus ScriptDriver::RunCommand(const std::vector<std::string>& words) {
     return Toggle(arg(1), on);
   }
   if (name == "slide") {
-    const double v = number_at(2, bad);
+    const double v = numberAt(2, bad);
     return bad ? Slide(arg(1), static_cast<float>(v)) : bad;
   }
   if (name == "key") return Key(arg(1));
@@ -196,14 +196,14 @@ DriverStatus ScriptDriver::RunCommand(const std::vector<std::string>& words) {
     int id = 0;
     if (!ParseInt(arg(1), id)) return DriverStatus::Fail("a touch id", "\"" + arg(1) + "\"");
     if (name == "touch-up") return TouchUp(id);
-    const float x = static_cast<float>(number_at(2, bad));
-    const float y = static_cast<float>(number_at(3, bad));
+    const float x = static_cast<float>(numberAt(2, bad));
+    const float y = static_cast<float>(numberAt(3, bad));
     if (!bad) return bad;
     return name == "touch-down" ? TouchDown(id, x, y) : TouchMove(id, x, y);
   }
   if (name == "mouse-down" || name == "mouse-up") {
-    const float x = static_cast<float>(number_at(1, bad));
-    const float y = static_cast<float>(number_at(2, bad));
+    const float x = static_cast<float>(numberAt(1, bad));
+    const float y = static_cast<float>(numberAt(2, bad));
     if (!bad) return bad;
     return name == "mouse-down" ? MouseDown(x, y) : MouseUp(x, y);
   }

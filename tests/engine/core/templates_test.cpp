@@ -102,20 +102,22 @@ TEST_P(TemplateErrors, AreLoggedWithTheNameAndGiveNull) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TemplateErrors,
-    ::testing::Values(
-        ErrorCase{"Missing", nullptr, "template not found: Missing"},
-        ErrorCase{"Broken", "{\"name\": ", "template Broken is not a valid JSON object"},
-        ErrorCase{"Unknown", R"({"name":"U","components":[{"type":"Gizmo"}]})",
-                  "unknown component type \"Gizmo\""},
-        ErrorCase{"BadValue", R"({"name":"B","components":[{"type":"Marker","count":"x"}]})",
-                  "template BadValue failed to load"},
-        ErrorCase{"../Escape", nullptr, "template not found: ../Escape"}));
+    ::testing::Values(ErrorCase{"Missing", nullptr, "template not found: Missing"},
+                      ErrorCase{"Broken",
+                                "{\"name\": ", "template Broken is not a valid JSON object"},
+                      ErrorCase{"Unknown", R"({"name":"U","components":[{"type":"Gizmo"}]})",
+                                "unknown component type \"Gizmo\""},
+                      ErrorCase{"../Escape", nullptr, "template not found: ../Escape"}));
 
-TEST_F(TemplatesTest, UnknownPropertyIsLoggedButTheTemplateLoads) {
-  Write("Extra", R"({"name":"E","components":[{"type":"Marker","colour":1}]})");
+TEST_F(TemplatesTest, UnknownPropertyOrBadValueIsLoggedButTheTemplateLoads) {
+  Write("Extra", R"({"name":"E","components":[{"type":"Marker","colour":1,"count":"x"}]})");
   Log::Clear();
-  EXPECT_NE(Templates::Instantiate("Extra"), nullptr);
-  EXPECT_TRUE(Log::Contains(LogLevel::Error, "Marker has no property colour"));
+  SceneObject* extra = Templates::Instantiate("Extra");
+  ASSERT_NE(extra, nullptr);
+  EXPECT_EQ(extra->Get<Marker>()->count, 0);
+  EXPECT_TRUE(Log::Contains(LogLevel::Error,
+                            "template Extra (object \"E\"): Marker has no property colour"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "template Extra (object \"E\"): Marker.count: "));
 }
 
 }  // namespace

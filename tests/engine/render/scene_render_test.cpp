@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/assets/templates.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/host/headless_host.h"
@@ -181,14 +182,34 @@ TEST_F(SceneRenderTest, TemplatesDescribeMeshRenderersWithMaterials) {
   copy->Find("planemodel")->Get<MeshRenderer>()->material().color = Color::Red();
   EXPECT_EQ(plane->material().color, Color::Green());
 
-  // Bad descriptions fail to load, with the reason logged.
-  for (const char* bad :
-       {R"({"type": "MeshRenderer", "mesh": "Teapot"})",
-        R"({"type": "MeshRenderer", "material": "color/Mat_9"})",
-        R"({"type": "MeshRenderer", "mesh": {"vertices": [[0,0,0]], "triangles": [0, 1, 2]}})"}) {
+  // A bad value is logged with the template, object and field; the renderer
+  // keeps its default box and white material.
+  struct BadCase {
+    const char* entry;
+    const char* logged;
+  };
+  for (const BadCase c : {
+           BadCase{R"({"type": "MeshRenderer", "mesh": "Teapot"})",
+                   "MeshRenderer.mesh: unknown mesh \"Teapot\""},
+           BadCase{R"({"type": "MeshRenderer", "material": "color/Mat_9"})",
+                   "MeshRenderer.material: material \"color/Mat_9\" not found"},
+           BadCase{R"({"type": "MeshRenderer",
+                       "mesh": {"vertices": [[0,0,0]], "triangles": [0, 1, 2]}})",
+                   "MeshRenderer.mesh: mesh triangles name missing vertices"},
+           BadCase{R"({"type": "MeshRenderer", "mesh": {"vertices": [[0,0]], "triangles": []}})",
+                   "MeshRenderer.mesh: expected [x, y, z], saw [0,0]"},
+       }) {
     Json entry = Json::parse(R"({"name": "x"})");
-    entry["components"] = Json::array({Json::parse(bad)});
-    EXPECT_FALSE(Templates::Build(entry, "bad")) << bad;
+    entry["components"] = Json::array({Json::parse(c.entry)});
+    Log::Clear();
+    auto bad = Templates::Build(entry, "bad");
+    ASSERT_TRUE(bad) << c.entry;
+    const MeshRenderer* renderer = bad->Get<MeshRenderer>();
+    EXPECT_EQ(renderer->mesh(), Mesh::Builtin("Box")) << c.entry;
+    EXPECT_EQ(renderer->material().color, Color::White()) << c.entry;
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, std::string("template bad (object \"x\"): ") +
+                                                   c.logged + "; the default is kept"))
+        << c.entry;
   }
   EXPECT_FALSE(Material::Load("color/Mat_9"));
   EXPECT_FALSE(Material::Load("../secret"));

@@ -83,25 +83,46 @@ TEST_F(UiComponentsTest, EveryWidgetLoadsWithItsProperties) {
   EXPECT_EQ(panel->Find("PassInputField/Text")->Get<UiText>()->text(), "**");
 }
 
-TEST_F(UiComponentsTest, BadValuesAreLoggedWithTheTemplateAndYieldNothing) {
+TEST_F(UiComponentsTest, BadValuesAreLoggedWithTheFieldAndKeepTheDefault) {
   struct Case {
-    const char* json;
+    const char* component;
     const char* logged;
   };
   for (const Case c : {
-           Case{R"({"name": "P", "components": [{"type": "Text", "alignment": "middle"}]})",
-                "unknown text alignment"},
-           Case{R"({"name": "P", "components": [{"type": "Image", "imageType": "tiled"}]})",
-                "unknown image type"},
-           Case{R"({"name": "P", "components": [{"type": "Rect", "size": [1]}]})",
-                "expected [x, y]"},
-           Case{R"({"name": "P", "components": [{"type": "Slider", "value": "high"}]})",
-                "template test failed to load"},
+           Case{R"({"type": "Text", "alignment": "middle"})",
+                R"(Text.alignment: expected one of "top-left", "top", "top-right", "left", )"
+                R"("center", "right", "bottom-left", "bottom", "bottom-right", saw "middle")"},
+           Case{R"({"type": "Text", "fontSize": "big"})",
+                R"(Text.fontSize: expected a whole number, saw "big")"},
+           Case{R"({"type": "Text", "color": [1, 0]})",
+                R"(Text.color: expected a colour ([r, g, b], [r, g, b, a] or "#RRGGBB", )"
+                R"("#RRGGBBAA"), saw [1,0])"},
+           Case{R"({"type": "Image", "imageType": "tiled"})",
+                R"(Image.imageType: expected one of "simple", "filled", saw "tiled")"},
+           Case{R"({"type": "Rect", "size": [1]})", R"(Rect.size: expected [x, y], saw [1])"},
+           Case{R"({"type": "Slider", "value": "high"})",
+                R"(Slider.value: expected a number, saw "high")"},
+           Case{R"({"type": "Toggle", "checked": 1})",
+                R"(Toggle.checked: expected true or false, saw 1)"},
        }) {
+    SCOPED_TRACE(c.component);
     Log::Clear();
-    EXPECT_EQ(Load(c.json), nullptr) << c.json;
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, c.logged)) << c.json;
+    SceneObject* panel =
+        Load((std::string(R"({"name": "P", "components": [)") + c.component + "]}").c_str());
+    ASSERT_NE(panel, nullptr) << "a bad value does not fail the template";
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, std::string("template test (object \"P\"): ") +
+                                                   c.logged + "; the default is kept"));
   }
+  // The defaults stand.
+  Log::Clear();
+  SceneObject* panel = Load(R"({"name": "Q", "components": [
+      {"type": "Text", "fontSize": "big", "alignment": "middle", "color": "#12"}]})");
+  ASSERT_NE(panel, nullptr);
+  const UiText fresh;
+  const UiText* text = panel->Get<UiText>();
+  EXPECT_EQ(text->fontSize(), fresh.fontSize());
+  EXPECT_EQ(text->alignment(), fresh.alignment());
+  EXPECT_EQ(text->color(), fresh.color());
 }
 
 }  // namespace

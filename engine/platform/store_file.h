@@ -1,0 +1,79 @@
+#pragma once
+// The loading side of the engine's small JSON stores (preferences,
+// credentials): the entries of one section of a store file, loaded on first
+// use and again whenever the file's path changes (the data folder moved).
+// Loading fails soft: a missing file is an empty store; an unreadable file or
+// one that is not {"<section>": {...}} is logged once and read as empty; a
+// malformed entry is skipped and counted in one log line. A log line names the
+// store and the file, never a value. Saving stays with each store (layouts and
+// file modes differ). Not thread-safe by itself: the store holds mutex()
+// around every use.
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+// Reads `path` and gives its `section` object; nothing when the file is
+// missing, unreadable or not a store (the last two logged with `what`).
+std::optional<nlohmann::json> ReadStoreSection(const std::string& path, const std::string& what,
+                                               const std::string& section);
+// Logs that `count` entries of the store at `path` were malformed and skipped.
+void LogMalformedStoreEntries(const std::string& path, const std::string& what, int count);
+
+template <class Value>
+class StoreFile {
+ public:
+  // The value of one entry, or nothing when it is malformed.
+  using ReadEntry = std::function<std::optional<Value>(const nlohmann::json&)>;
+
+  // `what` names the store in the log ("preference store"); `section` is the
+  // key of the object holding the entries ("values").
+  StoreFile(std::string what, std::string section, ReadEntry readEntry)
+      : what_(std::move(what)), section_(std::move(section)), readEntry_(std::move(readEntry)) {}
+
+  std::mutex& mutex() { return mutex_; }
+
+  // Loads the entries of `path` unless that is the file loaded. Caller holds mutex().
+  void EnsureLoaded(const std::string& path) {
+    if (loadedFrom_ && *loadedFrom_ == path) return;
+    loadedFrom_ = path;
+    entries_.clear();
+    const std::optional<nlohmann::json> section = ReadStoreSection(path, what_, section_);
+    if (!section) return;
+    int skipped = 0;
+    for (auto it = section->begin(); it != section->end(); ++it) {
+      if (std::optional<Value> value = readEntry_(*it)) {
+        entries_.emplace(it.key(), std::move(*value));
+      } else {
+        ++skipped;
+      }
+    }
+    if (skipped > 0) LogMalformedStoreEntries(path, what_, skipped);
+  }
+  // Forgets the entries; the next EnsureLoaded reads the file again. Caller holds mutex().
+  void Forget() {
+    loadedFrom_.reset();
+    entries_.clear();
+  }
+
+  // The entries loaded (empty before EnsureLoaded).
+  std::map<std::string, Value>& entries() { return entries_; }
+  // The file the entries came from; empty before EnsureLoaded.
+  std::string path() const { return loadedFrom_.value_or(std::string()); }
+
+ private:
+  std::string what_;
+  std::string section_;
+  ReadEntry readEntry_;
+  std::mutex mutex_;
+  std::optional<std::string> loadedFrom_;
+  std::map<std::string, Value> entries_;
+};
+
+}  // namespace eng
