@@ -69,8 +69,11 @@ void GDInfo::OnMoveEnd() {
 void GDInfo::Register() {
   eng::ComponentRegistry::Instance()
       .Register<GDInfo>(kTypeName)
-      .Property("Speed", [](GDInfo& g, const eng::Json& v) { g.Speed = v.get<float>(); })
-      .Property("text", [](GDInfo& g, const eng::Json& v) { g.textPath = v.get<std::string>(); });
+      .Property("Speed",
+                [](GDInfo& g, const eng::Json& v) { g.Speed = eng::TemplateValue::ReadFloat(v); })
+      .Property("text", [](GDInfo& g, const eng::Json& v) {
+        g.textPath = eng::TemplateValue::ReadString(v);
+      });
 }
 
 }  // namespace aero

@@ -10,11 +10,15 @@ namespace eng {
 void RegisterAudioComponents() {
   ComponentRegistry::Instance()
       .Register<AudioSource>("AudioSource")
-      .Property("clip", [](AudioSource& s, const Json& v) { s.SetClip(v.get<std::string>()); })
-      .Property("loop", [](AudioSource& s, const Json& v) { s.SetLoop(v.get<bool>()); })
-      .Property("volume", [](AudioSource& s, const Json& v) { s.SetVolume(v.get<float>()); })
-      .Property("playAtStart",
-                [](AudioSource& s, const Json& v) { s.SetPlayAtStart(v.get<bool>()); });
+      .Property("clip",
+                [](AudioSource& s, const Json& v) { s.SetClip(TemplateValue::ReadString(v)); })
+      .Property("loop",
+                [](AudioSource& s, const Json& v) { s.SetLoop(TemplateValue::ReadBool(v)); })
+      .Property("volume",
+                [](AudioSource& s, const Json& v) { s.SetVolume(TemplateValue::ReadFloat(v)); })
+      .Property("playAtStart", [](AudioSource& s, const Json& v) {
+        s.SetPlayAtStart(TemplateValue::ReadBool(v));
+      });
 }
 
 }  // namespace eng

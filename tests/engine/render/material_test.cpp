@@ -44,7 +44,7 @@ TEST_F(MaterialTest, ABadValueIsLoggedWithTheFieldAndTheRestLoads) {
   EXPECT_FLOAT_EQ(m->GetFloat("_BlurSize"), 0.5f);
   EXPECT_FALSE(m->HasProperty("_Glow"));
   const char* colour = R"(expected a colour ([r, g, b], [r, g, b, a] or "#RRGGBB", "#RRGGBBAA"))";
-  for (const std::string logged : {
+  for (const std::string& logged : {
            std::string("material color/Mat_5: color: ") + colour + ", saw [1,0]",
            std::string("material color/Mat_5: colors._Rim: ") + colour + ", saw \"blue\"",
            std::string(R"(material color/Mat_5: floats._Glow: expected a number, saw "much")"),
