@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/hook_call.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -103,13 +104,8 @@ void RoutineScheduler::Run(Entry& entry) {
   entry.running = false;
   if (entry.handle.done()) {
     if (std::exception_ptr error = entry.handle.promise().error) {
-      try {
-        std::rethrow_exception(error);
-      } catch (const std::exception& e) {
-        Log::Error("routine of " + entry.ownerName + " failed: " + e.what());
-      } catch (...) {
-        Log::Error("routine of " + entry.ownerName + " failed");
-      }
+      GuardedCall("routine of " + entry.ownerName + " failed: ",
+                  [&] { std::rethrow_exception(error); });
     }
     Finish(entry);
     ResumeParentOf(entry.id);
@@ -255,10 +251,13 @@ void RoutineScheduler::RunRoutineStep() {
     if (e.finished || e.running) continue;
     if (!OwnerReady(e)) continue;
     bool over = false;
-    try {
-      over = WaitOver(e);
-    } catch (const std::exception& ex) {
-      Log::Error("routine of " + e.ownerName + " failed: " + ex.what());
+    // The log line is built only on failure: this runs for every routine every frame.
+    const bool checked = detail::Guard(
+        [&] { over = WaitOver(e); },
+        [&](std::string_view message) {
+          Log::Error("routine of " + e.ownerName + " failed: " + std::string(message));
+        });
+    if (!checked) {
       Finish(e);
       continue;
     }
