@@ -81,6 +81,8 @@ class Behaviour : public Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool enableCalled_ = false;  // OnActivated ran and OnDeactivated has not since
+  // Order of creation in its scene (OnCreate): start and per-frame calls follow it.
+  std::uint64_t creationSerial_ = 0;
   std::map<std::string, std::function<Routine()>, std::less<>> routines_;
   std::map<std::string, std::function<void(const std::string&)>, std::less<>> methods_;
 };

@@ -102,6 +102,7 @@ void Scene::ActivateBehaviour(Behaviour& b) {
   Ref<Behaviour> ref(&b);
   if (!b.created_) {
     b.created_ = true;
+    b.creationSerial_ = nextSerial_++;
     behaviours_.push_back(ref);
     detail::CallHook(b.TypeName(), "OnCreate", [&b] { b.OnCreate(); });
     if (!ref) return;
@@ -238,15 +239,24 @@ void Scene::Destroy(Component* component, double delaySeconds) {
 }
 
 void Scene::RunStarts() {
-  for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
-    Behaviour* b = pendingStarts_[i].get();
+  // This step's batch, in creation order. A behaviour queued while it runs (one
+  // added or enabled in another's start call) waits for the next frame's step.
+  std::vector<std::pair<std::uint64_t, Ref<Behaviour>>> batch;
+  batch.reserve(pendingStarts_.size());
+  for (const Ref<Behaviour>& ref : pendingStarts_) {
+    if (Behaviour* b = ref.get()) batch.emplace_back(b->creationSerial_, ref);
+  }
+  pendingStarts_.clear();
+  std::stable_sort(batch.begin(), batch.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& entry : batch) {
+    Behaviour* b = entry.second.get();
     if (!b || b->started_) continue;
     b->startQueued_ = false;
     if (!b->enableCalled_ || b->destroyRequested()) continue;  // re-queued when enabled
     b->started_ = true;
     detail::CallHook(b->TypeName(), "OnStart", [b] { b->OnStart(); });
   }
-  pendingStarts_.clear();
 }
 
 namespace {

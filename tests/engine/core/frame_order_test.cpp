@@ -112,6 +112,36 @@ TEST_F(FrameOrderTest, UpdatesRunInCreationOrder) {
             (std::vector<std::string>{"first:update@1", "second:update@1", "third:update@1"}));
 }
 
+// Start calls follow creation order, not the order behaviours were queued in:
+// one created disabled and enabled after a newer one was created starts first.
+TEST_F(FrameOrderTest, StartCallsRunInCreationOrder) {
+  auto* older = scene.Create("Older")->Add<test::Recorder>(&log, "older");
+  older->SetEnabled(false);
+  host.RunFrames(1);
+  scene.Create("Newer")->Add<test::Recorder>(&log, "newer");
+  older->SetEnabled(true);
+  log.clear();
+  host.RunFrames(1);
+  std::vector<std::string> starts;
+  for (const auto& line : log) {
+    if (line.find("start") != std::string::npos) starts.push_back(line);
+  }
+  EXPECT_EQ(starts, (std::vector<std::string>{"older:start@2", "newer:start@2"}));
+}
+
+// A behaviour added in another's start call is created at once but starts in
+// the next frame's start step, and gets no call before that.
+TEST_F(FrameOrderTest, BehaviourAddedDuringAStartCallStartsNextFrame) {
+  struct Starter : Behaviour {
+    std::vector<std::string>* log = nullptr;
+    void OnStart() override { object().Add<test::Recorder>(log, "added"); }
+  };
+  scene.Create("S")->Add<Starter>()->log = &log;
+  host.RunFrames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"added:create@1", "added:enable@1", "added:start@2",
+                                           "added:fixed@2", "added:update@2", "added:late@2"}));
+}
+
 TEST_F(FrameOrderTest, DeactivationDisablesAndReactivationDoesNotStartAgain) {
   SceneObject* o = scene.Create("A");
   o->Add<test::Recorder>(&log);
