@@ -30,6 +30,8 @@
 
 namespace eng {
 
+class Scene;
+
 class Behaviour : public Component {
  public:
   Behaviour() = default;
@@ -76,6 +78,8 @@ class Behaviour : public Component {
  private:
   friend class Scene;
   friend class SceneObject;
+  // The scene of its object (null while it is not in one).
+  Scene* OwnScene() const;
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;

@@ -61,6 +61,10 @@ SceneObject* Scene::Create(std::string name, SceneObject* parent) {
 SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent,
                           bool keepWorldPlacement) {
   if (!tree) return nullptr;
+  // A tree placed under an object of another scene joins that scene.
+  if (parent && parent->scene_ && parent->scene_ != this) {
+    return parent->scene_->Adopt(std::move(tree), parent, keepWorldPlacement);
+  }
   SceneObject* raw = tree.get();
   const Vector3 position = raw->transform().localPosition();
   const Quaternion rotation = raw->transform().localRotation();
@@ -76,13 +80,13 @@ SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
     raw->transform().SetPosition(position);
     raw->transform().SetRotation(rotation);
   }
-  if (!parent || parent->inScene_) Attach(*raw);
+  if (!parent || parent->scene_) Attach(*raw);
   return raw;
 }
 
 void Scene::Attach(SceneObject& object) {
   object.ForEachInSubtree([this](SceneObject& o) {
-    o.inScene_ = true;
+    o.scene_ = this;
     if (o.serial_ == 0) o.serial_ = nextSerial_++;
   });
   if (!object.activeInTree()) return;
@@ -220,6 +224,8 @@ SceneObject* Scene::Instantiate(const SceneObject& original, Vector3 position, Q
 
 void Scene::Destroy(SceneObject* object, double delaySeconds) {
   if (!object || !object->alive()) return;
+  if (object->scene_ && object->scene_ != this)
+    return object->scene_->Destroy(object, delaySeconds);
   if (delaySeconds > 0) {
     delayed_.push_back({Time::Now() + delaySeconds, Ref<SceneObject>(object), {}});
     return;
@@ -230,6 +236,10 @@ void Scene::Destroy(SceneObject* object, double delaySeconds) {
 
 void Scene::Destroy(Component* component, double delaySeconds) {
   if (!component || !component->alive()) return;
+  if (Scene* own = component->attached() ? component->object().scene_ : nullptr;
+      own && own != this) {
+    return own->Destroy(component, delaySeconds);
+  }
   if (delaySeconds > 0) {
     delayed_.push_back({Time::Now() + delaySeconds, {}, Ref<Component>(component)});
     return;

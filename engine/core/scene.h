@@ -30,7 +30,8 @@ class Scene {
   // A new, active object under `parent` (a root when null).
   SceneObject* Create(std::string name, SceneObject* parent = nullptr);
   // Attaches a tree built outside the scene (templates, copies); runs the
-  // creation and enable calls of its behaviours when it is active.
+  // creation and enable calls of its behaviours when it is active. Under a
+  // parent of another scene, the tree joins the parent's scene.
   SceneObject* Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent,
                      bool keepWorldPlacement = false);
 
@@ -53,7 +54,8 @@ class Scene {
   static std::unique_ptr<SceneObject> CopyTree(const SceneObject& original);
 
   // Deferred: completes at the end of the current frame (or at the end of the
-  // first frame at or after now + delaySeconds). Until then the object is present.
+  // first frame at or after now + delaySeconds). Until then the object is
+  // present. An object of another scene is destroyed by its own scene.
   void Destroy(SceneObject* object, double delaySeconds = 0);
   void Destroy(Component* component, double delaySeconds = 0);
 
@@ -97,12 +99,16 @@ class Scene {
   bool dirty_ = false;
 };
 
-// Shorthands for the current scene.
+// Shorthands: the object's own scene destroys it (the current scene for one
+// that is in no scene).
 inline void Destroy(SceneObject* object, double delaySeconds = 0) {
-  Scene::Current().Destroy(object, delaySeconds);
+  if (!object) return;
+  (object->scene() ? *object->scene() : Scene::Current()).Destroy(object, delaySeconds);
 }
 inline void Destroy(Component* component, double delaySeconds = 0) {
-  Scene::Current().Destroy(component, delaySeconds);
+  if (!component) return;
+  Scene* own = component->attached() ? component->object().scene() : nullptr;
+  (own ? *own : Scene::Current()).Destroy(component, delaySeconds);
 }
 
 }  // namespace eng

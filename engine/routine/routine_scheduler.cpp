@@ -29,6 +29,15 @@ struct RoutineScheduler::Call {
   long long frame = 0;
 };
 
+namespace {
+// The scheduler resuming a routine right now: a nested routine joins the
+// scheduler of the routine that awaits it, whichever scene is current.
+RoutineScheduler*& Resuming() {
+  static RoutineScheduler* resuming = nullptr;
+  return resuming;
+}
+}  // namespace
+
 namespace detail {
 
 void BeginWait(WaitState& wait, WaitKind kind) {
@@ -42,7 +51,9 @@ void BeginWait(WaitState& wait, WaitKind kind) {
 }
 
 std::uint64_t StartNested(Routine&& routine) {
-  return RoutineScheduler::Current().StartNested(std::move(routine));
+  if (RoutineScheduler* scheduler = Resuming()) return scheduler->StartNested(std::move(routine));
+  Log::Error("nested routine awaited outside a running routine");
+  return 0;
 }
 
 }  // namespace detail
@@ -99,7 +110,9 @@ std::uint64_t RoutineScheduler::StartNested(Routine&& routine) {
 void RoutineScheduler::Run(Entry& entry) {
   entry.running = true;
   running_.push_back(&entry);
+  RoutineScheduler* outer = std::exchange(Resuming(), this);
   entry.handle.resume();
+  Resuming() = outer;
   running_.pop_back();
   entry.running = false;
   if (entry.handle.done()) {
