@@ -88,8 +88,10 @@ void FrameLoop::RunFrame(double dt) {
   // A small tolerance keeps dt == fixed step at exactly one step per frame.
   while (fixed > 0 && fixedAccumulator_ + 1e-9 >= fixed) {
     fixedAccumulator_ -= fixed;
+    Time::SetInFixedStep(true);
     scene_.RunFixedCalls();
     RunHooks(FramePhase::FixedStep);
+    Time::SetInFixedStep(false);
   }
   Input::BeginFrame();  // 5
   RunHooks(FramePhase::Input);

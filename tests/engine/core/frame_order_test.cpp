@@ -175,6 +175,32 @@ TEST_F(FrameOrderTest, FixedStepsFollowAccumulatedTime) {
             5);
 }
 
+// Inside a fixed step the frame time is the fixed step; outside it, the frame's dt.
+TEST_F(FrameOrderTest, FrameTimeReadsTheFixedStepInsideFixedCalls) {
+  struct Timer : Behaviour {
+    std::vector<std::string>* log = nullptr;
+    void Note(const char* where) { log->push_back(where + std::to_string(Time::FrameTime())); }
+    void OnStart() override { Note("start "); }
+    void OnFixedStep() override { Note("fixed "); }
+    void OnFrame() override { Note("update "); }
+    void OnLateFrame() override { Note("late "); }
+  };
+  Time::SetFixedStep(0.25);
+  host.SetFrameTime(0.5);
+  scene.Create("T")->Add<Timer>()->log = &log;
+  host.loop().AddHook(FramePhase::FixedStep,
+                      [this] { log.push_back("physics " + std::to_string(Time::FrameTime())); });
+  host.loop().AddHook(FramePhase::Render,
+                      [this] { log.push_back("render " + std::to_string(Time::FrameTime())); });
+  host.RunFrames(1);
+  const std::string half = std::to_string(0.5), quarter = std::to_string(0.25);
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "start " + half, "fixed " + quarter, "physics " + quarter, "fixed " + quarter,
+                     "physics " + quarter, "update " + half, "late " + half, "render " + half}));
+  EXPECT_FALSE(Time::inFixedStep());
+  EXPECT_EQ(Time::FrameTime(), 0.5);
+}
+
 TEST_F(FrameOrderTest, QuitEndsTheLoopAfterTheFrameThenDeliversQuitCalls) {
   struct Quitter : Behaviour {
     int updates = 0;
