@@ -92,11 +92,7 @@ void Scene::Attach(SceneObject& object) {
   if (!object.activeInTree()) return;
   object.ForEachInSubtree([this](SceneObject& o) {
     if (!o.activeInTree()) return;
-    std::vector<Ref<Behaviour>> behaviours;
-    for (const auto& c : o.components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
-    }
-    for (const auto& ref : behaviours) {
+    for (const auto& ref : o.BehaviourRefs()) {
       if (Behaviour* b = ref.get()) ActivateBehaviour(*b);
     }
   });
@@ -144,13 +140,17 @@ SceneObject* Scene::Find(std::string_view nameOrPath) const {
     }
     return nullptr;
   }
+  return FirstActive([nameOrPath](SceneObject& o) { return o.name() == nameOrPath; });
+}
+
+SceneObject* Scene::FirstActive(const std::function<bool(SceneObject&)>& match) const {
   std::vector<SceneObject*> stack;
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
     if (!o->ownActive()) continue;
-    if (o->name() == nameOrPath) return o;
+    if (match(*o)) return o;
     for (std::size_t i = o->childCount(); i-- > 0;) stack.push_back(o->child(i));
   }
   return nullptr;
@@ -158,15 +158,10 @@ SceneObject* Scene::Find(std::string_view nameOrPath) const {
 
 std::vector<SceneObject*> Scene::FindAllByTag(std::string_view tag) const {
   std::vector<SceneObject*> found;
-  std::vector<SceneObject*> stack;
-  for (const auto& root : roots_) stack.push_back(root.get());
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    if (!o->ownActive()) continue;
-    if (o->tag() == tag) found.push_back(o);
-    for (std::size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->child(i));
-  }
+  FirstActive([&found, tag](SceneObject& o) {
+    if (o.tag() == tag) found.push_back(&o);
+    return false;
+  });
   std::sort(found.begin(), found.end(),
             [](const SceneObject* a, const SceneObject* b) { return a->serial() < b->serial(); });
   return found;
@@ -203,20 +198,28 @@ std::unique_ptr<SceneObject> Scene::CopyTree(const SceneObject& original) {
 
 SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent,
                                 bool keepWorldPlacement) {
-  auto copy = CopyTree(original);
-  copy->SetName(original.name() + "(Clone)");
   if (!parent || keepWorldPlacement) {
-    copy->transform_.SetLocalPosition(original.transform().position());
-    copy->transform_.SetLocalRotation(original.transform().rotation());
-    return Adopt(std::move(copy), parent, parent != nullptr);
+    return AdoptCopy(CopyTree(original), parent, original.transform().position(),
+                     original.transform().rotation());
   }
-  return Adopt(std::move(copy), parent, false);
+  return AdoptCopy(CopyTree(original), parent);
 }
 
 SceneObject* Scene::Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
                                 SceneObject* parent) {
-  auto copy = CopyTree(original);
-  copy->SetName(original.name() + "(Clone)");
+  return AdoptCopy(CopyTree(original), parent, position, rotation);
+}
+
+SceneObject* Scene::AdoptCopy(std::unique_ptr<SceneObject> copy, SceneObject* parent) {
+  if (!copy) return nullptr;
+  copy->SetName(copy->name() + "(Clone)");
+  return Adopt(std::move(copy), parent, false);
+}
+
+SceneObject* Scene::AdoptCopy(std::unique_ptr<SceneObject> copy, SceneObject* parent,
+                              Vector3 position, Quaternion rotation) {
+  if (!copy) return nullptr;
+  copy->SetName(copy->name() + "(Clone)");
   copy->transform_.SetLocalPosition(position);
   copy->transform_.SetLocalRotation(rotation);
   return Adopt(std::move(copy), parent, true);
@@ -224,8 +227,9 @@ SceneObject* Scene::Instantiate(const SceneObject& original, Vector3 position, Q
 
 void Scene::Destroy(SceneObject* object, double delaySeconds) {
   if (!object || !object->alive()) return;
-  if (object->scene_ && object->scene_ != this)
+  if (object->scene_ && object->scene_ != this) {
     return object->scene_->Destroy(object, delaySeconds);
+  }
   if (delaySeconds > 0) {
     delayed_.push_back({Time::Now() + delaySeconds, Ref<SceneObject>(object), {}});
     return;
@@ -328,9 +332,8 @@ void Scene::Teardown(SceneObject& object) {
   std::vector<Ref<Behaviour>> behaviours;
   object.ForEachInSubtree([&behaviours](SceneObject& o) {
     o.destroyRequested_ = true;
-    for (const auto& c : o.components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
-    }
+    const std::vector<Ref<Behaviour>> own = o.BehaviourRefs();
+    behaviours.insert(behaviours.end(), own.begin(), own.end());
   });
   for (const auto& r : behaviours) {
     if (Behaviour* b = r.get()) DeactivateBehaviour(*b);

@@ -2,6 +2,7 @@
 // The scene: owns the root objects, keeps behaviours in creation order, the
 // routine scheduler, pending starts and pending destructions. One scene is
 // current at a time (the one constructed last and still alive).
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,12 @@ class Scene {
   SceneObject* Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
                            SceneObject* parent = nullptr);
   static std::unique_ptr<SceneObject> CopyTree(const SceneObject& original);
+  // The one place copies (of objects or templates) are named and adopted: the
+  // copy's root is named after it plus "(Clone)", then adopted under `parent`
+  // keeping its local placement, or placed at a world position and rotation.
+  SceneObject* AdoptCopy(std::unique_ptr<SceneObject> copy, SceneObject* parent);
+  SceneObject* AdoptCopy(std::unique_ptr<SceneObject> copy, SceneObject* parent, Vector3 position,
+                         Quaternion rotation);
 
   // Deferred: completes at the end of the current frame (or at the end of the
   // first frame at or after now + delaySeconds). Until then the object is
@@ -75,6 +82,8 @@ class Scene {
   friend class SceneObject;
   friend class Behaviour;
   void Attach(SceneObject& object);
+  // Depth first over the active objects (roots in order); the first match.
+  SceneObject* FirstActive(const std::function<bool(SceneObject&)>& match) const;
   // Creation (once), enable and start queueing of a behaviour that is now
   // active and enabled; and the reverse.
   void ActivateBehaviour(Behaviour& behaviour);

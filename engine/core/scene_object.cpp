@@ -56,11 +56,7 @@ void SceneObject::UpdateTreeState(bool wasActive) {
   if (wasActive == now) return;
   Scene& scene = *scene_;
   ForEachInSubtree([&](SceneObject& o) {
-    std::vector<Ref<Behaviour>> behaviours;
-    for (const auto& c : o.components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
-    }
-    for (const auto& ref : behaviours) {
+    for (const auto& ref : o.BehaviourRefs()) {
       Behaviour* b = ref.get();
       if (!b) continue;
       if (now) {
@@ -155,23 +151,25 @@ std::vector<std::unique_ptr<SceneObject>>* SceneObject::Siblings() const {
 }
 
 void SceneObject::MoveToFirstSibling() {
-  std::vector<std::unique_ptr<SceneObject>>* siblings = Siblings();
-  if (!siblings) return;
-  auto& list = *siblings;
-  auto it =
-      std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
-  if (it == list.end()) return;
-  std::rotate(list.begin(), it, it + 1);
+  MoveAmongSiblings(true);
 }
 
 void SceneObject::MoveToLastSibling() {
+  MoveAmongSiblings(false);
+}
+
+void SceneObject::MoveAmongSiblings(bool toFirst) {
   std::vector<std::unique_ptr<SceneObject>>* siblings = Siblings();
   if (!siblings) return;
   auto& list = *siblings;
   auto it =
       std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
   if (it == list.end()) return;
-  std::rotate(it, it + 1, list.end());
+  if (toFirst) {
+    std::rotate(list.begin(), it, it + 1);
+  } else {
+    std::rotate(it, it + 1, list.end());
+  }
 }
 
 std::size_t SceneObject::siblingIndex() const {
@@ -201,13 +199,17 @@ Component* SceneObject::Add(std::unique_ptr<Component> component) {
   return raw;
 }
 
-bool SceneObject::CallByName(std::string_view method, const std::string& argument) {
+std::vector<Ref<Behaviour>> SceneObject::BehaviourRefs() const {
   std::vector<Ref<Behaviour>> behaviours;
   for (const auto& c : components_) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
   }
+  return behaviours;
+}
+
+bool SceneObject::CallByName(std::string_view method, const std::string& argument) {
   bool handled = false;
-  for (const auto& ref : behaviours) {
+  for (const auto& ref : BehaviourRefs()) {
     if (Behaviour* b = ref.get()) handled = b->CallMethod(method, argument) || handled;
   }
   return handled;

@@ -128,9 +128,13 @@ class SceneObject : public Object {
   // Recomputes the cached activity of this subtree from the parent's.
   void RefreshActivity();
   void ForEachInSubtree(const std::function<void(SceneObject&)>& fn);
+  // Weak handles to this object's behaviours, in order: a snapshot to call
+  // them through while the calls add or remove components.
+  std::vector<Ref<Behaviour>> BehaviourRefs() const;
   // The list this object stands in (its parent's children or its scene's
   // roots); null for the root of a detached tree.
   std::vector<std::unique_ptr<SceneObject>>* Siblings() const;
+  void MoveAmongSiblings(bool toFirst);
 
   std::string name_;
   std::string tag_;
