@@ -3,6 +3,7 @@
 #include <exception>
 #include <mutex>
 
+#include "engine/core/hook_call.h"
 #include "engine/core/log.h"
 
 namespace aero {
@@ -31,13 +32,7 @@ void MsgDispatcher::Dispatch(NetMsg* message) {
   if (it == handlers_.end()) return;
   // A copy, so a handler that removes or replaces itself is not destroyed while it runs.
   const MsgHandler handler = it->second;
-  try {
-    handler(*message);
-  } catch (const std::exception& e) {
-    eng::Log::Error(e.what());
-  } catch (...) {
-    eng::Log::Error("unknown exception");
-  }
+  eng::GuardedCall("", [&] { handler(*message); });
 }
 
 std::unique_ptr<NetMsg> MsgDispatcher::TakeFirst() {
@@ -50,16 +45,16 @@ std::unique_ptr<NetMsg> MsgDispatcher::TakeFirst() {
 
 void MsgDispatcher::DispatchPending() {
   for (int i = 0; i < maxPerFrame; ++i) {
-    std::unique_ptr<NetMsg> message;
-    try {
-      message = TakeFirst();
-      if (!message) break;
-      Dispatch(message.get());
-    } catch (const std::exception& e) {
-      eng::Log::Info(std::string("刷新函数：") + e.what());
-    } catch (...) {
-      eng::Log::Info("刷新函数：unknown exception");
-    }
+    bool drained = false;
+    eng::GuardedCall(
+        "刷新函数：",
+        [&] {
+          const std::unique_ptr<NetMsg> message = TakeFirst();
+          drained = !message;
+          if (message) Dispatch(message.get());
+        },
+        eng::LogLevel::Info);
+    if (drained) break;
   }
 }
 

@@ -163,22 +163,14 @@ std::unique_ptr<SceneObject> Templates::Build(const Json& description, std::stri
 SceneObject* Templates::Instantiate(std::string_view name, SceneObject* parent) {
   const Json* description = Load(name);
   if (!description) return nullptr;
-  std::unique_ptr<SceneObject> tree = Build(*description, name);
-  if (!tree) return nullptr;
-  tree->SetName(tree->name() + "(Clone)");
-  return Scene::Current().Adopt(std::move(tree), parent, false);
+  return Scene::Current().AdoptCopy(Build(*description, name), parent);
 }
 
 SceneObject* Templates::Instantiate(std::string_view name, Vector3 position, Quaternion rotation,
                                     SceneObject* parent) {
   const Json* description = Load(name);
   if (!description) return nullptr;
-  std::unique_ptr<SceneObject> tree = Build(*description, name);
-  if (!tree) return nullptr;
-  tree->SetName(tree->name() + "(Clone)");
-  tree->transform().SetLocalPosition(position);
-  tree->transform().SetLocalRotation(rotation);
-  return Scene::Current().Adopt(std::move(tree), parent, true);
+  return Scene::Current().AdoptCopy(Build(*description, name), parent, position, rotation);
 }
 
 }  // namespace eng

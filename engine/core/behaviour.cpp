@@ -22,11 +22,15 @@ void Behaviour::SetEnabled(bool enabled) {
   SceneObject& o = object();
   if (!o.inScene() || !o.activeInTree()) return;
   if (enabled) {
-    Scene::Current().ActivateBehaviour(*this);
+    o.scene()->ActivateBehaviour(*this);
   } else if (enableCalled_) {
     enableCalled_ = false;
     detail::CallHook(TypeName(), "OnDeactivated", [this] { OnDeactivated(); });
   }
+}
+
+Scene* Behaviour::OwnScene() const {
+  return attached() ? object().scene() : nullptr;
 }
 
 bool Behaviour::enabledInTree() const {
@@ -39,7 +43,7 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     Log::Error(std::string("routine not started: ") + object().name() + " is inactive");
     return {};
   }
-  return Scene::Current().routines().Start(*this, std::move(routine));
+  return object().scene()->routines().Start(*this, std::move(routine));
 }
 
 RoutineHandle Behaviour::StartRoutine(std::string_view name) {
@@ -52,11 +56,11 @@ RoutineHandle Behaviour::StartRoutine(std::string_view name) {
 }
 
 void Behaviour::StopRoutine(RoutineHandle handle) {
-  if (Scene* scene = Scene::CurrentOrNull()) scene->routines().Stop(handle);
+  if (Scene* scene = OwnScene()) scene->routines().Stop(handle);
 }
 
 void Behaviour::StopAllRoutines() {
-  if (Scene* scene = Scene::CurrentOrNull()) scene->routines().StopAllOf(this);
+  if (Scene* scene = OwnScene()) scene->routines().StopAllOf(this);
 }
 
 void Behaviour::RegisterRoutine(std::string name, std::function<Routine()> factory) {
@@ -80,11 +84,17 @@ void Behaviour::DelayCall(std::string_view name, double seconds) {
     Log::Error("delayed call of an unknown method: " + std::string(name));
     return;
   }
-  Scene::Current().routines().DelayCall(*this, std::string(name), seconds);
+  // One not yet in a scene keeps its call in the current scene's list.
+  Scene* scene = OwnScene();
+  (scene ? *scene : Scene::Current()).routines().DelayCall(*this, std::string(name), seconds);
 }
 
 void Behaviour::CancelDelayedCall(std::string_view name) {
-  if (Scene* scene = Scene::CurrentOrNull()) scene->routines().CancelDelayedCall(this, name);
+  if (Scene* scene = OwnScene()) {
+    scene->routines().CancelDelayedCall(this, name);
+  } else if (Scene* current = Scene::CurrentOrNull()) {
+    current->routines().CancelDelayedCall(this, name);
+  }
 }
 
 }  // namespace eng

@@ -30,6 +30,8 @@
 
 namespace eng {
 
+class Scene;
+
 class Behaviour : public Component {
  public:
   Behaviour() = default;
@@ -76,11 +78,15 @@ class Behaviour : public Component {
  private:
   friend class Scene;
   friend class SceneObject;
+  // The scene of its object (null while it is not in one).
+  Scene* OwnScene() const;
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
   bool startQueued_ = false;
   bool enableCalled_ = false;  // OnActivated ran and OnDeactivated has not since
+  // Order of creation in its scene (OnCreate): start and per-frame calls follow it.
+  std::uint64_t creationSerial_ = 0;
   std::map<std::string, std::function<Routine()>, std::less<>> routines_;
   std::map<std::string, std::function<void(const std::string&)>, std::less<>> methods_;
 };

@@ -1,22 +1,57 @@
 #pragma once
-// Runs one behaviour hook; an exception escaping it is logged at error level
-// and goes no further, so one failing behaviour never stops the frame.
+// The one guard for calls into code the caller does not trust to stay quiet:
+// behaviour hooks, frame-loop hooks, message handlers, listeners, platform and
+// worker callbacks, tween steps. An exception escaping the call is logged and
+// goes no further, so one failing piece never stops the frame or the loop that
+// made the call. Catching an error that is really handled (a parse, a bad
+// file) stays where it is handled; this is only for "log it and go on".
 #include <exception>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/log.h"
 
-namespace eng::detail {
+namespace eng {
 
-template <class Fn>
-void CallHook(const char* typeName, const char* hook, Fn&& fn) {
+namespace detail {
+
+// The one catch set: runs fn and hands the message of an exception escaping
+// it to report(std::string_view). True when fn returned normally.
+template <class Fn, class Report>
+bool Guard(Fn&& fn, Report&& report) {
   try {
-    fn();
+    std::forward<Fn>(fn)();
+    return true;
   } catch (const std::exception& e) {
-    Log::Error(std::string(typeName) + "." + hook + ": " + e.what());
+    report(std::string_view(e.what()));
   } catch (...) {
-    Log::Error(std::string(typeName) + "." + hook + ": unknown exception");
+    report(std::string_view("unknown exception"));
   }
+  return false;
 }
 
-}  // namespace eng::detail
+}  // namespace detail
+
+// Runs fn. An exception escaping it is logged at `level` as `prefix` followed
+// by its message ("unknown exception" for one that is not a std::exception).
+// True when fn returned normally.
+template <class Fn>
+bool GuardedCall(std::string_view prefix, Fn&& fn, LogLevel level = LogLevel::Error) {
+  return detail::Guard(std::forward<Fn>(fn), [&](std::string_view message) {
+    Log::Write(level, std::string(prefix).append(message));
+  });
+}
+
+namespace detail {
+
+// A behaviour or widget hook, logged as "<type>.<hook>: <message>".
+template <class Fn>
+bool CallHook(std::string_view typeName, std::string_view hook, Fn&& fn) {
+  return Guard(std::forward<Fn>(fn), [&](std::string_view message) {
+    Log::Error(std::string(typeName).append(".").append(hook).append(": ").append(message));
+  });
+}
+
+}  // namespace detail
+}  // namespace eng

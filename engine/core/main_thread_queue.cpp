@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/hook_call.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -18,13 +19,7 @@ void MainThreadQueue::Drain() {
     std::lock_guard lock(mutex_);
     batch.swap(pending_);
   }
-  for (auto& work : batch) {
-    try {
-      work();
-    } catch (const std::exception& e) {
-      Log::Error(std::string("main-thread callback failed: ") + e.what());
-    }
-  }
+  for (auto& work : batch) GuardedCall("main-thread callback failed: ", work);
 }
 
 bool MainThreadQueue::Empty() const {

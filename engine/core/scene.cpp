@@ -61,6 +61,10 @@ SceneObject* Scene::Create(std::string name, SceneObject* parent) {
 SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent,
                           bool keepWorldPlacement) {
   if (!tree) return nullptr;
+  // A tree placed under an object of another scene joins that scene.
+  if (parent && parent->scene_ && parent->scene_ != this) {
+    return parent->scene_->Adopt(std::move(tree), parent, keepWorldPlacement);
+  }
   SceneObject* raw = tree.get();
   const Vector3 position = raw->transform().localPosition();
   const Quaternion rotation = raw->transform().localRotation();
@@ -76,23 +80,19 @@ SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
     raw->transform().SetPosition(position);
     raw->transform().SetRotation(rotation);
   }
-  if (!parent || parent->inScene_) Attach(*raw);
+  if (!parent || parent->scene_) Attach(*raw);
   return raw;
 }
 
 void Scene::Attach(SceneObject& object) {
   object.ForEachInSubtree([this](SceneObject& o) {
-    o.inScene_ = true;
+    o.scene_ = this;
     if (o.serial_ == 0) o.serial_ = nextSerial_++;
   });
   if (!object.activeInTree()) return;
   object.ForEachInSubtree([this](SceneObject& o) {
     if (!o.activeInTree()) return;
-    std::vector<Ref<Behaviour>> behaviours;
-    for (const auto& c : o.components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
-    }
-    for (const auto& ref : behaviours) {
+    for (const auto& ref : o.BehaviourRefs()) {
       if (Behaviour* b = ref.get()) ActivateBehaviour(*b);
     }
   });
@@ -102,6 +102,7 @@ void Scene::ActivateBehaviour(Behaviour& b) {
   Ref<Behaviour> ref(&b);
   if (!b.created_) {
     b.created_ = true;
+    b.creationSerial_ = nextSerial_++;
     behaviours_.push_back(ref);
     detail::CallHook(b.TypeName(), "OnCreate", [&b] { b.OnCreate(); });
     if (!ref) return;
@@ -139,13 +140,17 @@ SceneObject* Scene::Find(std::string_view nameOrPath) const {
     }
     return nullptr;
   }
+  return FirstActive([nameOrPath](SceneObject& o) { return o.name() == nameOrPath; });
+}
+
+SceneObject* Scene::FirstActive(const std::function<bool(SceneObject&)>& match) const {
   std::vector<SceneObject*> stack;
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
   while (!stack.empty()) {
     SceneObject* o = stack.back();
     stack.pop_back();
     if (!o->ownActive()) continue;
-    if (o->name() == nameOrPath) return o;
+    if (match(*o)) return o;
     for (std::size_t i = o->childCount(); i-- > 0;) stack.push_back(o->child(i));
   }
   return nullptr;
@@ -153,15 +158,10 @@ SceneObject* Scene::Find(std::string_view nameOrPath) const {
 
 std::vector<SceneObject*> Scene::FindAllByTag(std::string_view tag) const {
   std::vector<SceneObject*> found;
-  std::vector<SceneObject*> stack;
-  for (const auto& root : roots_) stack.push_back(root.get());
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    if (!o->ownActive()) continue;
-    if (o->tag() == tag) found.push_back(o);
-    for (std::size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->child(i));
-  }
+  FirstActive([&found, tag](SceneObject& o) {
+    if (o.tag() == tag) found.push_back(&o);
+    return false;
+  });
   std::sort(found.begin(), found.end(),
             [](const SceneObject* a, const SceneObject* b) { return a->serial() < b->serial(); });
   return found;
@@ -198,20 +198,28 @@ std::unique_ptr<SceneObject> Scene::CopyTree(const SceneObject& original) {
 
 SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent,
                                 bool keepWorldPlacement) {
-  auto copy = CopyTree(original);
-  copy->SetName(original.name() + "(Clone)");
   if (!parent || keepWorldPlacement) {
-    copy->transform_.SetLocalPosition(original.transform().position());
-    copy->transform_.SetLocalRotation(original.transform().rotation());
-    return Adopt(std::move(copy), parent, parent != nullptr);
+    return AdoptCopy(CopyTree(original), parent, original.transform().position(),
+                     original.transform().rotation());
   }
-  return Adopt(std::move(copy), parent, false);
+  return AdoptCopy(CopyTree(original), parent);
 }
 
 SceneObject* Scene::Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
                                 SceneObject* parent) {
-  auto copy = CopyTree(original);
-  copy->SetName(original.name() + "(Clone)");
+  return AdoptCopy(CopyTree(original), parent, position, rotation);
+}
+
+SceneObject* Scene::AdoptCopy(std::unique_ptr<SceneObject> copy, SceneObject* parent) {
+  if (!copy) return nullptr;
+  copy->SetName(copy->name() + "(Clone)");
+  return Adopt(std::move(copy), parent, false);
+}
+
+SceneObject* Scene::AdoptCopy(std::unique_ptr<SceneObject> copy, SceneObject* parent,
+                              Vector3 position, Quaternion rotation) {
+  if (!copy) return nullptr;
+  copy->SetName(copy->name() + "(Clone)");
   copy->transform_.SetLocalPosition(position);
   copy->transform_.SetLocalRotation(rotation);
   return Adopt(std::move(copy), parent, true);
@@ -219,6 +227,9 @@ SceneObject* Scene::Instantiate(const SceneObject& original, Vector3 position, Q
 
 void Scene::Destroy(SceneObject* object, double delaySeconds) {
   if (!object || !object->alive()) return;
+  if (object->scene_ && object->scene_ != this) {
+    return object->scene_->Destroy(object, delaySeconds);
+  }
   if (delaySeconds > 0) {
     delayed_.push_back({Time::Now() + delaySeconds, Ref<SceneObject>(object), {}});
     return;
@@ -229,6 +240,10 @@ void Scene::Destroy(SceneObject* object, double delaySeconds) {
 
 void Scene::Destroy(Component* component, double delaySeconds) {
   if (!component || !component->alive()) return;
+  if (Scene* own = component->attached() ? component->object().scene_ : nullptr;
+      own && own != this) {
+    return own->Destroy(component, delaySeconds);
+  }
   if (delaySeconds > 0) {
     delayed_.push_back({Time::Now() + delaySeconds, {}, Ref<Component>(component)});
     return;
@@ -238,15 +253,24 @@ void Scene::Destroy(Component* component, double delaySeconds) {
 }
 
 void Scene::RunStarts() {
-  for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
-    Behaviour* b = pendingStarts_[i].get();
+  // This step's batch, in creation order. A behaviour queued while it runs (one
+  // added or enabled in another's start call) waits for the next frame's step.
+  std::vector<std::pair<std::uint64_t, Ref<Behaviour>>> batch;
+  batch.reserve(pendingStarts_.size());
+  for (const Ref<Behaviour>& ref : pendingStarts_) {
+    if (Behaviour* b = ref.get()) batch.emplace_back(b->creationSerial_, ref);
+  }
+  pendingStarts_.clear();
+  std::stable_sort(batch.begin(), batch.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& entry : batch) {
+    Behaviour* b = entry.second.get();
     if (!b || b->started_) continue;
     b->startQueued_ = false;
     if (!b->enableCalled_ || b->destroyRequested()) continue;  // re-queued when enabled
     b->started_ = true;
     detail::CallHook(b->TypeName(), "OnStart", [b] { b->OnStart(); });
   }
-  pendingStarts_.clear();
 }
 
 namespace {
@@ -308,9 +332,8 @@ void Scene::Teardown(SceneObject& object) {
   std::vector<Ref<Behaviour>> behaviours;
   object.ForEachInSubtree([&behaviours](SceneObject& o) {
     o.destroyRequested_ = true;
-    for (const auto& c : o.components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
-    }
+    const std::vector<Ref<Behaviour>> own = o.BehaviourRefs();
+    behaviours.insert(behaviours.end(), own.begin(), own.end());
   });
   for (const auto& r : behaviours) {
     if (Behaviour* b = r.get()) DeactivateBehaviour(*b);

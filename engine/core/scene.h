@@ -2,6 +2,7 @@
 // The scene: owns the root objects, keeps behaviours in creation order, the
 // routine scheduler, pending starts and pending destructions. One scene is
 // current at a time (the one constructed last and still alive).
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,7 +31,8 @@ class Scene {
   // A new, active object under `parent` (a root when null).
   SceneObject* Create(std::string name, SceneObject* parent = nullptr);
   // Attaches a tree built outside the scene (templates, copies); runs the
-  // creation and enable calls of its behaviours when it is active.
+  // creation and enable calls of its behaviours when it is active. Under a
+  // parent of another scene, the tree joins the parent's scene.
   SceneObject* Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent,
                      bool keepWorldPlacement = false);
 
@@ -51,9 +53,16 @@ class Scene {
   SceneObject* Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
                            SceneObject* parent = nullptr);
   static std::unique_ptr<SceneObject> CopyTree(const SceneObject& original);
+  // The one place copies (of objects or templates) are named and adopted: the
+  // copy's root is named after it plus "(Clone)", then adopted under `parent`
+  // keeping its local placement, or placed at a world position and rotation.
+  SceneObject* AdoptCopy(std::unique_ptr<SceneObject> copy, SceneObject* parent);
+  SceneObject* AdoptCopy(std::unique_ptr<SceneObject> copy, SceneObject* parent, Vector3 position,
+                         Quaternion rotation);
 
   // Deferred: completes at the end of the current frame (or at the end of the
-  // first frame at or after now + delaySeconds). Until then the object is present.
+  // first frame at or after now + delaySeconds). Until then the object is
+  // present. An object of another scene is destroyed by its own scene.
   void Destroy(SceneObject* object, double delaySeconds = 0);
   void Destroy(Component* component, double delaySeconds = 0);
 
@@ -73,6 +82,8 @@ class Scene {
   friend class SceneObject;
   friend class Behaviour;
   void Attach(SceneObject& object);
+  // Depth first over the active objects (roots in order); the first match.
+  SceneObject* FirstActive(const std::function<bool(SceneObject&)>& match) const;
   // Creation (once), enable and start queueing of a behaviour that is now
   // active and enabled; and the reverse.
   void ActivateBehaviour(Behaviour& behaviour);
@@ -97,12 +108,16 @@ class Scene {
   bool dirty_ = false;
 };
 
-// Shorthands for the current scene.
+// Shorthands: the object's own scene destroys it (the current scene for one
+// that is in no scene).
 inline void Destroy(SceneObject* object, double delaySeconds = 0) {
-  Scene::Current().Destroy(object, delaySeconds);
+  if (!object) return;
+  (object->scene() ? *object->scene() : Scene::Current()).Destroy(object, delaySeconds);
 }
 inline void Destroy(Component* component, double delaySeconds = 0) {
-  Scene::Current().Destroy(component, delaySeconds);
+  if (!component) return;
+  Scene* own = component->attached() ? component->object().scene() : nullptr;
+  (own ? *own : Scene::Current()).Destroy(component, delaySeconds);
 }
 
 }  // namespace eng

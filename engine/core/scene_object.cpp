@@ -51,16 +51,12 @@ void SceneObject::ForEachInSubtree(const std::function<void(SceneObject&)>& fn) 
 }
 
 void SceneObject::UpdateTreeState(bool wasActive) {
-  if (!inScene_) return;
+  if (!scene_) return;
   const bool now = activeInTree();
   if (wasActive == now) return;
-  Scene& scene = Scene::Current();
+  Scene& scene = *scene_;
   ForEachInSubtree([&](SceneObject& o) {
-    std::vector<Ref<Behaviour>> behaviours;
-    for (const auto& c : o.components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
-    }
-    for (const auto& ref : behaviours) {
+    for (const auto& ref : o.BehaviourRefs()) {
       Behaviour* b = ref.get();
       if (!b) continue;
       if (now) {
@@ -100,34 +96,31 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
       return;
     }
   }
+  if (parent && parent->scene_ != scene_) {
+    Log::Error("SetParent: " + name_ + " and " + parent->name_ + " are not in the same scene");
+    return;
+  }
   const Vector3 worldPosition = transform_.position();
   const Quaternion worldRotation = transform_.rotation();
   const Vector3 worldScale = transform_.worldScale();
   const bool wasActive = activeInTree();
 
-  std::vector<std::unique_ptr<SceneObject>>* from = nullptr;
-  if (parent_) {
-    from = &parent_->children_;
-  } else if (inScene_) {
-    from = &Scene::Current().roots_;
-  }
-  std::unique_ptr<SceneObject> self;
-  if (from) {
-    auto it =
-        std::find_if(from->begin(), from->end(), [this](const auto& p) { return p.get() == this; });
-    if (it == from->end()) return;
-    self = std::move(*it);
-    from->erase(it);
-  } else {
+  std::vector<std::unique_ptr<SceneObject>>* from = Siblings();
+  if (!from || (!parent && !scene_)) {
     Log::Error("SetParent: " + name_ + " is not part of the scene");
     return;
   }
+  auto it =
+      std::find_if(from->begin(), from->end(), [this](const auto& p) { return p.get() == this; });
+  if (it == from->end()) return;
+  std::unique_ptr<SceneObject> self = std::move(*it);
+  from->erase(it);
   parent_ = parent;
   RefreshActivity();
   if (parent) {
     parent->children_.push_back(std::move(self));
   } else {
-    Scene::Current().roots_.push_back(std::move(self));
+    scene_->roots_.push_back(std::move(self));
   }
   if (keepWorldPlacement) {
     transform_.SetPosition(worldPosition);
@@ -141,7 +134,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
 }
 
 void SceneObject::AddDetachedChild(std::unique_ptr<SceneObject> child) {
-  if (!child || child->inScene_ || child->parent_) {
+  if (!child || child->scene_ || child->parent_) {
     Log::Error("AddDetachedChild: the child is already placed");
     return;
   }
@@ -149,27 +142,40 @@ void SceneObject::AddDetachedChild(std::unique_ptr<SceneObject> child) {
   child->RefreshActivity();
   SceneObject* raw = child.get();
   children_.push_back(std::move(child));
-  if (inScene_) Scene::Current().Attach(*raw);
+  if (scene_) scene_->Attach(*raw);
+}
+
+std::vector<std::unique_ptr<SceneObject>>* SceneObject::Siblings() const {
+  if (parent_) return &parent_->children_;
+  return scene_ ? &scene_->roots_ : nullptr;
 }
 
 void SceneObject::MoveToFirstSibling() {
-  auto& list = parent_ ? parent_->children_ : Scene::Current().roots_;
-  auto it =
-      std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
-  if (it == list.end()) return;
-  std::rotate(list.begin(), it, it + 1);
+  MoveAmongSiblings(true);
 }
 
 void SceneObject::MoveToLastSibling() {
-  auto& list = parent_ ? parent_->children_ : Scene::Current().roots_;
+  MoveAmongSiblings(false);
+}
+
+void SceneObject::MoveAmongSiblings(bool toFirst) {
+  std::vector<std::unique_ptr<SceneObject>>* siblings = Siblings();
+  if (!siblings) return;
+  auto& list = *siblings;
   auto it =
       std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
   if (it == list.end()) return;
-  std::rotate(it, it + 1, list.end());
+  if (toFirst) {
+    std::rotate(list.begin(), it, it + 1);
+  } else {
+    std::rotate(it, it + 1, list.end());
+  }
 }
 
 std::size_t SceneObject::siblingIndex() const {
-  const auto& list = parent_ ? parent_->children_ : Scene::Current().roots_;
+  const std::vector<std::unique_ptr<SceneObject>>* siblings = Siblings();
+  if (!siblings) return 0;
+  const auto& list = *siblings;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i].get() == this) return i;
   }
@@ -187,19 +193,23 @@ Component* SceneObject::Add(std::unique_ptr<Component> component) {
   component->owner_ = this;
   Component* raw = component.get();
   components_.push_back(std::move(component));
-  if (inScene_ && activeInTree()) {
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) Scene::Current().ActivateBehaviour(*b);
+  if (scene_ && activeInTree()) {
+    if (auto* b = dynamic_cast<Behaviour*>(raw)) scene_->ActivateBehaviour(*b);
   }
   return raw;
 }
 
-bool SceneObject::CallByName(std::string_view method, const std::string& argument) {
+std::vector<Ref<Behaviour>> SceneObject::BehaviourRefs() const {
   std::vector<Ref<Behaviour>> behaviours;
   for (const auto& c : components_) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
   }
+  return behaviours;
+}
+
+bool SceneObject::CallByName(std::string_view method, const std::string& argument) {
   bool handled = false;
-  for (const auto& ref : behaviours) {
+  for (const auto& ref : BehaviourRefs()) {
     if (Behaviour* b = ref.get()) handled = b->CallMethod(method, argument) || handled;
   }
   return handled;

@@ -45,8 +45,8 @@ class SceneObject : public Object {
   // The child at a slash path below this object ("LoginPage/AccInputField"),
   // inactive ones included; nullptr when a step is missing.
   SceneObject* Find(std::string_view path) const;
-  // Reparents this object (nullptr = a root of the scene), keeping its world
-  // placement or its local one.
+  // Reparents this object (nullptr = a root of its own scene), keeping its
+  // world placement or its local one. A parent in another scene is refused.
   void SetParent(SceneObject* parent, bool keepWorldPlacement = true);
   // Appends a tree that is not part of the scene (templates build trees this
   // way before the scene adopts them).
@@ -113,8 +113,11 @@ class SceneObject : public Object {
   bool CallByName(std::string_view method, const std::string& argument = "");
 
   bool destroyRequested() const { return destroyRequested_; }
-  // True while this object is part of the live scene tree.
-  bool inScene() const { return inScene_; }
+  // True while this object is part of a live scene tree.
+  bool inScene() const { return scene_ != nullptr; }
+  // The scene whose tree holds this object (null for a detached tree). Tree
+  // operations go to this scene, whichever scene is current.
+  Scene* scene() const { return scene_; }
   // Creation order, for lookups that must return the first match.
   std::uint64_t serial() const { return serial_; }
 
@@ -125,12 +128,19 @@ class SceneObject : public Object {
   // Recomputes the cached activity of this subtree from the parent's.
   void RefreshActivity();
   void ForEachInSubtree(const std::function<void(SceneObject&)>& fn);
+  // Weak handles to this object's behaviours, in order: a snapshot to call
+  // them through while the calls add or remove components.
+  std::vector<Ref<Behaviour>> BehaviourRefs() const;
+  // The list this object stands in (its parent's children or its scene's
+  // roots); null for the root of a detached tree.
+  std::vector<std::unique_ptr<SceneObject>>* Siblings() const;
+  void MoveAmongSiblings(bool toFirst);
 
   std::string name_;
   std::string tag_;
   bool ownActive_ = true;
   bool activeInTree_ = true;  // own flag and every ancestor's, kept up to date
-  bool inScene_ = false;
+  Scene* scene_ = nullptr;    // the owner of the tree; outlives the object
   bool destroyRequested_ = false;
   std::uint64_t serial_ = 0;
   Transform transform_;

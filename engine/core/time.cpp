@@ -8,6 +8,7 @@ struct Clock {
   double frame = 0.0;
   double fixed = 0.02;
   long long count = 0;
+  bool inFixed = false;
 };
 
 Clock& TheClock() {
@@ -21,7 +22,8 @@ double Time::Now() {
   return TheClock().now;
 }
 double Time::FrameTime() {
-  return TheClock().frame;
+  const Clock& clock = TheClock();
+  return clock.inFixed ? clock.fixed : clock.frame;
 }
 double Time::FixedStep() {
   return TheClock().fixed;
@@ -39,6 +41,14 @@ void Time::Advance(double dt) {
 
 void Time::SetFixedStep(double seconds) {
   TheClock().fixed = seconds;
+}
+
+void Time::SetInFixedStep(bool inside) {
+  TheClock().inFixed = inside;
+}
+
+bool Time::inFixedStep() {
+  return TheClock().inFixed;
 }
 
 void Time::Reset() {

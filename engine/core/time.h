@@ -7,7 +7,9 @@ class Time {
  public:
   // Seconds since the first frame began (0 before it).
   static double Now();
-  // Length of the current frame in seconds.
+  // Length of the current step in seconds: inside a fixed step (fixed calls
+  // and the fixed-step hooks) the fixed step, so per-step amounts there use
+  // the step they run in; everywhere else the frame's dt.
   static double FrameTime();
   // Length of one fixed step in seconds (0.02 by default).
   static double FixedStep();
@@ -17,6 +19,9 @@ class Time {
   // For the frame loop and for tests that run without a host.
   static void Advance(double dt);
   static void SetFixedStep(double seconds);
+  // The frame loop marks the fixed steps it runs (see FrameTime).
+  static void SetInFixedStep(bool inside);
+  static bool inFixedStep();
   static void Reset();
 };
 

@@ -58,16 +58,14 @@ void Transform::LookAt(Vector3 target, Vector3 up) {
 }
 
 void Transform::Rotate(Vector3 euler, Space space) {
-  const Quaternion delta = Quaternion::Euler(euler);
-  if (space == Space::Self) {
-    localRotation_ = (localRotation_ * delta).Normalized();
-  } else {
-    SetRotation((delta * rotation()).Normalized());
-  }
+  RotateBy(Quaternion::Euler(euler), space);
 }
 
 void Transform::Rotate(Vector3 axis, float degrees, Space space) {
-  const Quaternion delta = Quaternion::AboutAxis(degrees, axis);
+  RotateBy(Quaternion::AboutAxis(degrees, axis), space);
+}
+
+void Transform::RotateBy(Quaternion delta, Space space) {
   if (space == Space::Self) {
     localRotation_ = (localRotation_ * delta).Normalized();
   } else {

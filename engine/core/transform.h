@@ -53,6 +53,7 @@ class Transform {
   SceneObject& object() const { return *owner_; }
 
  private:
+  void RotateBy(Quaternion delta, Space space);
   friend class SceneObject;
   const Transform* ParentTransform() const;
   SceneObject* owner_;

@@ -1,5 +1,6 @@
 #include "engine/host/frame_loop.h"
 
+#include "engine/core/hook_call.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -15,6 +16,22 @@ std::vector<FrameLoop*>& Stack() {
   return stack;
 }
 // Platform callbacks go to the active scene object of that name.
+const char* PhaseName(FramePhase phase) {
+  switch (phase) {
+    case FramePhase::PlatformCallbacks:
+      return "platform-callback hook: ";
+    case FramePhase::FixedStep:
+      return "fixed-step hook: ";
+    case FramePhase::Input:
+      return "input hook: ";
+    case FramePhase::Render:
+      return "render hook: ";
+    case FramePhase::EndOfFrame:
+      return "end-of-frame hook: ";
+  }
+  return "frame hook: ";
+}
+
 void DeliverCallbacksTo(Scene& scene) {
   AndroidBridge::SetDeliverer(
       [&scene](const std::string& object, const std::string& method, const std::string& arg) {
@@ -53,7 +70,10 @@ void FrameLoop::AddHook(FramePhase phase, std::function<void()> hook) {
 
 void FrameLoop::RunHooks(FramePhase phase) {
   for (std::size_t i = 0; i < hooks_.size(); ++i) {
-    if (hooks_[i].first == phase) hooks_[i].second();
+    if (hooks_[i].first != phase) continue;
+    // A copy: a hook may add hooks, which would move the one running.
+    const std::function<void()> hook = hooks_[i].second;
+    GuardedCall(PhaseName(phase), hook);
   }
 }
 
@@ -68,8 +88,10 @@ void FrameLoop::RunFrame(double dt) {
   // A small tolerance keeps dt == fixed step at exactly one step per frame.
   while (fixed > 0 && fixedAccumulator_ + 1e-9 >= fixed) {
     fixedAccumulator_ -= fixed;
+    Time::SetInFixedStep(true);
     scene_.RunFixedCalls();
     RunHooks(FramePhase::FixedStep);
+    Time::SetInFixedStep(false);
   }
   Input::BeginFrame();  // 5
   RunHooks(FramePhase::Input);

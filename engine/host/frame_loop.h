@@ -3,9 +3,11 @@
 //
 //   1. advance time (time += dt; constant within the frame)
 //   2. deliver queued platform callbacks (main-thread queue, Android bridge)
-//   3. start calls of behaviours added or enabled since the last frame
+//   3. start calls of behaviours added or enabled since the last frame, in
+//      creation order (one added during this step starts next frame)
 //   4. fixed steps (as many as the accumulated time allows): fixed calls, then
-//      the physics hooks (move targets, integration, collision-enter)
+//      the physics hooks (move targets, integration, collision-enter); the
+//      frame time reads the fixed step inside them
 //   5. input and UI events (the input hooks)
 //   6. per-frame calls, in creation order
 //   7. due delayed calls, then routines whose wait is over

@@ -3,6 +3,7 @@
 #include <exception>
 #include <mutex>
 
+#include "engine/core/hook_call.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -83,14 +84,12 @@ void AndroidBridge::DeliverQueued() {
       Log::Error("android bridge: no receiver for callback " + what);
       continue;
     }
-    try {
+    GuardedCall("android bridge: callback " + what + " failed: ", [&] {
       if (!deliverer(callback.object, callback.method, callback.arg)) {
         Log::Error("android bridge: no scene object named " + callback.object + " for callback " +
                    callback.method);
       }
-    } catch (const std::exception& e) {
-      Log::Error("android bridge: callback " + what + " failed: " + e.what());
-    }
+    });
   }
 }
 

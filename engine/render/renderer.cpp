@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/hook_call.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/host/frame_loop.h"
@@ -42,10 +43,8 @@ void ApplyImageEffects(const Camera& camera, FrameBuffer& frame, State& s) {
     if (destination->width() != source->width() || destination->height() != source->height()) {
       destination->Resize(source->width(), source->height());
     }
-    try {
-      effect->ProcessImage(*source, *destination);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("image effect ") + effect->TypeName() + " failed: " + e.what());
+    if (!GuardedCall(std::string("image effect ") + effect->TypeName() + " failed: ",
+                     [&] { effect->ProcessImage(*source, *destination); })) {
       continue;
     }
     if (destination->width() != frame.width() || destination->height() != frame.height()) {

@@ -19,6 +19,14 @@
 //   co_await request              until an AsyncOperation reports done
 // A Routine is started by Behaviour::StartRoutine, which hands it to the
 // scheduler; a Routine never started destroys its frame unrun.
+//
+// A started routine is in one RoutineState at a time: Waiting at a wait,
+// Running while resumed, Stopping when stopped while resumed (it ends at its
+// next wait), then Done (ran to its end, or an exception escaped it) or
+// Stopped (stopped, or its owner was destroyed or deactivated). An ended
+// routine's frame is destroyed at once, so RAII releases what it holds.
+// Stopping a routine stops the nested routine it waits on first, and so on
+// down the chain. Control calls on an ended routine do nothing.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -44,6 +52,8 @@ struct RoutineHandle {
   std::uint64_t id = 0;
   explicit operator bool() const { return id != 0; }
 };
+
+enum class RoutineState { Waiting, Running, Stopping, Done, Stopped };
 
 enum class WaitKind { None, NextFrame, EndOfFrame, Seconds, Until, Nested, Async };
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/hook_call.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -16,9 +17,12 @@ struct RoutineScheduler::Entry {
   Ref<Behaviour> owner;
   std::string ownerName;
   Routine::Handle handle;
-  bool running = false;
-  bool stopRequested = false;
-  bool finished = false;
+  RoutineState state = RoutineState::Waiting;
+  bool ended() const { return state == RoutineState::Done || state == RoutineState::Stopped; }
+  // Being resumed now (stopping it then only marks it; it ends at its next wait).
+  bool resuming() const {
+    return state == RoutineState::Running || state == RoutineState::Stopping;
+  }
 };
 
 struct RoutineScheduler::Call {
@@ -27,6 +31,15 @@ struct RoutineScheduler::Call {
   double due = 0;
   long long frame = 0;
 };
+
+namespace {
+// The scheduler resuming a routine right now: a nested routine joins the
+// scheduler of the routine that awaits it, whichever scene is current.
+RoutineScheduler*& Resuming() {
+  static RoutineScheduler* resuming = nullptr;
+  return resuming;
+}
+}  // namespace
 
 namespace detail {
 
@@ -41,7 +54,9 @@ void BeginWait(WaitState& wait, WaitKind kind) {
 }
 
 std::uint64_t StartNested(Routine&& routine) {
-  return RoutineScheduler::Current().StartNested(std::move(routine));
+  if (RoutineScheduler* scheduler = Resuming()) return scheduler->StartNested(std::move(routine));
+  Log::Error("nested routine awaited outside a running routine");
+  return 0;
 }
 
 }  // namespace detail
@@ -81,7 +96,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
   Entry* raw = entry.get();
   entries_.push_back(std::move(entry));
   Run(*raw);
-  if (raw->finished) return {};
+  if (raw->ended()) return {};
   return RoutineHandle{raw->id};
 }
 
@@ -96,32 +111,30 @@ std::uint64_t RoutineScheduler::StartNested(Routine&& routine) {
 }
 
 void RoutineScheduler::Run(Entry& entry) {
-  entry.running = true;
+  entry.state = RoutineState::Running;
   running_.push_back(&entry);
+  RoutineScheduler* outer = std::exchange(Resuming(), this);
   entry.handle.resume();
+  Resuming() = outer;
   running_.pop_back();
-  entry.running = false;
   if (entry.handle.done()) {
     if (std::exception_ptr error = entry.handle.promise().error) {
-      try {
-        std::rethrow_exception(error);
-      } catch (const std::exception& e) {
-        Log::Error("routine of " + entry.ownerName + " failed: " + e.what());
-      } catch (...) {
-        Log::Error("routine of " + entry.ownerName + " failed");
-      }
+      GuardedCall("routine of " + entry.ownerName + " failed: ",
+                  [&] { std::rethrow_exception(error); });
     }
-    Finish(entry);
+    Finish(entry, RoutineState::Done);
     ResumeParentOf(entry.id);
-  } else if (entry.stopRequested) {
-    Finish(entry);
+  } else if (entry.state == RoutineState::Stopping) {
+    Finish(entry, RoutineState::Stopped);
+  } else {
+    entry.state = RoutineState::Waiting;
   }
 }
 
 void RoutineScheduler::ResumeParentOf(std::uint64_t childId) {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     Entry& e = *entries_[i];
-    if (e.finished || e.running) continue;
+    if (e.state != RoutineState::Waiting) continue;
     const detail::WaitState& w = e.handle.promise().wait;
     if (w.kind != WaitKind::Nested || w.nested != childId) continue;
     // Never in the frame the wait began (the next routine step sees it then).
@@ -130,29 +143,38 @@ void RoutineScheduler::ResumeParentOf(std::uint64_t childId) {
   }
 }
 
-void RoutineScheduler::Finish(Entry& entry) {
-  if (entry.finished) return;
-  entry.finished = true;
+void RoutineScheduler::Finish(Entry& entry, RoutineState end) {
+  if (entry.ended()) return;
+  entry.state = end;
   Routine::Handle handle = std::exchange(entry.handle, {});
+  if (!handle) return;
+  // The nested routine it waits on goes first: its frame may refer to the
+  // waiting one's.
+  if (const detail::WaitState& w = handle.promise().wait; w.kind == WaitKind::Nested) {
+    if (Entry* nested = Find(w.nested)) StopEntry(*nested);
+  }
   // Destroying the frame releases what the routine holds (requests, messages).
-  if (handle) handle.destroy();
+  handle.destroy();
 }
 
 RoutineScheduler::Entry* RoutineScheduler::Find(std::uint64_t id) const {
   if (id == 0) return nullptr;
   for (const auto& e : entries_) {
-    if (e->id == id) return e->finished ? nullptr : e.get();
+    if (e->id == id) return e->ended() ? nullptr : e.get();
   }
   return nullptr;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-  Entry* entry = Find(handle.id);
-  if (!entry) return;
-  if (entry->running) {
-    entry->stopRequested = true;
+  if (Entry* entry = Find(handle.id)) StopEntry(*entry);
+}
+
+void RoutineScheduler::StopEntry(Entry& entry) {
+  if (entry.ended()) return;
+  if (entry.resuming()) {
+    entry.state = RoutineState::Stopping;
   } else {
-    Finish(*entry);
+    Finish(entry, RoutineState::Stopped);
   }
 }
 
@@ -160,12 +182,7 @@ void RoutineScheduler::StopAllOf(const Behaviour* owner) {
   // Index loop: finishing a frame may start or stop other routines.
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     Entry& e = *entries_[i];
-    if (e.finished || e.owner.get() != owner) continue;
-    if (e.running) {
-      e.stopRequested = true;
-    } else {
-      Finish(e);
-    }
+    if (e.owner.get() == owner) StopEntry(e);
   }
   std::erase_if(calls_, [owner](const Call& c) { return c.owner.get() == owner; });
   if (stepDepth_ == 0 && running_.empty()) Compact();
@@ -173,12 +190,7 @@ void RoutineScheduler::StopAllOf(const Behaviour* owner) {
 
 void RoutineScheduler::StopAll() {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    Entry& e = *entries_[i];
-    if (e.running) {
-      e.stopRequested = true;
-    } else {
-      Finish(e);
-    }
+    StopEntry(*entries_[i]);
   }
   calls_.clear();
   if (stepDepth_ == 0 && running_.empty()) Compact();
@@ -190,7 +202,7 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 
 std::size_t RoutineScheduler::RunningCount() const {
   return static_cast<std::size_t>(
-      std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->finished; }));
+      std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->ended(); }));
 }
 
 void RoutineScheduler::DelayCall(Behaviour& owner, std::string name, double seconds) {
@@ -207,7 +219,7 @@ void RoutineScheduler::CancelDelayedCall(const Behaviour* owner, std::string_vie
 bool RoutineScheduler::OwnerReady(Entry& entry) {
   Behaviour* owner = entry.owner.get();
   if (!owner || !owner->object().activeInTree()) {
-    Finish(entry);  // its owner is gone or inactive: the routine ends with it
+    Finish(entry, RoutineState::Stopped);  // its owner is gone or inactive: it ends with it
     return false;
   }
   return owner->started();
@@ -252,14 +264,17 @@ void RoutineScheduler::RunRoutineStep() {
   const std::size_t count = entries_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Entry& e = *entries_[i];
-    if (e.finished || e.running) continue;
+    if (e.state != RoutineState::Waiting) continue;
     if (!OwnerReady(e)) continue;
     bool over = false;
-    try {
-      over = WaitOver(e);
-    } catch (const std::exception& ex) {
-      Log::Error("routine of " + e.ownerName + " failed: " + ex.what());
-      Finish(e);
+    // The log line is built only on failure: this runs for every routine every frame.
+    const bool checked = detail::Guard(
+        [&] { over = WaitOver(e); },
+        [&](std::string_view message) {
+          Log::Error("routine of " + e.ownerName + " failed: " + std::string(message));
+        });
+    if (!checked) {
+      Finish(e, RoutineState::Done);
       continue;
     }
     if (over) Run(e);
@@ -272,13 +287,16 @@ void RoutineScheduler::RunEndOfFrameStep() {
   ++stepDepth_;
   std::vector<std::uint64_t> snapshot;
   for (const auto& e : entries_) {
-    if (!e->finished && e->handle.promise().wait.kind == WaitKind::EndOfFrame) {
+    if (!e->ended() && e->handle.promise().wait.kind == WaitKind::EndOfFrame) {
       snapshot.push_back(e->id);
     }
   }
   for (std::uint64_t id : snapshot) {
     Entry* e = Find(id);
-    if (!e || e->running || e->handle.promise().wait.kind != WaitKind::EndOfFrame) continue;
+    if (!e || e->state != RoutineState::Waiting ||
+        e->handle.promise().wait.kind != WaitKind::EndOfFrame) {
+      continue;
+    }
     if (!OwnerReady(*e)) continue;
     Run(*e);
   }
@@ -287,7 +305,7 @@ void RoutineScheduler::RunEndOfFrameStep() {
 }
 
 void RoutineScheduler::Compact() {
-  std::erase_if(entries_, [](const auto& e) { return e->finished; });
+  std::erase_if(entries_, [](const auto& e) { return e->ended(); });
 }
 
 }  // namespace eng

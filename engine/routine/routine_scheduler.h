@@ -27,9 +27,12 @@ class RoutineScheduler {
   // Takes the routine and runs it at once up to its first wait. Returns an
   // empty handle when it finished in that first run.
   RoutineHandle Start(Behaviour& owner, Routine routine);
+  // Stops the routine and the nested routine it waits on (and so on down);
+  // nothing for a routine that has ended.
   void Stop(RoutineHandle handle);
   void StopAllOf(const Behaviour* owner);
   void StopAll();
+  // True until the routine is Done or Stopped.
   bool IsRunning(RoutineHandle handle) const;
   std::size_t RunningCount() const;
 
@@ -50,7 +53,11 @@ class RoutineScheduler {
   struct Entry;
   struct Call;
   void Run(Entry& entry);
-  void Finish(Entry& entry);
+  // Ends a routine now, or marks one being resumed to end at its next wait.
+  void StopEntry(Entry& entry);
+  // Ends it as `end` (Done or Stopped): stops the nested routine it waits on,
+  // then destroys its frame. Nothing for one already ended.
+  void Finish(Entry& entry, RoutineState end);
   // Resumes the routine waiting for `childId` to end at once, so a parent goes
   // on in the step its nested routine ended in, not a frame later.
   void ResumeParentOf(std::uint64_t childId);

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/hook_call.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -25,14 +26,10 @@ void ActionMgr::RunAction(std::unique_ptr<ActionBase> action) {
 ActionStepRoutine ActionMgr::ActionRoutine(std::unique_ptr<ActionBase> action) {
   while (!action->IsDone()) {
     co_await eng::EndOfFrame{};
-    try {
+    eng::GuardedCall("action step failed: ", [&] {
       action->Step(static_cast<float>(eng::Time::FrameTime()));
       if (!action->updateCall.empty() && action->IsRunning()) action->updateCall.DelayCall();
-    } catch (const std::exception& e) {
-      eng::Log::Error(std::string("action step failed: ") + e.what());
-    } catch (...) {
-      eng::Log::Error("action step failed: unknown exception");
-    }
+    });
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <asio.hpp>
 
+#include "engine/core/hook_call.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -54,13 +55,8 @@ struct TcpTransport::Worker {
 TcpTransport::TcpTransport() : worker_(std::make_unique<Worker>()) {
   IgnoreBrokenPipe();
   thread_ = std::thread([this] {
-    for (;;) {
-      try {
-        worker_->io.run();
-        return;
-      } catch (const std::exception& e) {
-        Log::Error(std::string("tcp worker: ") + e.what());
-      }
+    // A completion that throws is logged and the worker goes on with the next.
+    while (!GuardedCall("tcp worker: ", [this] { worker_->io.run(); })) {
     }
   });
 }
@@ -73,11 +69,7 @@ template <class Call>
 void TcpTransport::Deliver(const Session& session, Call&& call) {
   std::lock_guard lock(mutex_);
   if (session.generation != generation_) return;
-  try {
-    call();
-  } catch (const std::exception& e) {
-    Log::Error(std::string("tcp handler: ") + e.what());
-  }
+  GuardedCall("tcp handler: ", std::forward<Call>(call));
 }
 
 std::error_code TcpTransport::Connect(const std::string& host, int port, TcpFamily family,

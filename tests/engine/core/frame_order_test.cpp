@@ -112,6 +112,36 @@ TEST_F(FrameOrderTest, UpdatesRunInCreationOrder) {
             (std::vector<std::string>{"first:update@1", "second:update@1", "third:update@1"}));
 }
 
+// Start calls follow creation order, not the order behaviours were queued in:
+// one created disabled and enabled after a newer one was created starts first.
+TEST_F(FrameOrderTest, StartCallsRunInCreationOrder) {
+  auto* older = scene.Create("Older")->Add<test::Recorder>(&log, "older");
+  older->SetEnabled(false);
+  host.RunFrames(1);
+  scene.Create("Newer")->Add<test::Recorder>(&log, "newer");
+  older->SetEnabled(true);
+  log.clear();
+  host.RunFrames(1);
+  std::vector<std::string> starts;
+  for (const auto& line : log) {
+    if (line.find("start") != std::string::npos) starts.push_back(line);
+  }
+  EXPECT_EQ(starts, (std::vector<std::string>{"older:start@2", "newer:start@2"}));
+}
+
+// A behaviour added in another's start call is created at once but starts in
+// the next frame's start step, and gets no call before that.
+TEST_F(FrameOrderTest, BehaviourAddedDuringAStartCallStartsNextFrame) {
+  struct Starter : Behaviour {
+    std::vector<std::string>* log = nullptr;
+    void OnStart() override { object().Add<test::Recorder>(log, "added"); }
+  };
+  scene.Create("S")->Add<Starter>()->log = &log;
+  host.RunFrames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"added:create@1", "added:enable@1", "added:start@2",
+                                           "added:fixed@2", "added:update@2", "added:late@2"}));
+}
+
 TEST_F(FrameOrderTest, DeactivationDisablesAndReactivationDoesNotStartAgain) {
   SceneObject* o = scene.Create("A");
   o->Add<test::Recorder>(&log);
@@ -143,6 +173,32 @@ TEST_F(FrameOrderTest, FixedStepsFollowAccumulatedTime) {
   EXPECT_EQ(std::count_if(log.begin(), log.end(),
                           [](const std::string& s) { return s.rfind("fixed", 0) == 0; }),
             5);
+}
+
+// Inside a fixed step the frame time is the fixed step; outside it, the frame's dt.
+TEST_F(FrameOrderTest, FrameTimeReadsTheFixedStepInsideFixedCalls) {
+  struct Timer : Behaviour {
+    std::vector<std::string>* log = nullptr;
+    void Note(const char* where) { log->push_back(where + std::to_string(Time::FrameTime())); }
+    void OnStart() override { Note("start "); }
+    void OnFixedStep() override { Note("fixed "); }
+    void OnFrame() override { Note("update "); }
+    void OnLateFrame() override { Note("late "); }
+  };
+  Time::SetFixedStep(0.25);
+  host.SetFrameTime(0.5);
+  scene.Create("T")->Add<Timer>()->log = &log;
+  host.loop().AddHook(FramePhase::FixedStep,
+                      [this] { log.push_back("physics " + std::to_string(Time::FrameTime())); });
+  host.loop().AddHook(FramePhase::Render,
+                      [this] { log.push_back("render " + std::to_string(Time::FrameTime())); });
+  host.RunFrames(1);
+  const std::string half = std::to_string(0.5), quarter = std::to_string(0.25);
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "start " + half, "fixed " + quarter, "physics " + quarter, "fixed " + quarter,
+                     "physics " + quarter, "update " + half, "late " + half, "render " + half}));
+  EXPECT_FALSE(Time::inFixedStep());
+  EXPECT_EQ(Time::FrameTime(), 0.5);
 }
 
 TEST_F(FrameOrderTest, QuitEndsTheLoopAfterTheFrameThenDeliversQuitCalls) {

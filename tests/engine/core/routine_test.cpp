@@ -232,6 +232,86 @@ TEST_F(RoutineTest, RoutineDeactivatingItsOwnObjectEndsSafely) {
   EXPECT_EQ(held, 0);
 }
 
+// Waits on a nested routine that holds a counter forever.
+Routine HoldAndWaitOn(int* count, Routine nested) {
+  Held held(count);
+  co_await std::move(nested);
+  ADD_FAILURE() << "resumed after it was stopped";
+}
+
+// Stopping a routine stops the chain of nested routines it waits on: every
+// frame is destroyed at once and none of them resumes again. The stop may
+// come from outside or from the innermost routine while it is being resumed.
+TEST_F(RoutineTest, StoppingAParentStopsTheNestedRoutinesItWaitsOn) {
+  for (const bool fromInside : {false, true}) {
+    SCOPED_TRACE(fromInside ? "stopped by the innermost routine" : "stopped from outside");
+    auto* runner = NewRunner();
+    host.RunFrames(1);
+    int held = 0;
+    bool stopNow = false;
+    RoutineHandle outer;
+    auto innermost = [](Runner* r, int* count, bool* stop, RoutineHandle* target) -> Routine {
+      Held keep(count);
+      for (;;) {
+        co_await NextFrame{};
+        if (*stop) r->StopRoutine(*target);
+      }
+    };
+    outer = runner->StartRoutine(
+        HoldAndWaitOn(&held, HoldAndWaitOn(&held, innermost(runner, &held, &stopNow, &outer))));
+    host.RunFrames(2);
+    EXPECT_EQ(held, 3);
+    EXPECT_EQ(scene.routines().RunningCount(), 3u);
+    if (fromInside) {
+      stopNow = true;
+      host.RunFrames(1);
+    } else {
+      runner->StopRoutine(outer);
+    }
+    EXPECT_EQ(held, 0);
+    EXPECT_EQ(scene.routines().RunningCount(), 0u);
+    EXPECT_FALSE(scene.routines().IsRunning(outer));
+    host.RunFrames(2);
+    scene.Destroy(&runner->object());
+    host.RunFrames(1);
+  }
+}
+
+// Control calls on a routine that has ended (done, stopped, or stopped while
+// it ran) do nothing and touch no other routine.
+TEST_F(RoutineTest, ControlCallsOnAnEndedRoutineDoNothing) {
+  auto* runner = NewRunner();
+  host.RunFrames(1);
+  int held = 0;
+  RoutineHandle bystander = runner->StartRoutine(HoldForever(&held));
+  RoutineHandle done = runner->StartRoutine([]() -> Routine { co_await NextFrame{}; }());
+  RoutineHandle stopped = runner->StartRoutine(HoldForever(&held));
+  RoutineHandle self;
+  int selfResumes = 0;
+  self = runner->StartRoutine([](Runner* r, RoutineHandle* me, int* resumes) -> Routine {
+    co_await NextFrame{};
+    ++*resumes;
+    r->StopRoutine(*me);
+    r->StopRoutine(*me);  // stopping while it runs: it ends at its next wait
+    co_await NextFrame{};
+    ++*resumes;
+  }(runner, &self, &selfResumes));
+  runner->StopRoutine(stopped);
+  host.RunFrames(2);
+  EXPECT_EQ(selfResumes, 1);
+  for (RoutineHandle ended : {done, stopped, self}) {
+    EXPECT_FALSE(scene.routines().IsRunning(ended));
+    runner->StopRoutine(ended);
+    scene.routines().Stop(ended);
+  }
+  runner->StopRoutine(RoutineHandle{});
+  EXPECT_TRUE(scene.routines().IsRunning(bystander));
+  EXPECT_EQ(held, 1);
+  EXPECT_EQ(scene.routines().RunningCount(), 1u);
+  host.RunFrames(1);
+  EXPECT_EQ(selfResumes, 1);
+}
+
 TEST_F(RoutineTest, EscapingExceptionIsLoggedAndEndsTheRoutine) {
   auto* runner = NewRunner();
   runner->StartRoutine([]() -> Routine {
