@@ -12,7 +12,7 @@ namespace {
 
 std::shared_ptr<const Mesh> MeshFromJson(const Json& v) {
   if (v.is_string()) {
-    auto mesh = Mesh::Builtin(v.get<std::string>());
+    auto mesh = Mesh::Named(v.get<std::string>());
     if (!mesh) throw std::invalid_argument("unknown mesh \"" + v.get<std::string>() + "\"");
     return mesh;
   }
