@@ -160,6 +160,8 @@ class ControlPanel : public PanelBase {
   void PlayMusic(const char* clip);
   // True when the radar reports a lock on the own aircraft while it is alive.
   bool OwnAircraftLocked() const;
+  // Plays the alarm on "LockedImg" unless it plays, or stops it.
+  void SetLockAlarm(bool on);
 };
 
 }  // namespace aero
