@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "battle/virtual_control.h"
+#include "battle/virtual_control_mgr.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/ui_slider.h"
 #include "engine/ui/ui_text.h"
 #include "net/net_center.h"
+#include "shell/long_mouse_down.h"
 #include "shell/root.h"
 
 namespace aero {
@@ -102,7 +105,13 @@ void ControlPanel::FindWidgets() {
   reFightHandle = image("ReFightProgress/ReFightHandle");
   reFightCountText = text("ReFightProgress/ReFightCountText");
 
+  addSpeedBtn = WidgetOn<LongMouseDown>(Child("FlyState/AddSpeedBtn"), "FlyState/AddSpeedBtn");
   virtualControlBorder = rect("VirtualControlBorder");
+  if (eng::UiRect* border = virtualControlBorder.get()) {
+    border->object().Add<VirtualControlMgr>();
+    virtualControl = WidgetOn<VirtualControl>(border->object().Find("VirtualControl"),
+                                              "VirtualControlBorder/VirtualControl");
+  }
   fightUI = rect("FightUI");
   markerTemplate = Child("FightUI/Item");
 }

@@ -135,6 +135,8 @@ class GameMrg : public eng::Behaviour {
  private:
   void RegisterHandlers();
   void RemoveHandlers();
+  // Plays `clip` once at full volume on the one-shot source of Root.MusicMrg.
+  void PlaySound(const char* clip);
 
   // Routines holding an "SCFightEnd" until the HUD opens; a new roster drops
   // them, so that one fight's end cannot end the next.

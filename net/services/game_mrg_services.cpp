@@ -141,6 +141,7 @@ void GameMrg::SCPlayerDateChange(NetMsg& msg) {
 
 void GameMrg::SCNewMail(NetMsg& /*msg*/) {
   HasNewMail = true;
+  PlaySound(kNewMailSound);
   XFTip(kNewMailText);
   ScreenHooks::Call(ScreenHooks::lobby.SetNewMailTip);
 }

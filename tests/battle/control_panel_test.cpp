@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "battle/virtual_control.h"
+#include "battle/virtual_control_mgr.h"
 #include "engine/core/log.h"
 #include "hud_world.h"
 #include "net/catalogue/battle_msgs.h"
@@ -31,11 +33,20 @@ TEST_F(ControlPanelTest, OpensWithTheFightArgumentsAndFindsEveryWidget) {
   EXPECT_TRUE(hud()->skinRect);
   EXPECT_TRUE(hud()->damageHandle && hud()->energyCountText && hud()->reFightCountText);
   EXPECT_TRUE(NetCenter::client().dispatcher.HasHandler("SCGetFightInfoBack"));
+  // The stick: its area gets the manager, the stick itself is recorded.
+  ASSERT_TRUE(hud()->virtualControlBorder);
+  EXPECT_NE(hud()->virtualControlBorder->object().Get<VirtualControlMgr>(), nullptr);
+  EXPECT_EQ(hud()->virtualControl.get(),
+            Node("VirtualControlBorder/VirtualControl")->Get<VirtualControl>());
+  EXPECT_TRUE(hud()->addSpeedBtn);
+  EXPECT_EQ(hud()->freeCamera.get(), scene().Find("AutoCamRig/Pivot/Camera")->Get<eng::Camera>());
 }
 
 TEST_F(ControlPanelTest, ClosedHudReadsAbsentAndDropsItsHandler) {
   OpenHud();
+  EXPECT_EQ(PlayedOn("Root"), (std::vector<std::string>{"Music/Bgm_Fight"}));
   hud()->Close();
+  EXPECT_EQ(PlayedOn("Root"), (std::vector<std::string>{"Music/Bgm_Fight", "Music/Bgm_Main"}));
   EXPECT_EQ(ControlPanel::instance.get(), nullptr) << "absent at once";
   EXPECT_FALSE(NetCenter::client().dispatcher.HasHandler("SCGetFightInfoBack"));
   host().RunFrames(2);

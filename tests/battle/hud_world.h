@@ -7,14 +7,22 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "battle/hud/control_panel.h"
 #include "battle/hud/hud_types.h"
+#include "battle/stick_types.h"
+#include "engine/assets/component_registry.h"
+#include "engine/audio/audio_components.h"
+#include "engine/audio/audio_output.h"
+#include "engine/audio/audio_source.h"
+#include "engine/platform/paths.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_slider.h"
 #include "engine/ui/ui_text.h"
+#include "shell/long_mouse_down.h"
 #include "tests/shell/shell_world.h"
 
 namespace aero::test {
@@ -28,7 +36,18 @@ class HudWorld : public ShellWorld {
     std::ostringstream json;
     json << in.rdbuf();
     WriteTemplate("ControlPanel", json.str());
+    // The game's clips, where the asset folder's sounds are looked up.
+    std::filesystem::copy(SourceDir() / "assets" / "Music",
+                          std::filesystem::path(eng::Paths::AssetFolder()) / "Music",
+                          std::filesystem::copy_options::recursive);
+    eng::AudioOutput::Instance().ClearPlayed();
     RegisterHudTypes();
+    eng::RegisterAudioComponents();
+    RegisterStickAndCameraTypes();
+    // Stand-in until the press helpers register their own type.
+    if (!eng::ComponentRegistry::Instance().Has(LongMouseDown::kTypeName)) {
+      eng::ComponentRegistry::Instance().Register<LongMouseDown>(LongMouseDown::kTypeName);
+    }
   }
   void TearDown() override {
     ShellWorld::TearDown();
@@ -39,13 +58,23 @@ class HudWorld : public ShellWorld {
   // [fight seconds, fight mode] and runs the frame that shows it.
   void OpenHud(int fightSeconds = 600, int fightMode = 0) {
     Build();
+    // The app's services give the scene root its music source.
+    made.root->object().Add<eng::AudioSource>()->SetLoop(true);
     host().RunFrames(1);
     // The follow camera the fight's scene holds.
-    eng::SceneObject* pivot = scene().Create("Pivot", scene().Create("AutoCamRig"));
-    scene().Create("Camera", pivot)->Add<eng::Camera>();
+    BuildCameraRig(scene());
     panels().OpenPanel<ControlPanel>("", {fightSeconds, fightMode});
     host().RunFrames(1);
     ASSERT_NE(hud(), nullptr);
+  }
+
+  // Clips played so far on the object `object`, in order.
+  static std::vector<std::string> PlayedOn(const std::string& object) {
+    std::vector<std::string> clips;
+    for (const eng::AudioPlay& play : eng::AudioOutput::Instance().played()) {
+      if (play.object == object) clips.push_back(play.clip);
+    }
+    return clips;
   }
 
   ControlPanel* hud() { return ControlPanel::instance.get(); }
