@@ -1,6 +1,7 @@
 #include "app/client_app.h"
 
 #include "engine/assets/templates.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/prefs.h"
 #include "engine/render/render_components.h"
@@ -38,6 +39,7 @@ void RegisterClientTypes() {
   done = true;
   eng::RegisterUiComponents();
   eng::RegisterRenderComponents();
+  eng::RegisterPhysicsComponents();
   RegisterFrontPanels();
 }
 
@@ -45,6 +47,7 @@ void BuildClient(eng::Scene& scene, eng::FrameLoop& loop, const ClientSettings& 
   RegisterClientTypes();
   eng::UiEvents::Install(loop);
   eng::Renderer::Install(loop);
+  eng::PhysicsWorld::Install(loop);
   const ClientScene made = BuildScene(scene, settings);
   InstallServices(scene, made);
 }

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/host/window/window_input.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/app.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_events.h"
@@ -51,6 +52,7 @@ bool WindowHost::DisplayAvailable() {
 WindowHost::WindowHost(Scene& scene, Options options) : Host(scene), options_(std::move(options)) {
   Renderer::Install(loop_);
   UiEvents::Install(loop_);
+  PhysicsWorld::Install(loop_);
   Input::SetMouseAsTouch(true);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Error(std::string("window: cannot start the video system: ") + SDL_GetError());

@@ -1,0 +1,68 @@
+// One fixed step (0.02 s) of the physics in a busy fight: 16 aircraft-sized
+// kinematic boxes spread over the arena and 200 bullets at 560 units/s in
+// streams from each aircraft towards another.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/host/headless_host.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+
+namespace {
+
+constexpr int kPlanes = 16;
+constexpr int kBullets = 200;
+constexpr float kSpeed = 560;
+
+eng::Vector3 PlanePosition(int i) {
+  return {float((i * 37) % 400), float((i * 13) % 60), float((i * 151) % 400)};
+}
+
+// Bullet i: in the stream of plane i % 16 towards the next plane, spaced
+// a shot interval apart.
+void Aim(eng::SceneObject* bullet, int i) {
+  const int from = i % kPlanes;
+  const eng::Vector3 start = PlanePosition(from);
+  const eng::Vector3 dir = (PlanePosition((from + 1) % kPlanes) - start).Normalized();
+  bullet->transform().SetPosition(start + dir * (5.0f + 8.0f * float(i / kPlanes)));
+  bullet->Get<eng::RigidBody>()->SetVelocity(dir * kSpeed);
+}
+
+void BM_PhysicsStep(benchmark::State& state) {
+  eng::Time::Reset();
+  eng::Time::SetFixedStep(0.02);
+  eng::Scene scene;
+  eng::HeadlessHost host(scene, {.dt = 0.02, .paced = false});
+  eng::PhysicsWorld::Install(host.loop());
+  for (int i = 0; i < kPlanes; ++i) {
+    eng::SceneObject* plane = scene.Create("Plane");
+    plane->transform().SetPosition(PlanePosition(i));
+    plane->Add<eng::RigidBody>()->SetKinematic(true);
+    plane->Add<eng::BoxCollider>()->SetSize({3, 1, 3});
+  }
+  std::vector<eng::SceneObject*> bullets;
+  for (int i = 0; i < kBullets; ++i) {
+    eng::SceneObject* bullet = scene.Create("Bullet");
+    bullet->Add<eng::RigidBody>();
+    bullet->Add<eng::BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+    Aim(bullet, i);
+    bullets.push_back(bullet);
+  }
+  host.RunFrames(1);
+  int frame = 0;
+  for (auto _ : state) {
+    // The streams start over now and then, so bullets keep crossing aircraft.
+    if (++frame % 16 == 0) {
+      for (int i = 0; i < kBullets; ++i) Aim(bullets[i], i);
+    }
+    host.Step();
+  }
+  eng::Time::Reset();
+}
+BENCHMARK(BM_PhysicsStep);
+
+}  // namespace

@@ -1,0 +1,19 @@
+#include "engine/physics/box_collider.h"
+
+#include "engine/physics/live_set.h"
+
+namespace eng {
+
+BoxCollider::BoxCollider() {
+  detail::LiveSet<BoxCollider>::Instance().Add(this);
+}
+
+BoxCollider::BoxCollider(const BoxCollider& other)
+    : CopyableComponent<BoxCollider>(other),
+      enabled_(other.enabled_),
+      center_(other.center_),
+      size_(other.size_) {
+  detail::LiveSet<BoxCollider>::Instance().Add(this);
+}
+
+}  // namespace eng

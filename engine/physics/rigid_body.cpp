@@ -1,0 +1,26 @@
+#include "engine/physics/rigid_body.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/physics/live_set.h"
+
+namespace eng {
+
+RigidBody::RigidBody() {
+  detail::LiveSet<RigidBody>::Instance().Add(this);
+}
+
+// A copy starts without the original's pending rotation target.
+RigidBody::RigidBody(const RigidBody& other)
+    : CopyableComponent<RigidBody>(other),
+      velocity_(other.velocity_),
+      kinematic_(other.kinematic_) {
+  detail::LiveSet<RigidBody>::Instance().Add(this);
+}
+
+void RigidBody::ApplyMoveRotation() {
+  if (!moveRotation_) return;
+  transform().SetRotation(*moveRotation_);
+  moveRotation_.reset();
+}
+
+}  // namespace eng

@@ -1,0 +1,222 @@
+// The physics step through the headless host: motion, rotation targets, the
+// enter rules per pair of sides, and fast bullets against thin boxes.
+#include "engine/physics/physics_world.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/assets/templates.h"
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace eng::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST_F(PhysicsTest, BodiesMoveByVelocityUnlessKinematic) {
+  SceneObject* free = Box("Free", {1, 2, 3}, {1, 1, 1}, true);
+  SceneObject* held = Box("Held", {50, 0, 0}, {1, 1, 1}, true);
+  free->Get<RigidBody>()->SetVelocity({64, -128, 0});
+  held->Get<RigidBody>()->SetVelocity({64, 64, 64});
+  held->Get<RigidBody>()->SetKinematic(true);
+  Run(2);
+  EXPECT_EQ(free->transform().position().x, 3.0f);
+  EXPECT_EQ(free->transform().position().y, -2.0f);
+  EXPECT_EQ(free->transform().position().z, 3.0f);
+  EXPECT_EQ(held->transform().position().x, 50.0f);
+  EXPECT_EQ(held->transform().position().y, 0.0f);
+  // An inactive body stays where it is.
+  free->SetActive(false);
+  Run(1);
+  EXPECT_EQ(free->transform().position().x, 3.0f);
+}
+
+TEST_F(PhysicsTest, TheMoveRotationTargetLandsAtTheNextFixedStep) {
+  SceneObject* plane = Box("Plane", {0, 0, 0}, {1, 1, 1}, true);
+  RigidBody* body = plane->Get<RigidBody>();
+  const Quaternion target = Quaternion::Euler(0, 90, 0);
+  // Two frames per fixed step: the first frame runs no step.
+  host().SetFrameTime(kStep / 2);
+  Run(1);  // the accumulator now holds half a step
+  body->SetMoveRotation(target);
+  EXPECT_TRUE(body->hasMoveRotation());
+  EXPECT_GT(Quaternion::Angle(plane->transform().rotation(), target), 89.0f);  // not yet
+  Run(1);  // this frame's fixed step applies it
+  EXPECT_LT(Quaternion::Angle(plane->transform().rotation(), target), 0.01f);
+  EXPECT_FALSE(body->hasMoveRotation());
+  // Once applied it is spent: the game may turn the object freely afterwards.
+  plane->transform().SetRotation(Quaternion::Identity());
+  Run(2);
+  EXPECT_LT(Quaternion::Angle(plane->transform().rotation(), Quaternion::Identity()), 0.01f);
+}
+
+TEST_F(PhysicsTest, EnterGoesToBothSidesOncePerTouching) {
+  SceneObject* plane = Box("Plane", {0, 0, 0}, {2, 2, 2}, true);
+  SceneObject* wall = Box("Wall", {1.5f, 0, 0}, {2, 2, 2}, false);
+  Run(5);
+  EXPECT_EQ(Hits(plane), Names{"Wall/WallTag"});
+  EXPECT_EQ(Hits(wall), Names{"Plane/PlaneTag"});
+  // Apart, then touching again: a new enter.
+  plane->transform().SetPosition({-10, 0, 0});
+  Run(1);
+  plane->transform().SetPosition({0, 0, 0});
+  Run(3);
+  EXPECT_EQ(Hits(plane).size(), 2u);
+  EXPECT_EQ(Hits(wall).size(), 2u);
+}
+
+TEST_F(PhysicsTest, DisabledCollidersAndInactiveObjectsNeverCollide) {
+  SceneObject* plane = Box("Plane", {0, 0, 0}, {2, 2, 2}, true);
+  SceneObject* wall = Box("Wall", {1, 0, 0}, {2, 2, 2}, false);
+  SceneObject* prop = Box("Prop", {-1, 0, 0}, {2, 2, 2}, false);
+  wall->Get<BoxCollider>()->SetEnabled(false);
+  prop->SetActive(false);
+  Run(4);
+  EXPECT_TRUE(Hits(plane).empty());
+  // A child collider of an inactive parent stays out too.
+  SceneObject* holder = scene().Create("Holder");
+  holder->SetActive(false);
+  Box("Child", {0, 0, 0}, {2, 2, 2}, false, holder);
+  Run(2);
+  EXPECT_TRUE(Hits(plane).empty());
+}
+
+TEST_F(PhysicsTest, SwitchingBackOnWhileOverlappingGivesANewEnter) {
+  SceneObject* plane = Box("Plane", {0, 0, 0}, {2, 2, 2}, true);
+  SceneObject* wall = Box("Wall", {1, 0, 0}, {2, 2, 2}, false);
+  Run(2);
+  ASSERT_EQ(Hits(plane).size(), 1u);
+  // The collider off for a step, then on again.
+  plane->Get<BoxCollider>()->SetEnabled(false);
+  Run(1);
+  plane->Get<BoxCollider>()->SetEnabled(true);
+  Run(2);
+  EXPECT_EQ(Hits(plane).size(), 2u);
+  EXPECT_EQ(Hits(wall).size(), 2u);
+  // The object inactive for a step, then active again.
+  wall->SetActive(false);
+  Run(1);
+  wall->SetActive(true);
+  Run(2);
+  EXPECT_EQ(Hits(plane).size(), 3u);
+  EXPECT_EQ(Hits(wall).size(), 3u);
+}
+
+TEST_F(PhysicsTest, AChildColliderReportsForTheBodysObject) {
+  SceneObject* plane = scene().Create("Plane");
+  plane->SetTag("Player");
+  plane->Add<RigidBody>();
+  plane->Add<HitRecorder>();
+  SceneObject* wing = Box("Wing", {0, 0, 0}, {4, 0.5f, 1}, false, plane);
+  SceneObject* tail = Box("Tail", {0, 0, -2}, {1, 1, 1}, false, plane);
+  SceneObject* wall = Box("Wall", {1.5f, 0, -1.5f}, {2, 2, 2}, false);
+  wall->SetTag("barrier");
+  Run(3);
+  // Both parts touch the wall: one enter for the pair of sides.
+  EXPECT_EQ(plane->Get<HitRecorder>()->hits, Names{"Wall/barrier"});
+  EXPECT_EQ(Hits(wall), Names{"Plane/Player"});
+  EXPECT_TRUE(Hits(wing).empty());
+  EXPECT_TRUE(Hits(tail).empty());  // parts of one body never collide with each other
+}
+
+TEST_F(PhysicsTest, TwoStaticBoxesNeverCollide) {
+  SceneObject* a = Box("A", {0, 0, 0}, {2, 2, 2}, false);
+  Box("B", {1, 0, 0}, {2, 2, 2}, false);
+  Run(3);
+  EXPECT_TRUE(Hits(a).empty());
+}
+
+TEST_F(PhysicsTest, HandlersMayDestroyOrSwitchOffWhatTheyHit) {
+  SceneObject* plane = Box("Plane", {0, 0, 0}, {2, 2, 2}, true);
+  SceneObject* bullet = Box("Bullet", {0.5f, 0, 0}, {0.2f, 0.2f, 0.2f}, true);
+  SceneObject* rocket = Box("Rocket", {-0.5f, 0, 0}, {0.2f, 0.2f, 0.2f}, true);
+  // A second recorder on the plane, after the first one.
+  auto* second = plane->Add<HitRecorder>();
+  plane->Get<HitRecorder>()->react = [&](const Collision& c) {
+    if (c.otherName == "Bullet") Destroy(c.other.get());
+    if (c.otherName == "Rocket") c.other->SetActive(false);
+    second->SetEnabled(false);
+  };
+  Run(3);
+  EXPECT_EQ(Hits(plane).size(), 2u);
+  EXPECT_TRUE(second->hits.empty());
+  // The bullet was still present when its own call came; the switched-off rocket got none.
+  EXPECT_FALSE(bool(Ref<SceneObject>(bullet)));
+  EXPECT_TRUE(Hits(rocket).empty());
+}
+
+TEST_F(PhysicsTest, TemplatesAndCopiesCarryBodiesAndColliders) {
+  auto tree = Templates::Build(Json::parse(R"({
+    "name": "Bullet", "tag": "FX",
+    "components": [
+      { "type": "RigidBody", "kinematic": true, "velocity": [0, 0, 560] },
+      { "type": "BoxCollider", "enabled": false, "center": [0, 0, 0.5], "size": [0.2, 0.2, 1] }
+    ] })"),
+                               "test");
+  ASSERT_TRUE(tree);
+  SceneObject* original = scene().Adopt(std::move(tree), nullptr);
+  SceneObject* copy = scene().Instantiate(*original);
+  for (SceneObject* o : {original, copy}) {
+    ASSERT_TRUE(o->Get<RigidBody>());
+    ASSERT_TRUE(o->Get<BoxCollider>());
+    EXPECT_TRUE(o->Get<RigidBody>()->kinematic());
+    EXPECT_EQ(o->Get<RigidBody>()->velocity().z, 560.0f);
+    EXPECT_FALSE(o->Get<BoxCollider>()->enabled());
+    EXPECT_EQ(o->Get<BoxCollider>()->center().z, 0.5f);
+    EXPECT_EQ(o->Get<BoxCollider>()->size().z, 1.0f);
+  }
+  EXPECT_NE(original->Get<BoxCollider>(), copy->Get<BoxCollider>());
+}
+
+// A bullet of 0.2 x 0.2 x 0.2 flies through an aircraft-sized box in one step.
+struct Shot {
+  float speed;      // units per second
+  float tilt;       // degrees between the flight and the box's thin axis
+  float thickness;  // of the box along its thin axis
+  Vector3 boxEuler;
+  float offset;  // sideways miss distance from the box's centre line
+  bool hits;
+};
+
+class BulletTest : public PhysicsTest, public ::testing::WithParamInterface<Shot> {};
+
+TEST_P(BulletTest, FastBulletsDoNotPassThroughThinBoxes) {
+  const Shot shot = GetParam();
+  SceneObject* plane = Box("Plane", {10, 20, 30}, {3, shot.thickness, 3}, true);
+  plane->Get<RigidBody>()->SetKinematic(true);
+  plane->transform().SetEuler(shot.boxEuler);
+  const Transform& t = plane->transform();
+  // The flight in the box's frame: down its thin axis, tilted towards its x.
+  const float a = shot.tilt * math::kDegToRad;
+  const Vector3 dir = t.DirectionToWorld({std::sin(a), -std::cos(a), 0});
+  const Vector3 side = t.DirectionToWorld({0, 0, 1});
+  const float step = shot.speed * static_cast<float>(kStep);
+  // Half a step short of the centre: the centre is crossed inside the first step.
+  const Vector3 start = t.position() - dir * (step * 0.5f) + side * shot.offset;
+  SceneObject* bullet = Box("Bullet", start, {0.2f, 0.2f, 0.2f}, true);
+  bullet->SetTag("FX");
+  bullet->Get<RigidBody>()->SetVelocity(dir * shot.speed);
+  Run(3);
+  if (shot.hits) {
+    EXPECT_EQ(Hits(plane), Names{"Bullet/FX"});
+    EXPECT_EQ(Hits(bullet), Names{"Plane/PlaneTag"});
+  } else {
+    EXPECT_TRUE(Hits(plane).empty());
+  }
+  // Ended far beyond the box, so no sampled position but the sweep could catch it.
+  EXPECT_GT(Vector3::Distance(bullet->transform().position(), t.position()), 2.0f * step);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, BulletTest,
+                         ::testing::Values(Shot{560, 0, 1, {0, 0, 0}, 0, true},
+                                           Shot{560, 0, 0.05f, {0, 0, 0}, 0, true},
+                                           Shot{560, 60, 0.05f, {0, 0, 0}, 0, true},
+                                           Shot{1200, 30, 0.1f, {20, 45, 10}, 0, true},
+                                           Shot{3000, 80, 0.1f, {0, 90, 35}, 1.0f, true},
+                                           Shot{6000, 45, 1, {10, 0, 0}, 0, true},
+                                           Shot{560, 0, 1, {0, 0, 0}, 1.7f, false},
+                                           Shot{1200, 45, 0.1f, {20, 45, 10}, 1.8f, false}));
+
+}  // namespace
+}  // namespace eng::test
