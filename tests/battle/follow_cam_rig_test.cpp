@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include "battle/stick_types.h"
+#include "engine/assets/templates.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -227,6 +228,39 @@ TEST_F(FollowCamRigTest, UpdatesPerFixedStepOrPerFrame) {
     host.RunFrames(1);
     ExpectNear(rigPlace().position(), Vector3{0, 64 * c.share, 0}, 1e-4f);
   }
+}
+
+}  // namespace
+}  // namespace aero::test
+
+namespace aero::test {
+namespace {
+
+// The scene's own values for the settings replace the initial ones.
+TEST(FollowCamRigTemplateTest, SceneValuesReplaceTheInitialOnes) {
+  RegisterStickAndCameraTypes();
+  const eng::Json description = eng::Json::parse(R"({
+    "name": "AutoCamRig",
+    "components": [{"type": "FollowCamRig", "m_MoveSpeed": 5, "YDistance": 4.5,
+                    "m_FollowVelocity": true, "m_FollowTilt": false, "updateType": "late"}]
+  })");
+  std::unique_ptr<eng::SceneObject> tree = eng::Templates::Build(description, "test");
+  ASSERT_NE(tree, nullptr);
+  const auto* rig = tree->Get<FollowCamRig>();
+  ASSERT_NE(rig, nullptr);
+  EXPECT_FLOAT_EQ(rig->m_MoveSpeed, 5);
+  EXPECT_FLOAT_EQ(rig->YDistance, 4.5f);
+  EXPECT_TRUE(rig->m_FollowVelocity);
+  EXPECT_FALSE(rig->m_FollowTilt);
+  EXPECT_EQ(rig->updateType, TargetFollowRig::UpdateType::LateFrame);
+  EXPECT_FLOAT_EQ(rig->m_TurnSpeed, 1);
+
+  eng::Log::Clear();
+  const eng::Json bad = eng::Json::parse(R"({
+    "name": "AutoCamRig", "components": [{"type": "FollowCamRig", "updateType": "sometimes"}]
+  })");
+  EXPECT_EQ(eng::Templates::Build(bad, "test"), nullptr);
+  EXPECT_TRUE(eng::Log::Contains(eng::LogLevel::Error, "sometimes"));
 }
 
 }  // namespace
