@@ -1,6 +1,7 @@
 #include "app/client_app.h"
 
 #include "engine/assets/templates.h"
+#include "engine/audio/audio_components.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/prefs.h"
@@ -40,6 +41,7 @@ void RegisterClientTypes() {
   eng::RegisterUiComponents();
   eng::RegisterRenderComponents();
   eng::RegisterPhysicsComponents();
+  eng::RegisterAudioComponents();
   RegisterFrontPanels();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/host/window/audio_device.h"
 #include "engine/host/window/window_input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/app.h"
@@ -31,7 +32,10 @@ struct WindowHost::Sdl {
   Clock::time_point lastFrame;
   bool firstFrame = true;
 
+  std::unique_ptr<AudioDevice> audio;
+
   ~Sdl() {
+    audio.reset();
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -59,6 +63,7 @@ WindowHost::WindowHost(Scene& scene, Options options) : Host(scene), options_(st
     return;
   }
   auto sdl = std::make_unique<Sdl>();
+  sdl->audio = AudioDevice::Open();
   const int w = App::ScreenWidth(), h = App::ScreenHeight();
   sdl->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                  SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
