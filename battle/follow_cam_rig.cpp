@@ -5,10 +5,7 @@
 
 #include "engine/math/quaternion.h"
 #include "engine/math/scalar.h"
-#if __has_include("engine/physics/rigid_body.h")
 #include "engine/physics/rigid_body.h"
-#define H5_HAS_PHYSICS 1
-#endif
 
 namespace aero {
 namespace {
@@ -56,12 +53,10 @@ void FollowCamRig::FollowTarget(float dt) {
 
   if (m_FollowVelocity) {
     targetUp = eng::Vector3::Up();
-#ifdef H5_HAS_PHYSICS
     if (const auto* body = target->Get<eng::RigidBody>()) {
       const eng::Vector3 velocity = body->velocity();
       if (velocity.Length() > m_TargetVelocityLowerLimit) targetForward = velocity.Normalized();
     }
-#endif
     m_CurrentTurnAmount =
         SmoothTowards(m_CurrentTurnAmount, 1.0f, m_TurnSpeedVelocityChange, m_SmoothTurnTime, dt);
   } else {

@@ -95,7 +95,9 @@ bool PlayerControl::alive() const {
   return graph && graph->activeInTree();
 }
 
-bool PlayerControl::alone() const { return PlayerData::Instance().GetAloneInRoom() != 0; }
+bool PlayerControl::alone() const {
+  return PlayerData::Instance().GetAloneInRoom() != 0;
+}
 
 void PlayerControl::OnStart() {
   eng::SceneObject& self = object();

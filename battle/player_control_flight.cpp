@@ -52,8 +52,8 @@ void PlayerControl::MoveCheck(float dt) {
   } else {
     // Stick up raises the nose; stick right turns right and lowers the right
     // wing at half the yaw rate. The turn is in the aircraft's own axes.
-    const eng::Quaternion turn = eng::Quaternion::Euler(
-        -cy * PitchSpeed * dt, cx * TurnSpeed * dt, -cx * TurnSpeed * 0.5f * dt);
+    const eng::Quaternion turn = eng::Quaternion::Euler(-cy * PitchSpeed * dt, cx * TurnSpeed * dt,
+                                                        -cx * TurnSpeed * 0.5f * dt);
     body->SetMoveRotation(t.rotation() * turn);
   }
   body->SetVelocity(t.forward() * MoveSpeed);

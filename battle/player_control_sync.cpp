@@ -86,10 +86,16 @@ void PlayerControl::NetPosSync(float posX, float posY, float posZ, float eulerX,
   t.SetRotation(eng::Quaternion::Euler(eulerX, eulerY, eulerZ));
 }
 
-void PlayerControl::NetControlSync(int x, int y) { ControlDir = {x, y}; }
+void PlayerControl::NetControlSync(int x, int y) {
+  ControlDir = {x, y};
+}
 
-void PlayerControl::NetShoot(int on) { IsShoot = on != 0; }
+void PlayerControl::NetShoot(int on) {
+  IsShoot = on != 0;
+}
 
-void PlayerControl::NetAddSpeed(int on) { IsAddSpeed = on != 0; }
+void PlayerControl::NetAddSpeed(int on) {
+  IsAddSpeed = on != 0;
+}
 
 }  // namespace aero

@@ -18,12 +18,23 @@ std::string ObjectName(const AudioSource& source) {
 
 }  // namespace
 
+// Touching the output first makes it outlive every source.
+AudioSource::AudioSource() {
+  AudioOutput::Instance();
+}
+
 AudioSource::AudioSource(const AudioSource& other)
     : CopyableComponent<AudioSource, Behaviour>(other),
       clip_(other.clip_),
       loop_(other.loop_),
       volume_(other.volume_),
-      playAtStart_(other.playAtStart_) {}
+      playAtStart_(other.playAtStart_) {
+  AudioOutput::Instance();
+}
+
+AudioSource::~AudioSource() {
+  Stop();
+}
 
 void AudioSource::SetClip(std::string_view path) {
   SetClip(AudioClip::Load(path));

@@ -22,9 +22,11 @@ namespace eng {
 
 class AudioSource : public CopyableComponent<AudioSource, Behaviour> {
  public:
-  AudioSource() = default;
+  AudioSource();
   // A copy has the original's settings and plays nothing yet.
   AudioSource(const AudioSource& other);
+  // Silences what it still plays.
+  ~AudioSource() override;
 
   // Loads the clip by resource path (see AudioClip) and stops what the source
   // was playing; a clip that cannot load leaves the source without a clip.

@@ -9,42 +9,13 @@ namespace eng {
 namespace {
 
 constexpr float kTouch = 1e-4f;  // world units of slack in every test
-constexpr int kMaxSamples = 512;
 
 float Dot(Vector3 a, Vector3 b) {
   return Vector3::Dot(a, b);
 }
 
-float MinEdge(const OrientedBox& b) {
-  return 2.0f * std::min({b.half.x, b.half.y, b.half.z});
-}
-
 float Half(const OrientedBox& b, int i) {
   return i == 0 ? b.half.x : (i == 1 ? b.half.y : b.half.z);
-}
-
-// Where on the segment p0 -> p1 (parameter in [0, 1]) a point is inside the
-// axis-aligned box of half extents e around the origin; false when nowhere.
-bool ClipSegment(Vector3 p0, Vector3 p1, Vector3 e, float& t0, float& t1) {
-  t0 = 0.0f;
-  t1 = 1.0f;
-  const float from[3] = {p0.x, p0.y, p0.z};
-  const float to[3] = {p1.x, p1.y, p1.z};
-  const float ext[3] = {e.x, e.y, e.z};
-  for (int k = 0; k < 3; ++k) {
-    const float d = to[k] - from[k];
-    if (std::fabs(d) < 1e-12f) {
-      if (std::fabs(from[k]) > ext[k]) return false;
-      continue;
-    }
-    float enter = (-ext[k] - from[k]) / d;
-    float leave = (ext[k] - from[k]) / d;
-    if (enter > leave) std::swap(enter, leave);
-    t0 = std::max(t0, enter);
-    t1 = std::min(t1, leave);
-    if (t0 > t1) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -108,36 +79,39 @@ bool BoxesOverlap(const OrientedBox& a, const OrientedBox& b) {
 
 bool BoxesMeetWhileMoving(const OrientedBox& a, Vector3 aMove, const OrientedBox& b,
                           Vector3 bMove) {
-  // Work in b's rest: a moves by the difference of the two displacements.
-  const Vector3 move = aMove - bMove;
-  const float distance = move.Length();
-  if (distance <= kTouch) return BoxesOverlap(a, b);
-  // Where along the path a's centre is inside b grown by a's reach along b's
-  // axes: outside that, the boxes cannot touch.
-  auto local = [&b](Vector3 p) {
-    const Vector3 q = p - b.center;
-    return Vector3{Dot(q, b.axes[0]), Dot(q, b.axes[1]), Dot(q, b.axes[2])};
+  // With rotations held and straight motion, the boxes' gap along each
+  // separating axis changes linearly over the step, so the moments they
+  // overlap along one axis form an interval; they touch when the intervals of
+  // all fifteen axes share a moment in [0, 1].
+  const Vector3 move = aMove - bMove;                // a's motion as seen from b
+  const Vector3 gap = b.center - (a.center - move);  // b's centre from a's at the start
+  float t0 = 0.0f, t1 = 1.0f;
+  auto axis = [&](Vector3 l) {
+    const float length = l.Length();
+    if (length < 1e-5f) return true;  // parallel edges: the face axes decide
+    l = l * (1.0f / length);
+    float r = kTouch;
+    for (int i = 0; i < 3; ++i) {
+      r += std::fabs(Dot(a.axes[i], l)) * Half(a, i) + std::fabs(Dot(b.axes[i], l)) * Half(b, i);
+    }
+    const float p = Dot(gap, l);    // gap along l at t = 0
+    const float q = -Dot(move, l);  // its change over the step
+    if (std::fabs(q) < 1e-9f) return std::fabs(p) <= r;
+    float enter = (-r - p) / q, leave = (r - p) / q;
+    if (enter > leave) std::swap(enter, leave);
+    t0 = std::max(t0, enter);
+    t1 = std::min(t1, leave);
+    return t0 <= t1;
   };
-  Vector3 grown = b.half;
-  float* g[3] = {&grown.x, &grown.y, &grown.z};
-  for (int k = 0; k < 3; ++k) {
-    for (int i = 0; i < 3; ++i) *g[k] += std::fabs(Dot(a.axes[i], b.axes[k])) * Half(a, i);
-    *g[k] += kTouch;
+  for (int i = 0; i < 3; ++i) {
+    if (!axis(a.axes[i]) || !axis(b.axes[i])) return false;
   }
-  float t0, t1;
-  if (!ClipSegment(local(a.center - move), local(a.center), grown, t0, t1)) return false;
-  // Samples across that stretch, close enough that neither box slips through
-  // the other between two of them.
-  const float spacing = std::max(0.9f * (MinEdge(a) + MinEdge(b)), 1e-3f);
-  const int steps =
-      std::clamp(static_cast<int>(std::ceil(distance * (t1 - t0) / spacing)), 1, kMaxSamples);
-  OrientedBox at = a;
-  for (int s = 0; s <= steps; ++s) {
-    const float t = t0 + (t1 - t0) * static_cast<float>(s) / static_cast<float>(steps);
-    at.center = a.center - move * (1.0f - t);
-    if (BoxesOverlap(at, b)) return true;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      if (!axis(Vector3::Cross(a.axes[i], b.axes[j]))) return false;
+    }
   }
-  return false;
+  return true;
 }
 
 }  // namespace eng

@@ -21,9 +21,8 @@ bool BoxesOverlap(const OrientedBox& a, const OrientedBox& b);
 
 // Whether two boxes touch at any moment while each moves in a straight line
 // by its displacement to where it stands now (a from a.center - aMove to
-// a.center, b likewise; rotations held). Thin boxes are not passed through:
-// the boxes are tested at points of the path no further apart than their
-// thinnest edges together.
+// a.center, b likewise; rotations held). Exact for that motion, so a fast
+// box never passes through a thin one unseen.
 bool BoxesMeetWhileMoving(const OrientedBox& a, Vector3 aMove, const OrientedBox& b, Vector3 bMove);
 
 }  // namespace eng

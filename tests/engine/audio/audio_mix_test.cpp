@@ -103,10 +103,12 @@ TEST(AudioMixTest, AMixerVolumeAndASourcesPlayReachTheMix) {
     EXPECT_EQ(output.voices().count(), 0u);
     // Silence at the bottom of the slider's range.
     mixer->SetFloat("MixerVolume", -80.0f);
+    source->SetLoop(true);
     source->Play();
     EXPECT_EQ(Mix(output.voices(), 1)[0], 0);
   }
-  // The mixer's end gives the output back its full level.
+  // The scene's end silences its sources and gives the output back its full level.
+  EXPECT_EQ(output.voices().count(), 0u);
   EXPECT_EQ(output.voices().masterGain(), 1.0f);
   output.SetListening(false);
   EXPECT_EQ(output.voices().count(), 0u);

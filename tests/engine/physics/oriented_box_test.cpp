@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace eng {
 namespace {
@@ -62,6 +63,77 @@ TEST(OrientedBoxTest, AFastThinCrossingIsCaughtAndAWideMissIsNot) {
     movedBullet.center += drift;
     EXPECT_EQ(BoxesMeetWhileMoving(movedBullet, c.move + drift, movedPlate, drift), c.meet);
   }
+}
+
+// Random boxes against two facts that need no overlap test: boxes that share
+// a point overlap, boxes on the two sides of a plane do not.
+TEST(OrientedBoxTest, RandomBoxesAgreeWithSharedPointsAndSeparatingPlanes) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f), size(0.05f, 4.0f), angle(0, 360);
+  auto random = [&](Vector3 center) {
+    return Box(center, {angle(rng), angle(rng), angle(rng)}, {size(rng), size(rng), size(rng)});
+  };
+  auto inside = [&](const OrientedBox& b) {
+    return b.center + b.axes[0] * (unit(rng) * b.half.x) + b.axes[1] * (unit(rng) * b.half.y) +
+           b.axes[2] * (unit(rng) * b.half.z);
+  };
+  auto reach = [](const OrientedBox& b, Vector3 n) {
+    return std::fabs(Vector3::Dot(b.axes[0], n)) * b.half.x +
+           std::fabs(Vector3::Dot(b.axes[1], n)) * b.half.y +
+           std::fabs(Vector3::Dot(b.axes[2], n)) * b.half.z;
+  };
+  for (int i = 0; i < 2000; ++i) {
+    const OrientedBox a = random({unit(rng) * 5, unit(rng) * 5, unit(rng) * 5});
+    OrientedBox b = random({});
+    // Shared point: move b so that a point inside it lands on a point inside a.
+    b.center += inside(a) - inside(b);
+    EXPECT_TRUE(BoxesOverlap(a, b)) << i;
+    // Separating plane through a's far side along a random normal.
+    const Vector3 n = Vector3{unit(rng), unit(rng), unit(rng)}.Normalized();
+    if (n.LengthSquared() < 0.5f) continue;
+    b.center = a.center + n * (reach(a, n) + reach(b, n) + 0.01f);
+    EXPECT_FALSE(BoxesOverlap(a, b)) << i;
+  }
+}
+
+// The swept test never misses a moment of overlap that fine sampling of the
+// same motion finds, and finds none where the boxes stay apart.
+TEST(OrientedBoxTest, TheSweptTestAgreesWithFineSampling) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f), size(0.05f, 3.0f), angle(0, 360);
+  auto random = [&](Vector3 center) {
+    return Box(center, {angle(rng), angle(rng), angle(rng)}, {size(rng), size(rng), size(rng)});
+  };
+  int hits = 0;
+  for (int i = 0; i < 1000; ++i) {
+    const OrientedBox a = random({unit(rng) * 4, unit(rng) * 4, unit(rng) * 4});
+    const OrientedBox b = random({unit(rng) * 4, unit(rng) * 4, unit(rng) * 4});
+    const Vector3 aMove{unit(rng) * 12, unit(rng) * 12, unit(rng) * 12};
+    const Vector3 bMove{unit(rng) * 3, unit(rng) * 3, unit(rng) * 3};
+    // Sampled 400 times; the grown copies (by more than half the motion
+    // between two samples) catch every moment the real ones touch.
+    auto sample = [&](float grow) {
+      for (int s = 0; s <= 400; ++s) {
+        const float t = float(s) / 400;
+        OrientedBox at = a, bt = b;
+        at.center = a.center - aMove * (1 - t);
+        bt.center = b.center - bMove * (1 - t);
+        at.half += Vector3{grow, grow, grow};
+        bt.half += Vector3{grow, grow, grow};
+        if (BoxesOverlap(at, bt)) return true;
+      }
+      return false;
+    };
+    const bool swept = BoxesMeetWhileMoving(a, aMove, b, bMove);
+    if (sample(0)) {
+      EXPECT_TRUE(swept) << i;
+      ++hits;
+    }
+    if (swept) {
+      EXPECT_TRUE(sample(0.02f)) << i;
+    }
+  }
+  EXPECT_GT(hits, 100);  // the cases exercise hits as well as misses
 }
 
 }  // namespace
