@@ -178,6 +178,12 @@ TEST_F(GameMrgBattleTest, FightEndIsHeldUntilTheHudOpens) {
   ASSERT_TRUE(host().RunUntil([&] { return !panel->isFighting; }, 2.0))
       << "handed over at the next check";
   EXPECT_LE(eng::Time::Now() - opened, 1.0);
+  host().RunFrames(2);
+  int handedOver = 0;
+  for (const eng::LogLine& line : eng::Log::Lines()) {
+    if (line.text == "battle HUD: the fight is over") ++handedOver;
+  }
+  EXPECT_EQ(handedOver, 2) << "each held message reaches the HUD";
 }
 
 TEST_F(GameMrgBattleTest, ANewRosterDropsAnEndHeldFromTheFightBefore) {
