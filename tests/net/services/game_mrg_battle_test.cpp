@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle_world.h"
+#include "engine/ui/ui_button.h"
 #include "net/catalogue/battle_msgs.h"
 #include "net/catalogue/battle_sync_msgs.h"
 #include "net/catalogue/service_msgs.h"
@@ -156,6 +157,16 @@ TEST_F(GameMrgBattleTest, HudMessagesReachTheOpenHudAndAreDroppedWithoutIt) {
   ASSERT_EQ(hud()->fightNewsQueue.size(), 1u);
   EXPECT_EQ(hud()->fightNewsQueue.front().newsType, 3);
   EXPECT_EQ(hud()->fightNewsQueue.front().content, "甲\n乙");
+}
+
+TEST_F(GameMrgBattleTest, TheScoreBoardsAnswerReachesTheOpenHud) {
+  OpenHud();
+  hud()->scoreBtn->SetInteractable(false);
+  hud()->UpdatePanelInfo({0, 400, 0}, 0, 0, 0, 0);
+  Exchange(proto::SCGetFightInfoBack{});
+  EXPECT_TRUE(hud()->scoreBtn->interactable());
+  EXPECT_FALSE(hud()->highImg->ownActive());
+  EXPECT_FALSE(hud()->highWarnImg->ownActive());
 }
 
 TEST_F(GameMrgBattleTest, FightEndWithTheHudOpenEndsTheFightAtOnce) {
