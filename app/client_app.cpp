@@ -1,5 +1,6 @@
 #include "app/client_app.h"
 
+#include "battle/arena.h"
 #include "engine/assets/templates.h"
 #include "engine/audio/audio_components.h"
 #include "engine/physics/physics_world.h"
@@ -51,6 +52,7 @@ void BuildClient(eng::Scene& scene, eng::FrameLoop& loop, const ClientSettings& 
   eng::Renderer::Install(loop);
   eng::PhysicsWorld::Install(loop);
   const ClientScene made = BuildScene(scene, settings);
+  BuildArena(scene, made.root->Environment.get());
   InstallServices(scene, made);
 }
 

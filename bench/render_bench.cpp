@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "battle/battle_meshes.h"
 #include "engine/core/scene.h"
 #include "engine/platform/app.h"
 #include "engine/render/camera.h"
@@ -124,6 +125,7 @@ BENCHMARK(BM_RenderStartScreen)->Unit(benchmark::kMillisecond);
 
 void BM_RenderSixteenAircraft(benchmark::State& state) {
   App::SetScreenSize(1280, 720);
+  aero::RegisterBattleMeshes();
   Scene scene;
   SceneObject* cam = scene.Create("Camera");
   cam->transform().SetPosition({0, 410, -25});
@@ -137,7 +139,7 @@ void BM_RenderSixteenAircraft(benchmark::State& state) {
     plane->transform().SetEuler({0, angle, (i % 3) * 20.0f});
     SceneObject* model = scene.Create("planemodel", plane);
     auto* r = model->Add<MeshRenderer>();
-    r->SetMesh(Mesh::Builtin("Aircraft"));
+    r->SetMesh(Mesh::Named("Aircraft"));
     r->material().color = Color::FromBytes(80 + i * 10, 90, 200 - i * 8);
     for (float side : {-0.3f, 0.3f}) {
       SceneObject* jet = scene.Create("Jet", plane);

@@ -16,6 +16,8 @@ void MainPanel::Init(const PanelArgs& args) {
 void MainPanel::OnShowing() {
   PanelBase::OnShowing();
   skinRoot = skin;
+  // Room master is a role of one fight only.
+  PlayerData::Instance().SetRoomMaster(0);
   if (Root* root = Root::instance.get()) {
     if (eng::SceneObject* camera = root->MainCamera.get()) camera->SetActive(true);
     if (eng::SceneObject* environment = root->Environment.get()) environment->SetActive(false);

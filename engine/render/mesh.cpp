@@ -34,42 +34,23 @@ Mesh Mesh::Box(Vector3 c, Vector3 s) {
 
 namespace {
 
-Mesh Diamond(float radius, float halfHeight) {
-  Mesh m;
-  m.vertices = {{radius, 0, 0},  {-radius, 0, 0},    {0, 0, radius},
-                {0, 0, -radius}, {0, halfHeight, 0}, {0, -halfHeight, 0}};
-  m.triangles = {4, 0, 2, 4, 2, 1, 4, 1, 3, 4, 3, 0, 5, 2, 0, 5, 1, 2, 5, 3, 1, 5, 0, 3};
-  return m;
-}
-
-Mesh Aircraft() {
-  Mesh m = Mesh::Box({0, 0, 0}, {0.6f, 0.6f, 4.0f});           // fuselage
-  m.Append(Mesh::Box({0, 0, 1.9f}, {0.35f, 0.35f, 0.6f}));     // nose
-  m.Append(Mesh::Box({0, 0, 0.2f}, {5.0f, 0.1f, 1.2f}));       // wings
-  m.Append(Mesh::Box({0, 0.1f, -1.7f}, {2.0f, 0.08f, 0.6f}));  // tailplane
-  m.Append(Mesh::Box({0, 0.6f, -1.7f}, {0.08f, 1.0f, 0.7f}));  // fin
-  return m;
-}
-
-Mesh Rocket() {
-  Mesh m = Mesh::Box({0, 0, 0}, {0.2f, 0.2f, 1.6f});
-  m.Append(Mesh::Box({0, 0, -0.65f}, {0.6f, 0.04f, 0.3f}));
-  m.Append(Mesh::Box({0, 0, -0.65f}, {0.04f, 0.6f, 0.3f}));
-  return m;
+std::map<std::string, std::shared_ptr<const Mesh>, std::less<>>& NamedMeshes() {
+  static std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> meshes = {
+      {"Box", std::make_shared<const Mesh>(Mesh::Box({0, 0, 0}, {1, 1, 1}))},
+  };
+  return meshes;
 }
 
 }  // namespace
 
-std::shared_ptr<const Mesh> Mesh::Builtin(std::string_view name) {
-  static const std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> meshes = {
-      {"Box", std::make_shared<const Mesh>(Box({0, 0, 0}, {1, 1, 1}))},
-      {"Aircraft", std::make_shared<const Mesh>(Aircraft())},
-      {"Rocket", std::make_shared<const Mesh>(Rocket())},
-      {"Bullet", std::make_shared<const Mesh>(Box({0, 0, 0}, {0.1f, 0.1f, 0.6f}))},
-      {"Prop", std::make_shared<const Mesh>(Diamond(0.5f, 0.6f))},
-  };
+std::shared_ptr<const Mesh> Mesh::Named(std::string_view name) {
+  auto& meshes = NamedMeshes();
   auto it = meshes.find(name);
   return it == meshes.end() ? nullptr : it->second;
+}
+
+void Mesh::Register(std::string name, std::shared_ptr<const Mesh> mesh) {
+  NamedMeshes()[std::move(name)] = std::move(mesh);
 }
 
 }  // namespace eng

@@ -1,9 +1,11 @@
 #pragma once
 // Triangle meshes for the 3-D scene: vertices in the object's local space
-// (left-handed, +z forward, +y up) and three vertex indices a triangle. The
-// built-in shapes keep aircraft, rockets, bullets and props apart on screen.
+// (left-handed, +z forward, +y up) and three vertex indices a triangle.
+// Meshes are shared by name: the engine knows the generic "Box"; the game
+// registers its own shapes (aircraft, rockets, ...) before templates name them.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,10 +24,13 @@ struct Mesh {
 
   // An axis-aligned box.
   static Mesh Box(Vector3 centre, Vector3 size);
-  // "Box" (unit cube), "Aircraft" (fuselage, wings and tail, about 5 x 1.5 x 4.5),
-  // "Rocket" (a slim finned body 1.6 long), "Bullet" (a 0.6 long rod) and
-  // "Prop" (a diamond 1.2 high); null for another name. Shared, never changed.
-  static std::shared_ptr<const Mesh> Builtin(std::string_view name);
+  // The mesh registered under `name` ("Box", the unit cube, always is); null
+  // for another name. Shared, never changed.
+  static std::shared_ptr<const Mesh> Named(std::string_view name);
+  // Makes `mesh` known under `name`, replacing an earlier one of that name
+  // (renderers that hold the earlier one keep it). Main thread, before the
+  // templates that name it are built.
+  static void Register(std::string name, std::shared_ptr<const Mesh> mesh);
 };
 
 }  // namespace eng

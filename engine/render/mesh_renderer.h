@@ -30,7 +30,7 @@ class MeshRenderer : public CopyableComponent<MeshRenderer> {
 
  private:
   bool enabled_ = true;
-  std::shared_ptr<const Mesh> mesh_ = Mesh::Builtin("Box");
+  std::shared_ptr<const Mesh> mesh_ = Mesh::Named("Box");
   Material material_;
 };
 

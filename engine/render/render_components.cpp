@@ -15,8 +15,8 @@ using TV = TemplateValue;
 
 std::shared_ptr<const Mesh> MeshFromJson(const Json& v) {
   if (v.is_string()) {
-    const std::string name = v.get<std::string>();
-    auto mesh = Mesh::Builtin(name);
+    const std::string name = TV::ReadString(v);
+    auto mesh = Mesh::Named(name);
     if (!mesh) throw BadTemplateValue("unknown mesh \"" + name + "\"");
     return mesh;
   }

@@ -8,7 +8,8 @@
 // It makes the notice strip and floating-tip behaviours nameable in
 // templates, adds the scene object "GameMrg" carrying the battle manager
 // (notice strips go under the canvas child "Tip", floating tips under "Tips"),
-// and installs AppNetEvents on NetCenter::client(). The manager's start call
+// gives the scene root (the music) and "MusicMrg" (one-shot sounds) their
+// audio sources, and installs AppNetEvents on NetCenter::client(). The manager's start call
 // (in the first frame, after the scene root's) registers its handlers.
 #include "engine/core/object.h"
 #include "engine/core/scene.h"

@@ -16,6 +16,7 @@
 #include "net/player_data.h"
 #include "net/services/game_mrg.h"
 #include "net/services/screen_hooks.h"
+#include "shell/clock_text.h"
 #include "shell/gd_info.h"
 #include "shell/global_data.h"
 #include "shell/panel_mgr.h"
@@ -35,13 +36,6 @@ void OpenTipBox(PanelArgs args) {
   } else {
     eng::Log::Error("no panel manager: the message box cannot open");
   }
-}
-
-// At least two digits.
-std::string TwoDigits(int64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%02lld", static_cast<long long>(value));
-  return text;
 }
 
 }  // namespace
@@ -94,18 +88,7 @@ void GameMrg::OpenNextNotice() {
 }
 
 std::string GameMrg::RetTime_Val(int64_t seconds) {
-  // A count below zero (a timer past its end) shows as zero, not as "-1:-1".
-  if (seconds < 0) seconds = 0;
-  const int64_t days = seconds / 86400;
-  const int64_t hours = seconds % 86400 / 3600;
-  const int64_t minutes = seconds % 3600 / 60;
-  const int64_t secs = seconds % 60;
-  std::string text;
-  if (days != 0) text += TwoDigits(days) + ":";
-  if (hours != 0) text += TwoDigits(hours) + ":";
-  text += TwoDigits(minutes) + ":";
-  text += TwoDigits(secs);
-  return text;
+  return ClockText(seconds);
 }
 
 void GameMrg::RandomConnectAddress() {
@@ -158,6 +141,7 @@ void GameMrg::SCPlayerDateChange(NetMsg& msg) {
 
 void GameMrg::SCNewMail(NetMsg& /*msg*/) {
   HasNewMail = true;
+  PlaySound(kNewMailSound);
   XFTip(kNewMailText);
   ScreenHooks::Call(ScreenHooks::lobby.SetNewMailTip);
 }

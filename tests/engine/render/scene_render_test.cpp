@@ -120,7 +120,13 @@ TEST_F(SceneRenderTest, MeshCrossingTheNearPlaneIsClippedNotMirrored) {
   for (int y = kH / 2 + 1; y < kH; ++y) EXPECT_FALSE(IsReddish(f.Pixel(kW / 2, y))) << y;
 }
 
-TEST_F(SceneRenderTest, BuiltinShapesDifferOnScreen) {
+TEST_F(SceneRenderTest, RegisteredShapesAreDrawnByName) {
+  // Shapes the game registers are found by name; a bigger one covers more.
+  Mesh::Register("TestSlab", std::make_shared<const Mesh>(Mesh::Box({0, 0, 0}, {3, 2, 0.2f})));
+  Mesh::Register("TestRod", std::make_shared<const Mesh>(Mesh::Box({0, 0, 0}, {0.1f, 0.1f, 0.6f})));
+  EXPECT_EQ(Mesh::Named("Nothing"), nullptr);
+  ASSERT_NE(Mesh::Named("Box"), nullptr);
+  EXPECT_EQ(Mesh::Named("Box")->triangleCount(), 12u);
   auto covered = [&](const char* mesh) {
     Scene local;
     HeadlessHost h(local, {.dt = 1.0 / 64, .paced = false});
@@ -130,7 +136,7 @@ TEST_F(SceneRenderTest, BuiltinShapesDifferOnScreen) {
     o->transform().SetPosition({0, 0, 6});
     o->transform().SetEuler({20, 30, 0});
     auto* r = o->Add<MeshRenderer>();
-    r->SetMesh(Mesh::Builtin(mesh));
+    r->SetMesh(Mesh::Named(mesh));
     r->material().color = Color::White();
     h.RunFrames(1);
     int n = 0;
@@ -140,13 +146,10 @@ TEST_F(SceneRenderTest, BuiltinShapesDifferOnScreen) {
     }
     return n;
   };
-  const int aircraft = covered("Aircraft"), rocket = covered("Rocket"), bullet = covered("Bullet"),
-            prop = covered("Prop");
-  EXPECT_GT(aircraft, rocket);
-  EXPECT_GT(rocket, bullet);
-  EXPECT_GT(prop, bullet);
-  EXPECT_NE(prop, rocket);
-  EXPECT_GT(bullet, 0);
+  const int slab = covered("TestSlab"), box = covered("Box"), rod = covered("TestRod");
+  EXPECT_GT(slab, box);
+  EXPECT_GT(box, rod);
+  EXPECT_GT(rod, 0);
 }
 
 TEST_F(SceneRenderTest, TemplatesDescribeMeshRenderersWithMaterials) {
@@ -160,7 +163,7 @@ TEST_F(SceneRenderTest, TemplatesDescribeMeshRenderersWithMaterials) {
   Material::SetFolder(folder);
   const Json d = Json::parse(R"({"name": "Player", "children": [
       {"name": "planemodel", "position": [0, 0, 5],
-       "components": [{"type": "MeshRenderer", "mesh": "Aircraft", "material": "color/Mat_3"}]},
+       "components": [{"type": "MeshRenderer", "mesh": "Box", "material": "color/Mat_3"}]},
       {"name": "custom", "components": [{"type": "MeshRenderer",
        "mesh": {"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0, 1, 2]},
        "color": "#FF000080"}]}]})");
@@ -168,7 +171,7 @@ TEST_F(SceneRenderTest, TemplatesDescribeMeshRenderersWithMaterials) {
   ASSERT_TRUE(tree);
   SceneObject* o = scene.Adopt(std::move(tree), nullptr);
   MeshRenderer* plane = o->Find("planemodel")->Get<MeshRenderer>();
-  EXPECT_EQ(plane->mesh(), Mesh::Builtin("Aircraft"));
+  EXPECT_EQ(plane->mesh(), Mesh::Named("Box"));
   EXPECT_EQ(plane->material().color, Color::Green());
   EXPECT_FLOAT_EQ(plane->material().GetFloat("_BlurSize"), 0.8f);
   MeshRenderer* custom = o->Find("custom")->Get<MeshRenderer>();

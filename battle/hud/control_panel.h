@@ -1,0 +1,167 @@
+#pragma once
+// The battle HUD: the panel that stays open for a whole fight on the Panel
+// layer, published in `instance` for the aircraft, the radar and the battle
+// manager. It holds the flight readouts (altitude bar and markers, position,
+// the weapon buttons' cool-down fills and counts, hp and boost bars, score),
+// the fight clock and the missile-lock warning, and the queues the battle
+// manager feeds (news, kill streaks, hit pop-ups). It handles
+// "SCGetFightInfoBack" while it is open.
+//
+// Open:  Init([fight seconds, fight mode]) -> OnShowing (widgets found,
+//        routines started, handler registered).
+// Close: OnClosing (handler removed, lobby music); then `instance` reads
+//        absent.
+// Main thread only.
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "battle/hud/fight_news.h"
+#include "engine/core/object.h"
+#include "engine/core/scene_object.h"
+#include "engine/math/color.h"
+#include "engine/math/vector3.h"
+#include "engine/routine/routine.h"
+#include "net/net_msg.h"
+#include "shell/panel_base.h"
+
+namespace eng {
+class Camera;
+class UiButton;
+class UiImage;
+class UiRect;
+class UiSlider;
+class UiText;
+}  // namespace eng
+
+namespace aero {
+
+class LongMouseDown;
+class PlayerControl;
+class VirtualControl;
+
+class ControlPanel : public PanelBase {
+ public:
+  static constexpr const char* kTypeName = "ControlPanel";
+  const char* TypeName() const override { return kTypeName; }
+
+  // The open HUD, set by Init; absent once the HUD is closed.
+  static inline eng::Ref<ControlPanel> instance;
+
+  // Music of the fight and of the lobby, on the scene root's audio source.
+  static constexpr const char* kFightMusic = "Music/Bgm_Fight";
+  static constexpr const char* kLobbyMusic = "Music/Bgm_Main";
+
+  // ---- fields, in declared order
+  eng::Ref<eng::SceneObject> RadarInfo;     // "RadarInfo", read by the radar at its start
+  int fightTimeLeft = 600;                  // seconds; the first open argument
+  eng::Ref<eng::UiRect> skinRect;           // rectangle of the template copy's root
+  int fightMode = 0;                        // the second open argument; 2 = two teams
+  eng::Ref<eng::SceneObject> skinRoot;      // root of the template copy
+  eng::Ref<eng::UiText> timeText;           // "TimeText", the fight clock
+  eng::Ref<eng::SceneObject> fightInfo;     // "FightInfo", the score board
+  eng::Ref<eng::UiButton> scoreBtn;         // "ScoreBtn"
+  eng::Ref<eng::UiButton> cameraBtn;        // "CameraBtn"
+  eng::Ref<eng::UiButton> rocketBtn1;       // "FlyState/RocketBtn1": "CDImg", "CountText"
+  eng::Ref<eng::UiButton> rocketBtn2;       // "FlyState/RocketBtn2"
+  eng::Ref<eng::UiButton> rocketBtn3;       // "FlyState/RocketBtn3", flares
+  eng::Ref<eng::UiButton> gunBtn;           // "FlyState/GunBtn": "CDImg"
+  float gunEnergyMax = 15;                  // seconds of continuous gun fire
+  float gunEnergy = 15;                     // gun energy left
+  float gunEnergyToFire = 1;                // least energy to switch the gun on
+  eng::Ref<eng::UiButton> backBtn;          // "FightInfo/BackBtn"
+  eng::Ref<LongMouseDown> addSpeedBtn;      // "FlyState/AddSpeedBtn", boost while held
+  eng::Ref<VirtualControl> virtualControl;  // "VirtualControlBorder/VirtualControl"
+  bool isFighting = true;                   // false from the fight-end message on
+  eng::Ref<eng::SceneObject> myPlane;       // the own aircraft
+  eng::Ref<eng::SceneObject> aimImg;        // "AimImg", the gun aim reticle
+  eng::Ref<eng::SceneObject> ShootTarget;   // gun aim target of this frame
+  eng::Ref<eng::Camera> freeCamera;         // scene path "AutoCamRig/Pivot/Camera"
+  eng::Ref<eng::UiRect> fightUI;            // "FightUI", the plane markers' layer
+  std::vector<eng::Ref<eng::SceneObject>> otherPlanes;  // other aircraft at opening
+  eng::Ref<eng::SceneObject> markerTemplate;            // "FightUI/Item", inactive
+  eng::Ref<eng::SceneObject> LockObj;                   // rocket lock target of this frame
+  eng::Color enemyNameColor = eng::Color::FromBytes(249, 133, 133, 200);
+  eng::Color enemyOutlineColor = eng::Color::FromBytes(227, 0, 0, 116);
+  eng::Ref<eng::SceneObject> stateProgress;    // "StateProgress"
+  eng::Ref<eng::UiImage> damageHandle;         // "StateProgress/Damge/DamgeHandle"
+  eng::Ref<eng::UiImage> damageBack;           // "StateProgress/Damge"
+  eng::Ref<eng::UiText> damageCountText;       // "StateProgress/Damge/DamgeCountText"
+  eng::Ref<eng::UiImage> energyHandle;         // "StateProgress/Energy/EnergyHandle"
+  eng::Ref<eng::UiText> energyCountText;       // "StateProgress/Energy/EnergyCountText"
+  eng::Ref<eng::SceneObject> reFightProgress;  // "ReFightProgress"
+  eng::Ref<eng::UiImage> reFightHandle;        // "ReFightProgress/ReFightHandle"
+  eng::Ref<eng::UiText> reFightCountText;      // "ReFightProgress/ReFightCountText"
+  eng::Color hpHighColor = eng::Color::FromBytes(101, 255, 147, 255);  // 80 % and above
+  eng::Color hpMidColor = eng::Color::FromBytes(246, 233, 134, 255);   // 40 % to below 80 %
+  eng::Color hpLowColor = eng::Color::FromBytes(246, 134, 134, 255);   // below 40 %
+  bool isShowFightOver = false;  // true while the result screen is open
+  std::deque<FightNews> fightNewsQueue;
+  float fightNewsInterval = 0.8f;              // least gap between two news lines, seconds
+  float killStreakInterval = 1.0f;             // least gap between two streak banners, seconds
+  eng::Ref<eng::SceneObject> fightMsg;         // "FightMsg", the news feed
+  eng::Ref<eng::SceneObject> fightMsgContent;  // "FightMsg/Mask/MsgContent"
+  eng::Ref<eng::SceneObject> fightMsgItem;     // "MsgItem" under it, inactive
+  eng::Color newsAlertColor = eng::Color::FromBytes(253, 135, 136, 255);  // types 2, 3
+  eng::Color newsInfoColor = eng::Color::FromBytes(242, 237, 123, 255);   // types 1, 4, 5
+  std::map<int, std::deque<AttackMsg>> attackMsgQueues;                   // by hit player id
+  eng::Ref<eng::UiRect> attackMsgUI;                                      // "AttackMsgUI"
+  eng::Ref<eng::SceneObject> attackMsgItem;  // "AttackMsgUI/AttackMsgItem"
+  eng::Ref<eng::SceneObject> killAction;     // "KillAction"
+  eng::Ref<eng::SceneObject> killItem;       // "KillAction/KillItem"
+  std::deque<int> killCountQueue;
+  eng::Ref<eng::UiSlider> highSlider;          // "HighSlider", the altitude bar
+  eng::Ref<eng::SceneObject> highImg;          // marker inside the allowed band
+  eng::Ref<eng::SceneObject> highWarnImg;      // marker at or beyond the band limits
+  eng::Ref<PlayerControl> myControl;           // the own aircraft's component
+  eng::Ref<eng::UiRect> virtualControlBorder;  // "VirtualControlBorder", the stick's area
+
+  // ---- panel life cycle
+  // [fight seconds (int), fight mode (int)]; sets the layer and `instance`.
+  void Init(const PanelArgs& args) override;
+  void OnShowing() override;
+  void OnClosing() override;
+  void OnClosed() override;
+
+  // ---- readouts, fed by the own aircraft, the boost and the battle manager
+  // World position; speed (not shown); the share of each cool-down still to
+  // run, 1 just after a launch down to 0 when ready.
+  void UpdatePanelInfo(eng::Vector3 position, float speed, float rocket1Cd, float rocket2Cd,
+                       float flareCd);
+  // The hp bar's level, fill and percentage; a maximum of 0 or less reads 0.
+  void UpdateHp(int hp, int maxHp);
+  // Boost energy left over its maximum, 0 to 1.
+  void UpdateAddSpeed(float energyFraction);
+  void UpdateAMMCount(int rocket1Count, int rocket2Count, int flareCount);
+  void UpdateScore(int score);
+
+  // ---- fed by the battle manager
+  void AddFightNews(FightNews news);
+  void AddKillCount(int count);
+  void AddAttackMsg(int playerId, int damage);
+  // The own respawn countdown with the server's time, in seconds.
+  void ResetDeathIE(float seconds);
+  // The fight is over: readouts stop, the altitude markers and "FlyState"
+  // hide. `msg` is unread (read position at its start).
+  void SCFightEnd(NetMsg& msg);
+  // The score board's answer, while the HUD is open.
+  void SCGetFightInfoBack(NetMsg& msg);
+
+  // ---- routines started at opening
+  eng::Routine FightClockRoutine();
+  eng::Routine LockedWarnRoutine();
+
+  // The child at `path` under the template copy, or null (logged).
+  eng::SceneObject* Child(const std::string& path) const;
+
+ private:
+  void FindWidgets();
+  void PlayMusic(const char* clip);
+  // True when the radar reports a lock on the own aircraft while it is alive.
+  bool OwnAircraftLocked() const;
+  // Plays the alarm on "LockedImg" unless it plays, or stops it.
+  void SetLockAlarm(bool on);
+};
+
+}  // namespace aero

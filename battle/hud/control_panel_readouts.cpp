@@ -1,0 +1,138 @@
+// The battle HUD's readouts: altitude bar and markers, position text, the
+// weapon buttons' cool-down fills and counts, hp and boost bars, score, the
+// fight clock and the missile-lock warning.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "battle/hud/control_panel.h"
+#include "engine/core/log.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_slider.h"
+#include "engine/ui/ui_text.h"
+#include "shell/clock_text.h"
+#include "shell/root.h"
+
+namespace aero {
+namespace {
+
+// Nearest whole number, halves away from zero.
+long Whole(double value) {
+  return std::lround(value);
+}
+
+eng::SceneObject* ChildOf(const eng::Ref<eng::UiButton>& button, const char* name) {
+  eng::UiButton* widget = button.get();
+  return widget ? widget->object().Find(name) : nullptr;
+}
+
+void SetText(eng::SceneObject* object, const std::string& text) {
+  eng::UiText* widget = object ? object->Get<eng::UiText>() : nullptr;
+  if (widget) {
+    widget->SetText(text);
+  } else {
+    eng::Log::Error("battle HUD: no text for \"" + text + "\"");
+  }
+}
+
+void SetFill(eng::SceneObject* object, float amount) {
+  eng::UiImage* image = object ? object->Get<eng::UiImage>() : nullptr;
+  if (image) {
+    image->SetFillAmount(amount);
+  } else {
+    eng::Log::Error("battle HUD: a weapon button lacks its cool-down image \"CDImg\"");
+  }
+}
+
+}  // namespace
+
+void ControlPanel::UpdatePanelInfo(eng::Vector3 position, float /*speed*/, float rocket1Cd,
+                                   float rocket2Cd, float flareCd) {
+  if (!isFighting) return;
+  eng::SceneObject* board = fightInfo.get();
+  const bool boardShown = board && board->ownActive();
+  if (!boardShown) {
+    if (eng::UiSlider* slider = highSlider.get()) slider->SetValue(position.y);
+    const Root* root = Root::instance.get();
+    const float minHigh = root ? static_cast<float>(root->MinHigh) : 280.0f;
+    const float maxHigh = root ? static_cast<float>(root->MaxHigh) : 600.0f;
+    const bool outOfBand = position.y <= minHigh || position.y >= maxHigh;
+    eng::SceneObject* shown = outOfBand ? highWarnImg.get() : highImg.get();
+    eng::SceneObject* hidden = outOfBand ? highImg.get() : highWarnImg.get();
+    if (hidden) hidden->SetActive(false);
+    if (shown) {
+      shown->SetActive(true);
+      char height[32];
+      std::snprintf(height, sizeof height, "%.2f", static_cast<double>(position.y));
+      SetText(shown->Find("HighText"), height);
+    }
+  }
+  SetText(Child("POSText"),
+          "(" + std::to_string(Whole(position.x)) + "," + std::to_string(Whole(position.z)) + ")");
+  SetFill(ChildOf(rocketBtn1, "CDImg"), rocket1Cd);
+  SetFill(ChildOf(rocketBtn2, "CDImg"), rocket2Cd);
+  SetFill(ChildOf(rocketBtn3, "CDImg"), flareCd);
+}
+
+void ControlPanel::UpdateHp(int hp, int maxHp) {
+  // A maximum of 0 (or below) has no share to show: the bar reads empty
+  // rather than dividing by zero.
+  const float f = maxHp > 0 ? static_cast<float>(hp) / static_cast<float>(maxHp) : 0.0f;
+  const char* level = f < 0.4f ? "3" : f < 0.8f ? "2" : "1";
+  const eng::Color colour = f < 0.4f ? hpLowColor : f < 0.8f ? hpMidColor : hpHighColor;
+  if (eng::UiImage* back = damageBack.get())
+    back->SetSprite(std::string("UIImg/DamgeBack_") + level);
+  if (eng::UiImage* handle = damageHandle.get()) {
+    handle->SetSprite(std::string("UIImg/DamgeHandle_") + level);
+    handle->SetType(eng::ImageType::FilledHorizontal);
+    handle->SetFillAmount(f);
+  }
+  if (eng::UiText* text = damageCountText.get()) {
+    text->SetColor(colour);
+    text->SetText("生命 - " + std::to_string(Whole(f * 100.0)) + "%");
+  }
+}
+
+void ControlPanel::UpdateAddSpeed(float energyFraction) {
+  if (eng::UiImage* handle = energyHandle.get()) handle->SetFillAmount(energyFraction);
+  if (eng::UiText* text = energyCountText.get()) {
+    text->SetText("能量 - " + std::to_string(Whole(energyFraction * 100.0)) + "%");
+  }
+}
+
+void ControlPanel::UpdateAMMCount(int rocket1Count, int rocket2Count, int flareCount) {
+  SetText(ChildOf(rocketBtn1, "CountText"), std::to_string(rocket1Count));
+  SetText(ChildOf(rocketBtn2, "CountText"), std::to_string(rocket2Count));
+  SetText(ChildOf(rocketBtn3, "CountText"), "热诱弹:" + std::to_string(flareCount));
+}
+
+void ControlPanel::UpdateScore(int score) {
+  SetText(Child("ScoreText"), "SCORE  " + std::to_string(score));
+}
+
+eng::Routine ControlPanel::FightClockRoutine() {
+  co_await eng::WaitSeconds{1};
+  for (;;) {
+    --fightTimeLeft;
+    if (eng::UiText* text = timeText.get()) {
+      text->SetText("TIME  " + ClockText(fightTimeLeft));
+    }
+    co_await eng::WaitSeconds{1};
+    if (fightTimeLeft <= 0) co_return;
+  }
+}
+
+eng::Routine ControlPanel::LockedWarnRoutine() {
+  for (;;) {
+    co_await eng::WaitSeconds{0.5};
+    eng::SceneObject* warning = Child("LockedImg");
+    if (!warning) continue;
+    const bool locked = OwnAircraftLocked();
+    if (locked) warning->SetActive(true);
+    SetLockAlarm(locked);
+    if (!locked) warning->SetActive(false);
+  }
+}
+
+}  // namespace aero

@@ -1,0 +1,76 @@
+// One headless frame of a 16-aircraft fight: every aircraft flies (flight
+// step, bounds, boost routine), the own one reads its stick and reports, and
+// the physics moves 200 live bullets and tests every collider. Printed next
+// to the 16.7 ms budget of a 60 Hz frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+#include "battle/battle_types.h"
+#include "battle/player_control.h"
+#include "battle/stick_types.h"
+#include "engine/assets/templates.h"
+#include "engine/audio/audio_components.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/host/headless_host.h"
+#include "engine/math/scalar.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/platform/paths.h"
+#include "engine/render/render_components.h"
+#include "engine/ui/ui_components.h"
+#include "net/player_data.h"
+
+namespace {
+
+constexpr int kAircraft = 16;
+constexpr int kBullets = 200;
+
+void BM_SixteenAircraftFightFrame(benchmark::State& state) {
+  eng::Time::Reset();
+  eng::Time::SetFixedStep(1.0 / 64);
+  eng::Paths::SetAssetFolder(std::string(AEROLARK_SOURCE_DIR) + "/assets");
+  eng::Templates::SetFolder(std::string(AEROLARK_SOURCE_DIR) + "/assets/templates");
+  eng::RegisterUiComponents();
+  eng::RegisterRenderComponents();
+  eng::RegisterPhysicsComponents();
+  eng::RegisterAudioComponents();
+  aero::RegisterStickAndCameraTypes();
+  aero::RegisterBattleTypes();
+  aero::PlayerData::Instance().SetUserId(1);
+  // Alone: the reports are built and dropped, not sent to a server.
+  aero::PlayerData::Instance().SetAloneInRoom(1);
+
+  eng::Scene scene;
+  eng::HeadlessHost host(scene, {.dt = 1.0 / 64, .paced = false});
+  eng::PhysicsWorld::Install(host.loop());
+  aero::BuildCameraRig(scene);
+  for (int i = 0; i < kAircraft; ++i) {
+    eng::SceneObject* plane = eng::Templates::Instantiate("Player");
+    plane->SetName(std::to_string(i + 1));
+    const float angle = i * 22.5f;
+    plane->transform().SetPosition({std::sin(angle * eng::math::kDegToRad) * 300, 400,
+                                    std::cos(angle * eng::math::kDegToRad) * 300});
+    plane->transform().SetEuler({0, angle + 90, 0});
+    auto* pc = plane->Add<aero::PlayerControl>();
+    pc->InitParameter(5, 15, 20, 10, 10, i % 7, 500, 20, 300, 100, 4, 2, 3, 2, 4, 8, 150, 5);
+    pc->NetControlSync(i % 3 - 1, i % 2);
+    pc->NetAddSpeed(i % 4 == 0);
+    pc->StartMove(true);
+  }
+  for (int i = 0; i < kBullets; ++i) {
+    eng::SceneObject* bullet = eng::Templates::Instantiate("Effect/Bullet_Projectile");
+    bullet->transform().SetPosition({-900.0f + i * 9, 300.0f + (i % 10) * 30, -900.0f + i * 4});
+    bullet->Get<eng::RigidBody>()->SetVelocity({0, 0, 300});
+  }
+  host.RunFrames(2);
+  for (auto _ : state) host.Step();
+  state.counters["budget_ms"] = 1000.0 / 60;
+  aero::PlayerData::Instance().ResetForTest();
+  eng::Time::SetFixedStep(0.02);
+}
+BENCHMARK(BM_SixteenAircraftFightFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

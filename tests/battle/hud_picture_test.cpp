@@ -1,0 +1,114 @@
+// The battle HUD as pixels: a headless screenshot of the HUD open over a
+// flying own aircraft shows the 3-D view (sky, arena, aircraft) behind the
+// canvas and the HUD's widgets over it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "battle/arena.h"
+#include "battle/battle_types.h"
+#include "battle/player_control.h"
+#include "engine/assets/templates.h"
+#include "engine/audio/audio_components.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/app.h"
+#include "engine/render/image_codec.h"
+#include "engine/render/material.h"
+#include "engine/render/render_components.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen_capture.h"
+#include "hud_world.h"
+#include "net/player_data.h"
+#include "shell/root.h"
+
+namespace aero::test {
+namespace {
+
+constexpr int kW = 1280, kH = 720;
+constexpr int kOwnId = 1001;
+
+class HudPictureTest : public HudWorld {
+ protected:
+  void SetUp() override {
+    HudWorld::SetUp();
+    eng::RegisterRenderComponents();
+    eng::RegisterPhysicsComponents();
+    eng::RegisterAudioComponents();
+    RegisterBattleTypes();
+    eng::Material::SetFolder((SourceDir() / "assets" / "materials").string());
+    eng::App::SetScreenSize(kW, kH);
+    PlayerData::Instance().SetUserId(kOwnId);
+  }
+  void TearDown() override {
+    HudWorld::TearDown();
+    eng::Material::SetFolder("");
+    PlayerData::Instance().ResetForTest();
+  }
+
+  // Distinct colours in a rectangle of the picture, sampling every 4th pixel.
+  static size_t Colours(const eng::Image& picture, int x0, int y0, int x1, int y1) {
+    std::set<std::uint32_t> colours;
+    for (int y = y0; y < y1; y += 4) {
+      for (int x = x0; x < x1; x += 4) {
+        colours.insert(std::uint32_t(picture.At(x, y, 0)) << 16 | picture.At(x, y, 1) << 8 |
+                       picture.At(x, y, 2));
+      }
+    }
+    return colours.size();
+  }
+};
+
+TEST_F(HudPictureTest, HudOverAFlyingAircraftIsAPictureOfBoth) {
+  Build();
+  eng::Renderer::Install(host().loop());
+  eng::PhysicsWorld::Install(host().loop());
+  host().RunFrames(1);
+  panels().ClosePanel("LoginPanel");  // long gone by the time of a fight
+  // The fight's scene, as the fight start switches it on.
+  Root* root = Root::instance.get();
+  ASSERT_NE(root, nullptr);
+  root->MainCamera->SetActive(false);
+  root->Environment->SetActive(true);
+  BuildArena(scene(), root->Environment.get());
+  BuildCameraRig(scene());
+
+  eng::SceneObject* plane = eng::Templates::Instantiate("Player");
+  ASSERT_NE(plane, nullptr);
+  plane->SetName(std::to_string(kOwnId));
+  plane->transform().SetPosition({0, 400, 0});
+  PlayerControl* own = plane->Add<PlayerControl>();
+  own->InitParameter(5, 15, 20, 10, 10, 0, 500, 20, 300, 100, 4, 2, 3, 2, 4, 8, 150, 5);
+  panels().OpenPanel<ControlPanel>("", {600, 0});
+  host().RunFrames(1);
+  ASSERT_NE(hud(), nullptr);
+  own->StartMove(true);
+  host().RunFrames(64);  // a second of flight; the camera follows
+  ASSERT_TRUE(own->IsMove);
+  EXPECT_NE(plane->transform().position().z, 0) << "the aircraft flies";
+
+  const std::string file = ::testing::TempDir() + "battle_hud.png";
+  ASSERT_TRUE(eng::SaveScreenshotPng(file));
+  const auto bytes = eng::ReadFileBytes(file);
+  if (!std::getenv("KEEP_HUD_PNG")) std::remove(file.c_str());
+  ASSERT_TRUE(bytes);
+  const std::optional<eng::Image> picture = eng::DecodePng(*bytes);
+  ASSERT_TRUE(picture);
+  ASSERT_EQ(picture->width, kW);
+  ASSERT_EQ(picture->height, kH);
+  // The middle of the screen, clear of the HUD's widgets, is the 3-D view:
+  // sky, the aircraft and the arena, not one flat colour.
+  EXPECT_GE(Colours(*picture, 420, 120, 860, 620), 4u) << "the 3-D view behind the HUD";
+  // And the HUD over it: the full boost bar in its own colour, bottom middle.
+  const int barY = kH - 1 - 46;  // rows run from the top; the bar is 46 px above the bottom
+  EXPECT_NEAR(picture->At(kW / 2 + 150, barY, 0), 102, 3);
+  EXPECT_NEAR(picture->At(kW / 2 + 150, barY, 1), 178, 3);
+  EXPECT_NEAR(picture->At(kW / 2 + 150, barY, 2), 255, 3);
+}
+
+}  // namespace
+}  // namespace aero::test

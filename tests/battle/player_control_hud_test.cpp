@@ -1,0 +1,68 @@
+// The own aircraft with the real battle HUD opened through the panel manager:
+// it feeds the hit-point and energy readouts.
+#include <gtest/gtest.h>
+
+#include "battle/battle_types.h"
+#include "battle/player_control.h"
+#include "battle/stick_types.h"
+#include "engine/audio/audio_components.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/render_components.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+#include "net/player_data.h"
+#include "tests/battle/hud_world.h"
+
+namespace aero::test {
+namespace {
+
+class OwnAircraftHudTest : public HudWorld {
+ protected:
+  static constexpr int kOwnId = 77;
+
+  void SetUp() override {
+    HudWorld::SetUp();
+    eng::RegisterRenderComponents();
+    eng::RegisterPhysicsComponents();
+    eng::RegisterAudioComponents();
+    RegisterStickAndCameraTypes();
+    RegisterBattleTypes();
+    PlayerData::Instance().ResetForTest();
+    PlayerData::Instance().SetUserId(kOwnId);
+    PlayerData::Instance().SetAloneInRoom(1);
+    OpenHud();
+    eng::PhysicsWorld::Install(host().loop());
+    eng::SceneObject* plane = eng::Templates::Instantiate("Player");
+    ASSERT_TRUE(plane);
+    plane->SetName(std::to_string(kOwnId));
+    plane->transform().SetPosition({0, 400, 0});
+    own = plane->Add<PlayerControl>();
+    own->InitParameter(5, 15, 20, 10, 10, 0, 500, 20, 300, 120, 4, 2, 3, 2, 4, 8, 150, 5);
+  }
+  void TearDown() override {
+    PlayerData::Instance().ResetForTest();
+    HudWorld::TearDown();
+  }
+
+  eng::Ref<PlayerControl> own;
+};
+
+TEST_F(OwnAircraftHudTest, HitPointsAndBoostEnergyReachTheReadouts) {
+  own->Hp = 5;
+  own->StartMove(true);
+  ASSERT_TRUE(hud()->damageCountText);
+  EXPECT_EQ(hud()->damageCountText->text(), "生命 - 100%");
+  host().RunFrames(2);
+  EXPECT_EQ(hud()->energyCountText->text(), "能量 - 100%");
+  // A held boost runs the bar down to 0 in 15 s of steps.
+  own->SetSpeedAdd(true);
+  host().RunFrames(64 * 15);
+  EXPECT_EQ(hud()->energyHandle->fillAmount(), 0.0f);
+  EXPECT_EQ(hud()->energyCountText->text(), "能量 - 0%");
+  own->SetSpeedAdd(false);
+  host().RunFrames(64 * 3);
+  EXPECT_EQ(hud()->energyCountText->text(), "能量 - 10%");
+}
+
+}  // namespace
+}  // namespace aero::test
