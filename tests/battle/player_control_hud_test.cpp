@@ -1,14 +1,17 @@
 // The own aircraft with the real battle HUD opened through the panel manager:
-// it feeds the hit-point and energy readouts.
+// it steers by the HUD's own stick and feeds the hit-point and energy
+// readouts.
 #include <gtest/gtest.h>
 
 #include "battle/battle_types.h"
 #include "battle/player_control.h"
 #include "battle/stick_types.h"
+#include "battle/virtual_control.h"
 #include "engine/audio/audio_components.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "net/player_data.h"
 #include "tests/battle/hud_world.h"
@@ -46,6 +49,20 @@ class OwnAircraftHudTest : public HudWorld {
 
   eng::Ref<PlayerControl> own;
 };
+
+TEST_F(OwnAircraftHudTest, TheHudsOwnStickSteersTheOwnAircraft) {
+  own->StartMove(true);
+  host().RunFrames(2);
+  ASSERT_TRUE(hud()->virtualControl);
+  eng::UiRect* handle = hud()->virtualControl->handle.get();
+  ASSERT_TRUE(handle);
+  handle->transform().SetLocalPosition({-12, 30, 0});
+  host().RunFrames(1);
+  EXPECT_EQ(own->ControlDir, (ControlVector{-1, 1}));
+  hud()->virtualControl->OnUp();
+  host().RunFrames(1);
+  EXPECT_EQ(own->ControlDir, ControlVector{});
+}
 
 TEST_F(OwnAircraftHudTest, HitPointsAndBoostEnergyReachTheReadouts) {
   own->Hp = 5;
