@@ -160,6 +160,7 @@ void ControlPanel::ResetDeathIE(float seconds) {
 }
 
 void ControlPanel::SCFightEnd(NetMsg& /*msg*/) {
+  eng::Log::Info("battle HUD: the fight is over");
   isFighting = false;
   for (eng::SceneObject* hidden : {highImg.get(), highWarnImg.get(), Child("FlyState")}) {
     if (hidden) hidden->SetActive(false);

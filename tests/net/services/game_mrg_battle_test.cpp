@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle_world.h"
+#include "engine/ui/ui_button.h"
 #include "net/catalogue/battle_msgs.h"
 #include "net/catalogue/battle_sync_msgs.h"
 #include "net/catalogue/service_msgs.h"
@@ -158,6 +159,16 @@ TEST_F(GameMrgBattleTest, HudMessagesReachTheOpenHudAndAreDroppedWithoutIt) {
   EXPECT_EQ(hud()->fightNewsQueue.front().content, "甲\n乙");
 }
 
+TEST_F(GameMrgBattleTest, TheScoreBoardsAnswerReachesTheOpenHud) {
+  OpenHud();
+  hud()->scoreBtn->SetInteractable(false);
+  hud()->UpdatePanelInfo({0, 400, 0}, 0, 0, 0, 0);
+  Exchange(proto::SCGetFightInfoBack{});
+  EXPECT_TRUE(hud()->scoreBtn->interactable());
+  EXPECT_FALSE(hud()->highImg->ownActive());
+  EXPECT_FALSE(hud()->highWarnImg->ownActive());
+}
+
 TEST_F(GameMrgBattleTest, FightEndWithTheHudOpenEndsTheFightAtOnce) {
   Exchange(proto::SCFightUserIdList{{kSelf, 7}}, proto::SCCreateScienceProp{{{1, 1, 0, 0, 0}}});
   OpenHud();
@@ -178,6 +189,12 @@ TEST_F(GameMrgBattleTest, FightEndIsHeldUntilTheHudOpens) {
   ASSERT_TRUE(host().RunUntil([&] { return !panel->isFighting; }, 2.0))
       << "handed over at the next check";
   EXPECT_LE(eng::Time::Now() - opened, 1.0);
+  host().RunFrames(2);
+  int handedOver = 0;
+  for (const eng::LogLine& line : eng::Log::Lines()) {
+    if (line.text == "battle HUD: the fight is over") ++handedOver;
+  }
+  EXPECT_EQ(handedOver, 2) << "each held message reaches the HUD";
 }
 
 TEST_F(GameMrgBattleTest, ANewRosterDropsAnEndHeldFromTheFightBefore) {
