@@ -5,8 +5,10 @@
 // the press point for 0.5 s. A press is the primary mouse button going down
 // this frame, or else exactly one touch that began this frame; two fingers
 // make no click. Lives on a scene object that also carries an audio source.
+#include <memory>
 #include <string>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
@@ -24,8 +26,8 @@ class OnClickMgr : public eng::CopyableComponent<OnClickMgr, eng::Behaviour> {
   // Seconds a click effect copy stays.
   static constexpr double kEffectSeconds = 0.5;
 
-  // The click sound's resource path; set at the start call.
-  std::string ClickClip;
+  // The click sound, loaded at the start call (null when it cannot load).
+  std::shared_ptr<const eng::AudioClip> ClickClip;
   // The click effect template, may be absent; its copies go under the same
   // parent as the template. In templates the property "OnClickEffect_UI" is
   // a path below this object (the effect is usually kept switched off).

@@ -1,9 +1,12 @@
 #include "shell/long_mouse_down.h"
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include "engine/assets/templates.h"
 #include "engine/core/log.h"
+#include "shell/press_helper_types.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace aero::test {
@@ -109,6 +112,24 @@ TEST(PosIsInSizeTest, BoundsAreIncluded) {
     EXPECT_EQ(LongMouseDown::PosIsInSize(c.p, c.s), c.in)
         << "p (" << c.p.x << ", " << c.p.y << ") s (" << c.s.x << ", " << c.s.y << ")";
   }
+}
+
+}  // namespace
+}  // namespace aero::test
+
+namespace aero::test {
+namespace {
+
+TEST(LongMouseDownTemplateTest, TheSceneSetsTheCheckTime) {
+  RegisterPressHelperTypes();
+  const eng::Json description = eng::Json::parse(R"({
+    "name": "AddSpeedBtn",
+    "components": [{"type": "LongMouseDown", "MinLongDownCheckTime": 0.25}]
+  })");
+  std::unique_ptr<eng::SceneObject> tree = eng::Templates::Build(description, "test");
+  ASSERT_NE(tree, nullptr);
+  ASSERT_NE(tree->Get<LongMouseDown>(), nullptr);
+  EXPECT_FLOAT_EQ(tree->Get<LongMouseDown>()->MinLongDownCheckTime, 0.25f);
 }
 
 }  // namespace

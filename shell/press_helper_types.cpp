@@ -1,0 +1,24 @@
+#include "shell/press_helper_types.h"
+
+#include <string>
+
+#include "engine/assets/component_registry.h"
+#include "shell/button_handle.h"
+#include "shell/long_mouse_down.h"
+#include "shell/on_click_mgr.h"
+
+namespace aero {
+
+void RegisterPressHelperTypes() {
+  eng::ComponentRegistry& registry = eng::ComponentRegistry::Instance();
+  registry.Register<LongMouseDown>(LongMouseDown::kTypeName)
+      .Property("MinLongDownCheckTime", [](LongMouseDown& c, const eng::Json& v) {
+        c.MinLongDownCheckTime = v.get<float>();
+      });
+  registry.Register<OnClickMgr>(OnClickMgr::kTypeName)
+      .Property("OnClickEffect_UI",
+                [](OnClickMgr& c, const eng::Json& v) { c.effectPath_ = v.get<std::string>(); });
+  registry.Register<ButtonHandle>(ButtonHandle::kTypeName);
+}
+
+}  // namespace aero
