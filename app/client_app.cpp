@@ -1,6 +1,9 @@
 #include "app/client_app.h"
 
 #include "battle/arena.h"
+#include "battle/battle_types.h"
+#include "battle/hud/hud_types.h"
+#include "battle/stick_types.h"
 #include "engine/assets/templates.h"
 #include "engine/audio/audio_components.h"
 #include "engine/physics/physics_world.h"
@@ -13,6 +16,7 @@
 #include "front/front_panels.h"
 #include "net/server_config.h"
 #include "net/services/client_services.h"
+#include "shell/press_helper_types.h"
 #include "shell/scene_builder.h"
 
 namespace aero {
@@ -43,6 +47,10 @@ void RegisterClientTypes() {
   eng::RegisterRenderComponents();
   eng::RegisterPhysicsComponents();
   eng::RegisterAudioComponents();
+  RegisterPressHelperTypes();
+  RegisterBattleTypes();
+  RegisterStickAndCameraTypes();
+  RegisterHudTypes();
   RegisterFrontPanels();
 }
 
@@ -53,6 +61,7 @@ void BuildClient(eng::Scene& scene, eng::FrameLoop& loop, const ClientSettings& 
   eng::PhysicsWorld::Install(loop);
   const ClientScene made = BuildScene(scene, settings);
   BuildArena(scene, made.root->Environment.get());
+  BuildCameraRig(scene);
   InstallServices(scene, made);
 }
 

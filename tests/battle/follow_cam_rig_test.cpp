@@ -259,8 +259,11 @@ TEST(FollowCamRigTemplateTest, SceneValuesReplaceTheInitialOnes) {
   const eng::Json bad = eng::Json::parse(R"({
     "name": "AutoCamRig", "components": [{"type": "FollowCamRig", "updateType": "sometimes"}]
   })");
-  EXPECT_EQ(eng::Templates::Build(bad, "test"), nullptr);
-  EXPECT_TRUE(eng::Log::Contains(eng::LogLevel::Error, "sometimes"));
+  // A bad value is logged with its field and the default is kept.
+  std::unique_ptr<eng::SceneObject> kept = eng::Templates::Build(bad, "test");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->Get<FollowCamRig>()->updateType, TargetFollowRig::UpdateType::FixedStep);
+  EXPECT_TRUE(eng::Log::Contains(eng::LogLevel::Error, "FollowCamRig.updateType"));
 }
 
 }  // namespace

@@ -208,7 +208,7 @@ TEST_F(SceneRenderTest, TemplatesDescribeMeshRenderersWithMaterials) {
     auto bad = Templates::Build(entry, "bad");
     ASSERT_TRUE(bad) << c.entry;
     const MeshRenderer* renderer = bad->Get<MeshRenderer>();
-    EXPECT_EQ(renderer->mesh(), Mesh::Builtin("Box")) << c.entry;
+    EXPECT_EQ(renderer->mesh(), Mesh::Named("Box")) << c.entry;
     EXPECT_EQ(renderer->material().color, Color::White()) << c.entry;
     EXPECT_TRUE(Log::Contains(LogLevel::Error, std::string("template bad (object \"x\"): ") +
                                                    c.logged + "; the default is kept"))
