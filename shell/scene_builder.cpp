@@ -1,6 +1,7 @@
 #include "shell/scene_builder.h"
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_components.h"
 #include "shell/panel_layer.h"
@@ -19,7 +20,9 @@ ClientScene BuildScene(eng::Scene& scene, const ClientSettings& settings) {
   for (PanelLayer layer : kPanelLayers) scene.Create(std::string(PanelLayerName(layer)), canvas);
   made.canvas = canvas;
 
+  // The lobby camera: its 3-D view shows behind the start screen and the lobby.
   eng::SceneObject* mainCamera = scene.Create("MainCamera");
+  mainCamera->Add<eng::Camera>();
   eng::SceneObject* environment = scene.Create("Environment");
   environment->SetActive(false);  // switched on for a fight
   // The lobby's demo aircraft is seen through the lobby camera, so it goes with it:
