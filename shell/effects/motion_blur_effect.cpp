@@ -4,37 +4,65 @@
 #include <cstdint>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/math/scalar.h"
 
 namespace aero::effect {
 namespace {
 
-// One channel moved from `old` towards `now` by weight/256 of the difference,
-// rounded away from `old`, so that every step moves by at least one while they
-// differ: a trail fades out to nothing and a still picture comes back whole.
+// The blur's blend weight has 7 bits: 128 takes the new frame whole.
+constexpr int kWeightOne = 128;
+
+// One channel moved from `old` towards `now` by weight/128 of the difference,
+// rounded away from `old` (up: the ceiling, down: the floor), so that each step
+// moves it by at least one while they differ: a trail fades out to nothing and
+// a still picture comes back whole.
 inline std::uint8_t Towards(int old, int now, int weight) {
   const int delta = (now - old) * weight;
-  return static_cast<std::uint8_t>(old + (delta + (delta > 0 ? 255 : delta < 0 ? -255 : 0)) / 256);
+  return static_cast<std::uint8_t>(old + ((delta + (delta > 0 ? kWeightOne - 1 : 0)) >> 7));
 }
 
-// The blur's blend: accum moves towards the frame by `weight` (0..256) and the
-// result is written to `out` too, in one pass over the picture.
+// The blur's blend in one pass over the picture: `accum` moves towards the
+// frame and the result goes to `out` as well. Rows are stored without
+// padding, so the pictures are flat byte arrays.
 void BlendInto(const eng::FrameBuffer& frame, eng::FrameBuffer& accum, eng::FrameBuffer& out,
                int weight) {
   if (out.width() != frame.width() || out.height() != frame.height()) {
     out.Resize(frame.width(), frame.height());
   }
-  for (int row = 0; row < frame.height(); ++row) {
-    const eng::Rgba8* f = frame.Row(row);
-    eng::Rgba8* a = accum.Row(row);
-    eng::Rgba8* o = out.Row(row);
-    for (int x = 0; x < frame.width(); ++x) {
-      a[x].r = Towards(a[x].r, f[x].r, weight);
-      a[x].g = Towards(a[x].g, f[x].g, weight);
-      a[x].b = Towards(a[x].b, f[x].b, weight);
-      a[x].a = Towards(a[x].a, f[x].a, weight);
-      o[x] = a[x];
-    }
+  if (frame.empty()) return;
+  const std::size_t count = frame.pitch() * static_cast<std::size_t>(frame.height());
+  const std::uint8_t* f = frame.bytes();
+  auto* a = reinterpret_cast<std::uint8_t*>(accum.Row(0));
+  auto* o = reinterpret_cast<std::uint8_t*>(out.Row(0));
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // 16 channels at a time in 16-bit lanes: |difference x weight| <= 255 x 128,
+  // and with the rounding term at most 32767, so nothing overflows.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
+  const __m128i roundUp = _mm_set1_epi16(kWeightOne - 1);
+  const auto half = [&](__m128i now, __m128i old) {
+    const __m128i delta = _mm_mullo_epi16(_mm_sub_epi16(now, old), w);
+    const __m128i up = _mm_and_si128(_mm_cmpgt_epi16(delta, zero), roundUp);
+    return _mm_add_epi16(old, _mm_srai_epi16(_mm_add_epi16(delta, up), 7));
+  };
+  for (; i + 16 <= count; i += 16) {
+    const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + i));
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i low = half(_mm_unpacklo_epi8(now, zero), _mm_unpacklo_epi8(old, zero));
+    const __m128i high = half(_mm_unpackhi_epi8(now, zero), _mm_unpackhi_epi8(old, zero));
+    const __m128i value = _mm_packus_epi16(low, high);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + i), value);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), value);
+  }
+#endif
+  for (; i < count; ++i) {
+    a[i] = Towards(a[i], f[i], weight);
+    o[i] = a[i];
   }
 }
 
@@ -70,7 +98,8 @@ void MotionBlurEffect::ProcessImage(const eng::FrameBuffer& source, eng::FrameBu
     eng::Graphics::CopyImage(source, *accumTexture_);
   }
   const float keep = eng::math::ClampUnit(material_->GetFloat(kBlurSizeProperty));
-  BlendInto(source, *accumTexture_, destination, static_cast<int>(std::lround((1 - keep) * 256)));
+  BlendInto(source, *accumTexture_, destination,
+            static_cast<int>(std::lround((1 - keep) * kWeightOne)));
 }
 
 }  // namespace aero::effect

@@ -26,8 +26,9 @@ class MotionBlurEffect : public eng::CopyableComponent<MotionBlurEffect, eng::Im
   ~MotionBlurEffect() override;
 
   // Blur amount, 0..1: the share of the accumulated picture kept each frame
-  // (the blend's own rule: accum moves towards the frame by (1 - blur) of the
-  // difference, at least one step of 1/255 while they differ).
+  // (the blend's own rule: each channel of the accumulated picture moves
+  // towards the frame's by (1 - blur) of the difference, in steps of 1/128,
+  // and by at least one level while they differ).
   // Handed to the material when the effect is enabled.
   float _blurSize = 0.8f;
 

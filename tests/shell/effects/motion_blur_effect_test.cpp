@@ -21,6 +21,15 @@ struct PaintSquare : eng::CopyableComponent<PaintSquare, eng::ImageEffect> {
   }
 };
 
+// Stands in for a drawn scene that flashes: the whole frame in one grey.
+struct PaintAll : eng::CopyableComponent<PaintAll, eng::ImageEffect> {
+  std::uint8_t grey = 255;
+  void ProcessImage(const eng::FrameBuffer& source, eng::FrameBuffer& destination) override {
+    destination.Resize(source.width(), source.height());
+    destination.Clear({grey, grey, grey, 255});
+  }
+};
+
 class MotionBlurTest : public EffectsWorld {
  protected:
   void SetUp() override {
@@ -50,8 +59,8 @@ TEST_F(MotionBlurTest, MovingSquareLeavesAFadingTrailAndAStillOneStaysSharp) {
     host.RunFrames(1);
     trail.push_back(Grey(10, 10));
   }
-  EXPECT_EQ(trail, (std::vector<int>{204, 163, 130}));
-  EXPECT_EQ(Grey(square->x + 2, 10), 51) << "the new place fills in over frames";
+  EXPECT_EQ(trail, (std::vector<int>{203, 161, 128}));
+  EXPECT_EQ(Grey(square->x + 2, 10), 52) << "the new place fills in over frames";
   EXPECT_EQ(Grey(square->x + 12, 10), 0) << "nothing ahead of the square";
   EXPECT_EQ(Grey(10, 20), 0) << "nothing above it";
 
@@ -68,7 +77,7 @@ TEST_F(MotionBlurTest, BlurSizeSetsHowMuchOfTheOldPictureStays) {
     float blurSize;
     int trail;
   };
-  for (const Case c : {Case{0.0f, 0}, Case{0.5f, 127}, Case{0.8f, 204}, Case{1.0f, 255}}) {
+  for (const Case c : {Case{0.0f, 0}, Case{0.5f, 127}, Case{0.8f, 203}, Case{1.0f, 255}}) {
     SCOPED_TRACE(c.blurSize);
     blur->SetEnabled(false);
     blur->_blurSize = c.blurSize;
@@ -81,11 +90,31 @@ TEST_F(MotionBlurTest, BlurSizeSetsHowMuchOfTheOldPictureStays) {
   }
 }
 
+TEST_F(MotionBlurTest, EveryPixelBlendsAlikeOnAnOddSizedScreen) {
+  // 15 pixels: the last few are not a whole block of the blend's wide path.
+  eng::App::SetScreenSize(5, 3);
+  square->SetEnabled(false);
+  auto* flash = blur->object().Add<PaintAll>();
+  blur->object().Add<MotionBlurEffect>();  // after the flash
+  blur->SetEnabled(false);
+  host.RunFrames(1);
+  flash->grey = 0;
+  host.RunFrames(1);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(Grey(x, y), 203) << x << ", " << y;
+  }
+  flash->grey = 255;
+  for (int frame = 0; frame < 40; ++frame) host.RunFrames(1);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(Grey(x, y), 255) << x << ", " << y;
+  }
+}
+
 TEST_F(MotionBlurTest, NewScreenSizeDropsTheAccumulatedPicture) {
   host.RunFrames(1);
   square->x = 24;
   host.RunFrames(1);
-  ASSERT_EQ(Grey(10, 10), 204);
+  ASSERT_EQ(Grey(10, 10), 203);
   eng::App::SetScreenSize(48, 40);
   host.RunFrames(1);
   ASSERT_NE(blur->accumTexture(), nullptr);
