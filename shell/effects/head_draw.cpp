@@ -32,7 +32,8 @@ eng::Routine HeadDraw::FlashRoutine() {
 void HeadDraw::BuildGeometry(eng::UiMesh& mesh) {
   eng::UiMesh plain;
   UiImage::BuildGeometry(plain);
-  const eng::Color tint = material_ ? material_->GetColor(kColorProperty) : eng::Color::White();
+  // Before the start call the image already shows the colour it starts from.
+  const eng::Color tint = material_ ? material_->GetColor(kColorProperty) : mainColor;
   for (const eng::UiVertex& v : plain.vertices()) {
     const eng::Color c = eng::Color::FromBytes(v.color[0], v.color[1], v.color[2], v.color[3]);
     mesh.AddVertex(v.position, c * tint, v.uv);

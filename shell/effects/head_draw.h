@@ -34,7 +34,8 @@ class HeadDraw : public eng::CopyableComponent<HeadDraw, eng::UiImage> {
   void OnStart() override;
 
  protected:
-  // The image's geometry, its vertex colours multiplied by "_MainColor".
+  // The image's geometry, its vertex colours multiplied by "_MainColor"
+  // (by mainColor before the start call).
   void BuildGeometry(eng::UiMesh& mesh) override;
 
  private:

@@ -22,6 +22,8 @@ class HeadDrawTest : public EffectsWorld {
 TEST_F(HeadDrawTest, AlphaFallsFrom81To0In1point8SecondsAndStartsAgain) {
   HeadDraw* head = Make();
   EXPECT_EQ(head->material(), nullptr) << "no material before the start call";
+  EXPECT_EQ(head->mesh().vertices()[0].color, (eng::Color32{58, 211, 86, 81}))
+      << "shown in the colour it starts from, not plain white";
   host.RunFrames(1);
   ASSERT_NE(head->material(), nullptr);
   // One end-of-frame step already ran in the start frame: 45/64 units down.
