@@ -71,10 +71,6 @@ void BlendInto(const eng::FrameBuffer& frame, eng::FrameBuffer& accum, eng::Fram
 MotionBlurEffect::MotionBlurEffect(const MotionBlurEffect& other)
     : CopyableComponent(other), _blurSize(other._blurSize) {}
 
-MotionBlurEffect::~MotionBlurEffect() {
-  eng::TemporaryBuffers::Release(std::move(accumTexture_));
-}
-
 void MotionBlurEffect::OnActivated() {
   if (!material_) material_.emplace();
   material_->SetFloat(kBlurSizeProperty, _blurSize);

@@ -23,7 +23,6 @@ class MotionBlurEffect : public eng::CopyableComponent<MotionBlurEffect, eng::Im
   MotionBlurEffect() = default;
   // A copy starts without a material or accumulated picture of its own.
   MotionBlurEffect(const MotionBlurEffect& other);
-  ~MotionBlurEffect() override;
 
   // Blur amount, 0..1: the share of the accumulated picture kept each frame
   // (the blend's own rule: each channel of the accumulated picture moves
