@@ -1,5 +1,7 @@
 #include "shell/effects/head_draw.h"
 
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"

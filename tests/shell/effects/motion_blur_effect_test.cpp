@@ -142,9 +142,10 @@ TEST_F(MotionBlurTest, SwitchedOffReleasesThePictureAndStartsAfreshWhenOn) {
   EXPECT_EQ(Grey(42, 10), 255);
 
   // Destroying the camera's object gives the picture back as well.
+  eng::TemporaryBuffers::Clear();
   eng::Destroy(&blur->object());
   host.RunFrames(1);
-  EXPECT_GE(eng::TemporaryBuffers::PooledCount(), 1u);
+  EXPECT_EQ(eng::TemporaryBuffers::PooledCount(), 1u);
 }
 
 }  // namespace
