@@ -7,6 +7,7 @@
 #include "battle/virtual_control_mgr.h"
 #include "engine/assets/component_registry.h"
 #include "engine/render/camera.h"
+#include "shell/effects/motion_blur_effect.h"
 
 namespace aero {
 namespace {
@@ -14,7 +15,9 @@ namespace {
 void RegisterFollowCamRig(eng::ComponentRegistry& registry) {
   auto rig = registry.Register<FollowCamRig>(FollowCamRig::kTypeName);
   auto number = [&rig](const char* name, float FollowCamRig::*field) {
-    rig.Property(name, [field](FollowCamRig& r, const eng::Json& v) { r.*field = v.get<float>(); });
+    rig.Property(name, [field](FollowCamRig& r, const eng::Json& v) {
+      r.*field = eng::TemplateValue::ReadFloat(v);
+    });
   };
   number("m_MoveSpeed", &FollowCamRig::m_MoveSpeed);
   number("m_TurnSpeed", &FollowCamRig::m_TurnSpeed);
@@ -27,11 +30,15 @@ void RegisterFollowCamRig(eng::ComponentRegistry& registry) {
   number("XDistance", &FollowCamRig::XDistance);
   number("CTDistance", &FollowCamRig::CTDistance);
   rig.Property("m_FollowVelocity",
-               [](FollowCamRig& r, const eng::Json& v) { r.m_FollowVelocity = v.get<bool>(); })
+               [](FollowCamRig& r, const eng::Json& v) {
+                 r.m_FollowVelocity = eng::TemplateValue::ReadBool(v);
+               })
       .Property("m_FollowTilt",
-                [](FollowCamRig& r, const eng::Json& v) { r.m_FollowTilt = v.get<bool>(); })
+                [](FollowCamRig& r, const eng::Json& v) {
+                  r.m_FollowTilt = eng::TemplateValue::ReadBool(v);
+                })
       .Property("updateType", [](FollowCamRig& r, const eng::Json& v) {
-        const std::string name = v.get<std::string>();
+        const std::string name = eng::TemplateValue::ReadString(v);
         if (name == "fixed") {
           r.updateType = TargetFollowRig::UpdateType::FixedStep;
         } else if (name == "late") {
@@ -47,11 +54,12 @@ void RegisterFollowCamRig(eng::ComponentRegistry& registry) {
 void RegisterStickAndCameraTypes() {
   eng::ComponentRegistry& registry = eng::ComponentRegistry::Instance();
   registry.Register<VirtualControl>(VirtualControl::kTypeName)
-      .Property("MinLongDwonTime",
-                [](VirtualControl& c, const eng::Json& v) { c.MinLongDwonTime = v.get<float>(); });
+      .Property("MinLongDwonTime", [](VirtualControl& c, const eng::Json& v) {
+        c.MinLongDwonTime = eng::TemplateValue::ReadFloat(v);
+      });
   registry.Register<VirtualControlMgr>(VirtualControlMgr::kTypeName)
       .Property("MinLongDwonTime", [](VirtualControlMgr& c, const eng::Json& v) {
-        c.MinLongDwonTime = v.get<float>();
+        c.MinLongDwonTime = eng::TemplateValue::ReadFloat(v);
       });
   RegisterFollowCamRig(registry);
 }
@@ -61,6 +69,8 @@ eng::Ref<FollowCamRig> BuildCameraRig(eng::Scene& scene) {
   eng::SceneObject* pivot = scene.Create(TargetFollowRig::kPivotChild, rig);
   eng::SceneObject* cameraObject = scene.Create("Camera", pivot);
   cameraObject->Add<eng::Camera>()->depth = kRigCameraDepth;
+  // The battle camera blurs fast motion a little.
+  cameraObject->Add<effect::MotionBlurEffect>();
   return rig->Add<FollowCamRig>();
 }
 

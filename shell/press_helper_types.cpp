@@ -13,11 +13,12 @@ void RegisterPressHelperTypes() {
   eng::ComponentRegistry& registry = eng::ComponentRegistry::Instance();
   registry.Register<LongMouseDown>(LongMouseDown::kTypeName)
       .Property("MinLongDownCheckTime", [](LongMouseDown& c, const eng::Json& v) {
-        c.MinLongDownCheckTime = v.get<float>();
+        c.MinLongDownCheckTime = eng::TemplateValue::ReadFloat(v);
       });
   registry.Register<OnClickMgr>(OnClickMgr::kTypeName)
-      .Property("OnClickEffect_UI",
-                [](OnClickMgr& c, const eng::Json& v) { c.effectPath_ = v.get<std::string>(); });
+      .Property("OnClickEffect_UI", [](OnClickMgr& c, const eng::Json& v) {
+        c.effectPath_ = eng::TemplateValue::ReadString(v);
+      });
   registry.Register<ButtonHandle>(ButtonHandle::kTypeName);
 }
 
