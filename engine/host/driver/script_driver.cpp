@@ -290,8 +290,18 @@ DriverStatus ScriptDriver::Type(std::string_view target, std::string_view text) 
   if (!pressed || !Resolve(target) || Resolve(target)->Get<UiInputField>() != pressed) {
     return DriverStatus::Fail("the input field " + std::string(target), "it gone after the press");
   }
-  pressed->SetText(std::string(text));
-  return Step();
+  // The player's way: Backspace over what the field holds, then the text as typed.
+  const std::size_t held = DecodeUtf8(pressed->text()).size();
+  for (std::size_t i = 0; i < held; ++i) {
+    Input::Queue({InputEvent::Kind::KeyDown, eng::Key::Backspace, 0, {}});
+    Input::Queue({InputEvent::Kind::KeyUp, eng::Key::Backspace, 0, {}});
+  }
+  if (!text.empty()) Input::QueueText(std::string(text));
+  if (DriverStatus s = Step(); !s) return s;
+  if (pressed && pressed->text() == text) return DriverStatus::Ok();
+  const bool masked = pressed && pressed->password();
+  return DriverStatus::Fail(masked ? "the typed password" : "the field to hold " + Quoted(text),
+                            !pressed ? "it gone" : Quoted(pressed->displayText()));
 }
 
 DriverStatus ScriptDriver::Toggle(std::string_view target, bool on) {

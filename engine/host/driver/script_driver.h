@@ -15,7 +15,8 @@
 //   wait-text TARGET "TEXT" SECONDS ... until the target shows the text
 //   wait-active TARGET SECONDS      ... until the target is active in the tree
 //   click TARGET                    pointer down and up at the target's centre
-//   type TARGET "TEXT"              select the input field with a press, then set its text
+//   type TARGET "TEXT"              select the input field with a press, Backspace over its
+//                                   text, then type TEXT (the window's typing path)
 //   toggle TARGET on|off            click the toggle unless it already is so
 //   slide TARGET VALUE              set the slider's value
 //   key NAME                        press and release a key (Escape, Return, ...)
