@@ -20,7 +20,9 @@ class UiSelectable : public Behaviour, public PointerHandler {
 
   static constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
+  // Also at the start call, once a template has added every graphic.
   void OnCreate() override { ShowInteractable(); }
+  void OnStart() override { ShowInteractable(); }
 
  protected:
   UiSelectable() = default;
