@@ -3,6 +3,7 @@
 #include "engine/host/driver/script_driver.h"
 
 #include "driver_fixture.h"
+#include "engine/ui/ui_input_field.h"
 
 namespace eng::test {
 namespace {
@@ -224,6 +225,29 @@ TEST_F(ScriptDriverTest, AndroidCallbackForAnUnknownObjectIsLogged) {
   EXPECT_TRUE(driver.ExpectLog("no scene object named NoSuchObject"));
   EXPECT_TRUE(driver.AndroidCallback("DemoPanel(Clone)", "NoSuchMethod", "x"));
   EXPECT_TRUE(driver.ExpectLog("DemoPanel(Clone) has no method NoSuchMethod"));
+}
+
+}  // namespace
+}  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// `type` is the player's typing: Backspace over the field's text, then the
+// text as the window delivers it, so what the field drops is reported.
+TEST_F(DriverFixture, TypeGoesThroughTheTypingPath) {
+  auto* account = panel->Find("AccInputField")->Get<UiInputField>();
+  account->SetText("老账号 old");
+  EXPECT_TRUE(driver.Type("DemoPanel/AccInputField", "飞行员7"));
+  EXPECT_EQ(account->text(), "飞行员7");
+  const DriverStatus dropped = driver.RunLine("type DemoPanel/AccInputField \"a\\tb\"");
+  EXPECT_FALSE(dropped.ok);
+  EXPECT_NE(dropped.message.find("saw \"ab\""), std::string::npos) << dropped.message;
+  // A password that does not arrive whole is not printed either.
+  const DriverStatus secret = driver.RunLine("type DemoPanel/PassInputField \"s3\\tcret\"");
+  EXPECT_FALSE(secret.ok);
+  EXPECT_EQ(secret.message.find("s3"), std::string::npos) << secret.message;
+  EXPECT_NE(secret.message.find("the typed password"), std::string::npos) << secret.message;
 }
 
 }  // namespace
