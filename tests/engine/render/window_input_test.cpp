@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace eng {
 namespace {
 
@@ -116,6 +118,51 @@ TEST(WindowInputTest, LeftButtonCountsAsTouchZeroOnlyInTheTouchState) {
   Input::Queue({Kind::MouseDown, Key::Unknown, 0, {1, 1}});
   Input::BeginFrame();
   EXPECT_EQ(Input::TouchCount(), 0);
+  Input::Reset();
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// The wheel at the pointer, typed text whole, and Backspace's repeats (a held
+// Backspace keeps deleting) reach Input with their data.
+TEST(WindowInputTest, WheelTextAndBackspaceRepeatsReachInputWithTheirData) {
+  Input::Reset();
+  std::vector<WindowEvent> out;
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = -2;
+  wheel.wheel.mouseX = 10;
+  wheel.wheel.mouseY = 0;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  SDL_Event flipped = wheel;
+  flipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "飞鹰");
+  WindowInput::Translate(wheel, 100, out);
+  WindowInput::Translate(flipped, 100, out);
+  WindowInput::Translate(text, 100, out);
+  WindowInput::Translate(KeyEvent(SDL_KEYDOWN, SDLK_BACKSPACE, true), 100, out);
+  ASSERT_EQ(out.size(), 4u);
+  for (const WindowEvent& e : out) e.Queue();
+  Input::BeginFrame();
+  const auto& events = Input::FrameEvents();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].kind, InputEvent::Kind::Wheel);
+  EXPECT_EQ(events[0].position, (Vector2{10.5f, 99.5f}));
+  EXPECT_EQ(Input::WheelOf(events[0]), (Vector2{0, -2}));
+  EXPECT_EQ(Input::WheelOf(events[1]), (Vector2{0, 2}));
+  EXPECT_EQ(events[2].kind, InputEvent::Kind::Text);
+  EXPECT_EQ(Input::TextOf(events[2]), "飞鹰");
+  EXPECT_EQ(Input::TextOf(events[0]), "");
+  EXPECT_EQ(events[3].key, Key::Backspace);
+  // Next frame the data is gone with its events.
+  Input::BeginFrame();
+  EXPECT_TRUE(Input::FrameEvents().empty());
   Input::Reset();
 }
 
