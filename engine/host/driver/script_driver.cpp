@@ -338,6 +338,16 @@ DriverStatus ScriptDriver::Slide(std::string_view target, float value) {
   return Step();
 }
 
+DriverStatus ScriptDriver::Wheel(std::string_view target, float notches) {
+  SceneObject* o = nullptr;
+  if (DriverStatus s = Find(target, o); !s) return s;
+  if (!o->activeInTree()) return DriverStatus::Fail(std::string(target) + " active", "inactive");
+  const UiRect* rect = RectOf(*o);
+  if (!rect) return DriverStatus::Fail("a rect on " + std::string(target), "none");
+  Input::QueueWheel(rect->screenCenter(), {0, notches});
+  return Step();
+}
+
 DriverStatus ScriptDriver::Key(std::string_view name) {
   const eng::Key key = KeyFromName(name);
   if (key == eng::Key::Unknown) {
