@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_scroll_area.h"
 #include "engine/ui/ui_text.h"
 #include "net/catalogue/msg_codec.h"
 #include "net/catalogue/service_msgs.h"
@@ -45,6 +47,12 @@ void TipPanel::OnShowing() {
   const bool isLong = measured && measured->preferredHeight() > kShortTextMaxHeight;
   if (shortText) shortText->SetActive(!isLong);
   if (scrollBox) scrollBox->SetActive(isLong);
+  // The scroll box's text is as tall as its lines, shown from its first line.
+  auto* scrolled = longText ? longText->Get<eng::UiText>() : nullptr;
+  if (isLong && scrolled) {
+    if (eng::UiRect* rect = eng::RectOf(*longText)) rect->SetHeight(scrolled->preferredHeight());
+    if (auto* area = scrollBox->Get<eng::UiScrollArea>()) area->ScrollToStart();
+  }
 
   eng::Ref<TipPanel> self(this);
   if (auto* ok = root.Find("AffirmBtn")) {
@@ -73,6 +81,9 @@ void TipPanel::OnAffirmBtn() {
     }
   } else if (tipType != 0) {
     NetMsg message = proto::Build(proto::CSBehaviorAffirm{tipType, affirmArgs});
+    // Closed first: a send on a dead link opens the disconnect box, which an
+    // open box would block.
+    Close();
     if (NeedsRewardVideo(tipType)) {
       if (ADController* ads = ADController::Instance.get()) {
         ads->proto = std::move(message);

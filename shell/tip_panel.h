@@ -8,7 +8,10 @@
 //   other: a server-requested confirmation: OK sends "CSBehaviorAffirm" (for
 //   types 1, 4 and 5 only after a reward video), Cancel closes.
 // Opened with [text] or [text, type, list of ints or nothing]. A long text
-// (preferred height above kShortTextMaxHeight) shows in the scroll box.
+// (preferred height above kShortTextMaxHeight) shows in the scroll box
+// "TextRect", masked by "TextRect/Mask", from its first line. A server
+// confirmation closes the box before it sends, so that a send on a dead link
+// can show the disconnect box.
 #include <string>
 #include <vector>
 

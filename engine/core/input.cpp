@@ -10,9 +10,17 @@ namespace {
 constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::W) + 1;
 constexpr int kMouseButtons = 3;
 
+// What a Wheel or Text event carries; the event's `button` is its index.
+struct Payload {
+  Vector2 wheel;
+  std::string text;
+};
+
 struct State {
   std::vector<InputEvent> queued;
   std::vector<InputEvent> frame;
+  std::vector<Payload> queuedPayloads;
+  std::vector<Payload> framePayloads;
   std::array<bool, kKeyCount> held{}, down{}, up{};
   std::array<bool, kMouseButtons> mouseHeld{}, mouseDown{}, mouseUp{};
   Vector2 mouse;
@@ -115,7 +123,42 @@ const std::vector<InputEvent>& Input::FrameEvents() {
 }
 
 void Input::Queue(const InputEvent& event) {
+  // Wheel and Text events need their data: QueueWheel and QueueText.
+  if (event.kind == InputEvent::Kind::Wheel || event.kind == InputEvent::Kind::Text) return;
   TheState().queued.push_back(event);
+}
+
+void Input::QueueWheel(Vector2 position, Vector2 notches) {
+  State& s = TheState();
+  s.queued.push_back(
+      {InputEvent::Kind::Wheel, Key::Unknown, int(s.queuedPayloads.size()), position});
+  s.queuedPayloads.push_back({notches, {}});
+}
+
+void Input::QueueText(std::string utf8) {
+  State& s = TheState();
+  s.queued.push_back({InputEvent::Kind::Text, Key::Unknown, int(s.queuedPayloads.size()), {}});
+  s.queuedPayloads.push_back({{}, std::move(utf8)});
+}
+
+namespace {
+const Payload* PayloadOf(const InputEvent& e) {
+  if (e.kind != InputEvent::Kind::Wheel && e.kind != InputEvent::Kind::Text) return nullptr;
+  const auto& payloads = TheState().framePayloads;
+  if (e.button < 0 || std::size_t(e.button) >= payloads.size()) return nullptr;
+  return &payloads[std::size_t(e.button)];
+}
+}  // namespace
+
+Vector2 Input::WheelOf(const InputEvent& event) {
+  const Payload* p = PayloadOf(event);
+  return p ? p->wheel : Vector2{};
+}
+
+const std::string& Input::TextOf(const InputEvent& event) {
+  static const std::string kNone;
+  const Payload* p = PayloadOf(event);
+  return p ? p->text : kNone;
 }
 
 void Input::SetMouseAsTouch(bool on) {
@@ -138,6 +181,8 @@ void Input::BeginFrame() {
   }
   s.frame.clear();
   s.frame.swap(s.queued);
+  s.framePayloads.clear();
+  s.framePayloads.swap(s.queuedPayloads);
   for (const InputEvent& e : s.frame) {
     switch (e.kind) {
       case InputEvent::Kind::KeyDown:
@@ -180,6 +225,9 @@ void Input::BeginFrame() {
       case InputEvent::Kind::TouchUp:
         TouchUp(s, e.button);
         break;
+      case InputEvent::Kind::Wheel:
+      case InputEvent::Kind::Text:
+        break;  // read by the UI from the frame's events
     }
   }
 }

@@ -3,6 +3,7 @@
 // driver queue raw events at any time on the main thread; the frame loop's
 // input step applies them, so the state is constant through the frame. The UI
 // reads this frame's events in order (FrameEvents) for pointer handling.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,8 +40,23 @@ struct Touch {
   TouchState phase = TouchState::Down;
 };
 
+// Wheel and Text events carry their data beside the event (QueueWheel,
+// QueueText; read back with WheelOf, TextOf): a wheel turn at the pointer's
+// `position`, or typed or pasted UTF-8 for the selected input field (never
+// logged: it may be a password).
 struct InputEvent {
-  enum class Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, TouchDown, TouchMove, TouchUp };
+  enum class Kind {
+    KeyDown,
+    KeyUp,
+    MouseDown,
+    MouseUp,
+    MouseMove,
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    Wheel,
+    Text
+  };
   Kind kind;
   Key key = Key::Unknown;
   int button = 0;  // mouse button, or finger id for touches
@@ -64,8 +80,15 @@ class Input {
   // This frame's raw events, in the order they were queued.
   static const std::vector<InputEvent>& FrameEvents();
 
+  // A frame event's wheel notches (x right, y away from the player) and
+  // typed text; zero and empty for other events.
+  static Vector2 WheelOf(const InputEvent& event);
+  static const std::string& TextOf(const InputEvent& event);
+
   // Host side.
   static void Queue(const InputEvent& event);
+  static void QueueWheel(Vector2 position, Vector2 notches);
+  static void QueueText(std::string utf8);
   // When on, the primary mouse button also counts as touch finger 0 in the
   // touch state (down, moves while held, up), as on a device whose touches
   // drive the mouse; the frame's events keep only the mouse events, so the UI

@@ -1,6 +1,7 @@
 #include "engine/render/ui_renderer.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_mask.h"
 #include "engine/ui/ui_text.h"
 
 namespace eng {
@@ -156,6 +158,13 @@ void UiRenderer::Draw(const Scene& scene, FrameBuffer& target) {
     graphics.clear();
     canvas->CollectGraphics(graphics);
     for (UiGraphic* g : graphics) {
+      // Masks above the graphic clip it to their bounds.
+      if (const std::optional<RectF> clip = UiMask::ClipOf(g->object())) {
+        if (clip->width <= 0 || clip->height <= 0) continue;
+        painter.SetClip({clip->xMin(), clip->yMin(), clip->xMax(), clip->yMax()});
+      } else {
+        painter.ResetClip();
+      }
       if (auto* text = dynamic_cast<UiText*>(g)) {
         DrawText(painter, *text);
         continue;
@@ -165,6 +174,7 @@ void UiRenderer::Draw(const Scene& scene, FrameBuffer& target) {
       DrawMesh(painter, *g, g->mesh(), sprite);
     }
   }
+  painter.ResetClip();
 }
 
 }  // namespace eng

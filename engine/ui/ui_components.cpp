@@ -10,8 +10,11 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_input_field.h"
+#include "engine/ui/ui_layout_group.h"
+#include "engine/ui/ui_mask.h"
 #include "engine/ui/ui_pointer_listener.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_scroll_area.h"
 #include "engine/ui/ui_slider.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_toggle.h"
@@ -23,6 +26,8 @@ using TV = TemplateValue;
 
 constexpr std::pair<std::string_view, ImageType> kImageTypes[] = {
     {"simple", ImageType::Simple}, {"filled", ImageType::FilledHorizontal}};
+constexpr std::pair<std::string_view, LayoutAxis> kAxes[] = {
+    {"vertical", LayoutAxis::Vertical}, {"horizontal", LayoutAxis::Horizontal}};
 
 template <class T>
 void Enabled(ComponentRegistry::TypeBuilder<T>& type) {
@@ -103,6 +108,32 @@ void RegisterUiComponents() {
 
   auto listener = registry.Register<UiPointerListener>("PointerListener");
   Enabled(listener);
+
+  auto mask = registry.Register<UiMask>("Mask");
+  Enabled(mask);
+
+  auto scroll = registry.Register<UiScrollArea>("ScrollArea");
+  Enabled(scroll);
+  scroll
+      .Property("content",
+                [](UiScrollArea& a, const Json& v) { a.SetContentPath(TV::ReadString(v)); })
+      .Property("viewport",
+                [](UiScrollArea& a, const Json& v) { a.SetViewportPath(TV::ReadString(v)); })
+      .Property("horizontal",
+                [](UiScrollArea& a, const Json& v) { a.SetHorizontal(TV::ReadBool(v)); })
+      .Property("vertical", [](UiScrollArea& a, const Json& v) { a.SetVertical(TV::ReadBool(v)); })
+      .Property("wheelStep",
+                [](UiScrollArea& a, const Json& v) { a.SetWheelStep(TV::ReadFloat(v)); });
+
+  auto layout = registry.Register<UiLayoutGroup>("LayoutGroup");
+  Enabled(layout);
+  layout
+      .Property("axis", [](UiLayoutGroup& g,
+                           const Json& v) { g.SetAxis(TV::ReadEnum<LayoutAxis>(v, kAxes)); })
+      .Property("spacing", [](UiLayoutGroup& g, const Json& v) { g.SetSpacing(TV::ReadFloat(v)); })
+      .Property("padding", [](UiLayoutGroup& g, const Json& v) { g.SetPadding(TV::ReadFloat(v)); })
+      .Property("fitContent",
+                [](UiLayoutGroup& g, const Json& v) { g.SetFitContent(TV::ReadBool(v)); });
 }
 
 }  // namespace eng

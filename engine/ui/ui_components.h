@@ -16,6 +16,9 @@
 //                 interactable, enabled
 //   InputField    text, password, textObject (child path), interactable, enabled
 //   PointerListener  enabled
+//   Mask          enabled
+//   ScrollArea    content, viewport (child paths), horizontal, vertical, wheelStep, enabled
+//   LayoutGroup   axis ("vertical" | "horizontal"), spacing, padding, fitContent, enabled
 // Values are read by TemplateValue (engine/assets/template_value.h; colours
 // also as "#RRGGBB"); a bad one is logged by the template loader with the
 // template, object and field, and the property keeps its default.

@@ -12,6 +12,7 @@
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_input_field.h"
 #include "engine/ui/ui_selectable.h"
 
 namespace eng {
@@ -21,6 +22,8 @@ struct Pointer {
   Ref<SceneObject> pressed;
   Vector2 pressPosition;
   Vector2 position;
+  Ref<SceneObject> dragTarget;  // where a drag of this press would go
+  bool dragging = false;
 };
 
 struct State {
@@ -40,26 +43,37 @@ bool Eligible(const Component& c) {
   return !b || b->enabledInTree();
 }
 
+template <class Handler = PointerHandler>
 bool HasHandler(const SceneObject& o) {
   for (const auto& c : o.components()) {
-    if (dynamic_cast<const PointerHandler*>(c.get()) && Eligible(*c)) return true;
+    if (dynamic_cast<const Handler*>(c.get()) && Eligible(*c)) return true;
   }
   return false;
 }
 
+// The nearest object from `o` up to its canvas with an enabled handler of that kind.
+template <class Handler>
+SceneObject* HandlerAbove(SceneObject* o) {
+  for (; o; o = o->parent()) {
+    if (HasHandler<Handler>(*o)) return o;
+    if (o->Get<UiCanvas>()) break;
+  }
+  return nullptr;
+}
+
 // Calls `fn` on every enabled handler of the object (snapshot first: a
 // handler may add, remove or switch off components).
-template <class Fn>
+template <class Handler = PointerHandler, class Fn>
 void Deliver(SceneObject& o, const char* event, Fn fn) {
   std::vector<Ref<Component>> targets;
   for (const auto& c : o.components()) {
-    if (dynamic_cast<PointerHandler*>(c.get()) && Eligible(*c)) targets.emplace_back(c.get());
+    if (dynamic_cast<Handler*>(c.get()) && Eligible(*c)) targets.emplace_back(c.get());
   }
   const Ref<SceneObject> self(&o);
   for (const auto& ref : targets) {
     Component* c = ref.get();
     if (!c || !self || !o.activeInTree() || !Eligible(*c)) continue;
-    auto* handler = dynamic_cast<PointerHandler*>(c);
+    auto* handler = dynamic_cast<Handler*>(c);
     detail::CallHook(c->TypeName(), event, [&] { fn(*handler); });
   }
 }
@@ -77,11 +91,17 @@ void Release(State& state, int id, Vector2 position) {
   if (it == state.pointers.end()) return;
   Pointer p = it->second;
   state.pointers.erase(it);
+  const PointerEvent data{id, position, p.pressPosition, position - p.position};
+  SceneObject* dragged = p.dragging ? p.dragTarget.get() : nullptr;
+  if (dragged && dragged->activeInTree()) {
+    Deliver<DragHandler>(*dragged, "OnEndDrag", [&](DragHandler& h) { h.OnEndDrag(data); });
+  }
   SceneObject* pressed = p.pressed.get();
   if (!pressed || !pressed->activeInTree()) return;
-  const PointerEvent data{id, position, p.pressPosition, position - p.position};
   Deliver(*pressed, "OnPointerUp", [&](PointerHandler& h) { h.OnPointerUp(data); });
-  if (p.pressed && UiEvents::PressTarget(position) == p.pressed.get()) {
+  // A press that became a drag of something else does not click.
+  const bool draggedAway = p.dragging && p.dragTarget != p.pressed;
+  if (!draggedAway && p.pressed && UiEvents::PressTarget(position) == p.pressed.get()) {
     Deliver(*pressed, "OnPointerClick", [&](PointerHandler& h) { h.OnPointerClick(data); });
   }
 }
@@ -89,7 +109,9 @@ void Release(State& state, int id, Vector2 position) {
 void Press(State& state, int id, Vector2 position) {
   if (state.pointers.count(id)) Release(state, id, state.pointers[id].position);
   SceneObject* target = UiEvents::PressTarget(position);
-  state.pointers[id] = {Ref<SceneObject>(target), position, position};
+  UiGraphic* hit = UiEvents::HitTest(position);
+  SceneObject* dragTarget = HandlerAbove<DragHandler>(hit ? &hit->object() : nullptr);
+  state.pointers[id] = {Ref<SceneObject>(target), position, position, Ref<SceneObject>(dragTarget)};
   state.selection = InteractiveSelectable(target);
   if (!target) return;
   const PointerEvent data{id, position, position, {}};
@@ -102,9 +124,33 @@ void Move(State& state, int id, Vector2 position) {
   Pointer& p = it->second;
   const PointerEvent data{id, position, p.pressPosition, position - p.position};
   p.position = position;
-  SceneObject* pressed = p.pressed.get();
-  if (!pressed || !pressed->activeInTree()) return;
+  const Ref<SceneObject> dragTarget = p.dragTarget;
+  if (!p.dragging && dragTarget && (position - p.pressPosition).Length() >= kDragThreshold) {
+    p.dragging = true;
+    Deliver<DragHandler>(*dragTarget, "OnBeginDrag", [&](DragHandler& h) { h.OnBeginDrag(data); });
+  }
+  const bool dragging = p.dragging;
+  const bool draggedAway = dragging && p.dragTarget != p.pressed;
+  const Ref<SceneObject> pressed = p.pressed;
+  // `p` may be gone now: a handler may have pressed or released.
+  if (dragging && dragTarget && dragTarget->activeInTree()) {
+    Deliver<DragHandler>(*dragTarget, "OnDrag", [&](DragHandler& h) { h.OnDrag(data); });
+  }
+  if (draggedAway || !pressed || !pressed->activeInTree()) return;
   Deliver(*pressed, "OnPointerDrag", [&](PointerHandler& h) { h.OnPointerDrag(data); });
+}
+
+void Wheel(Vector2 position, Vector2 notches) {
+  UiGraphic* hit = UiEvents::HitTest(position);
+  SceneObject* target = HandlerAbove<WheelHandler>(hit ? &hit->object() : nullptr);
+  if (!target) return;
+  Deliver<WheelHandler>(*target, "OnWheel", [&](WheelHandler& h) { h.OnWheel(notches); });
+}
+
+// Typing goes to the selected input field while it takes input.
+UiInputField* TypingTarget(const State& state) {
+  auto* field = dynamic_cast<UiInputField*>(state.selection.get());
+  return field && field->IsInteractive() ? field : nullptr;
 }
 
 void ProcessFrame(State& state) {
@@ -129,6 +175,16 @@ void ProcessFrame(State& state) {
         break;
       case InputEvent::Kind::TouchMove:
         Move(state, e.button, e.position);
+        break;
+      case InputEvent::Kind::Wheel:
+        Wheel(e.position, Input::WheelOf(e));
+        break;
+      case InputEvent::Kind::Text:
+        if (UiInputField* field = TypingTarget(state)) field->Type(Input::TextOf(e));
+        break;
+      case InputEvent::Kind::KeyDown:
+        if (e.key != Key::Backspace) break;
+        if (UiInputField* field = TypingTarget(state)) field->DeleteBack();
         break;
       case InputEvent::Kind::TouchUp: {
         // A finger lifts where it last was.
@@ -182,11 +238,7 @@ UiGraphic* UiEvents::HitTest(Vector2 point) {
 
 SceneObject* UiEvents::PressTarget(Vector2 point) {
   UiGraphic* hit = HitTest(point);
-  for (SceneObject* o = hit ? &hit->object() : nullptr; o; o = o->parent()) {
-    if (HasHandler(*o)) return o;
-    if (o->Get<UiCanvas>()) break;
-  }
-  return nullptr;
+  return HandlerAbove<PointerHandler>(hit ? &hit->object() : nullptr);
 }
 
 SceneObject* UiEvents::Pressed(int pointerId) {

@@ -1,10 +1,12 @@
 #pragma once
 // Pointer handling for the canvas, run in the frame loop's input step: turns
 // this frame's raw input events (the mouse's primary button and every touch,
-// in order) into pointer down, drag, up and click on UI objects (see
-// pointer_handler.h for the rules), and keeps the current selection: the
-// control chosen by the last press, or none when that press hit no
-// interactive control. The host installs it once per frame loop:
+// in order) into pointer down, drag, up and click on UI objects, drags of
+// scroll areas and wheel turns (see pointer_handler.h for the rules), and
+// keeps the current selection: the control chosen by the last press, or none
+// when that press hit no interactive control. Text events and Backspace go
+// to the selected input field while it is interactive (ui_input_field.h). The host installs it once
+// per frame loop:
 //
 //   eng::UiEvents::Install(host.loop());
 #include "engine/math/vector2.h"

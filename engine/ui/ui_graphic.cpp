@@ -1,12 +1,22 @@
 #include "engine/ui/ui_graphic.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/ui/ui_mask.h"
 #include "engine/ui/ui_rect.h"
 
 namespace eng {
 
 UiGraphic::UiGraphic(const UiGraphic& other)
-    : Behaviour(other), color_(other.color_), catchesPointer_(other.catchesPointer_) {}
+    : Behaviour(other),
+      color_(other.color_),
+      tint_(other.tint_),
+      catchesPointer_(other.catchesPointer_) {}
+
+void UiGraphic::SetTint(Color tint) {
+  if (tint == tint_) return;
+  tint_ = tint;
+  dirty_ = true;
+}
 
 void UiGraphic::SetColor(Color color) {
   if (color == color_) return;
@@ -25,7 +35,7 @@ bool UiGraphic::visible() const {
 bool UiGraphic::HitBy(Vector2 screenPoint) const {
   if (!catchesPointer_ || !visible()) return false;
   const UiRect* r = rect();
-  return r && r->Contains(screenPoint);
+  return r && r->Contains(screenPoint) && UiMask::Passes(object(), screenPoint);
 }
 
 const UiMesh& UiGraphic::mesh() {
@@ -34,6 +44,7 @@ const UiMesh& UiGraphic::mesh() {
   if (dirty_ || r != builtFor_ || version != builtVersion_) {
     mesh_.Clear();
     BuildGeometry(mesh_);
+    if (tint_ != Color::White()) mesh_.Tint(tint_);
     dirty_ = false;
     builtFor_ = r;
     builtVersion_ = version;

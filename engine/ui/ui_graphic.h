@@ -19,6 +19,12 @@ class UiGraphic : public Behaviour {
   Color color() const { return color_; }
   void SetColor(Color color);
 
+  // A colour that multiplies the geometry's colours (white, the default,
+  // leaves them): controls dim their graphics with it while they are not
+  // interactable (ui_selectable.h). Texts are drawn in their own colour.
+  Color tint() const { return tint_; }
+  void SetTint(Color tint);
+
   // Whether the pointer hits it (true by default); a graphic that does not is
   // still drawn.
   bool catchesPointer() const { return catchesPointer_; }
@@ -27,7 +33,8 @@ class UiGraphic : public Behaviour {
   UiRect* rect() const;
   // Drawn and hit: enabled and active in the tree.
   bool visible() const;
-  // A visible raycast target whose rect holds the screen point.
+  // A visible raycast target whose rect holds the screen point, inside every
+  // mask above it (ui_mask.h).
   bool HitBy(Vector2 screenPoint) const;
 
   // The geometry, rebuilt first when marked dirty or when the rect's size or
@@ -45,6 +52,7 @@ class UiGraphic : public Behaviour {
 
  private:
   Color color_ = Color::White();
+  Color tint_ = Color::White();
   bool catchesPointer_ = true;
   bool dirty_ = true;
   const UiRect* builtFor_ = nullptr;

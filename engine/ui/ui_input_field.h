@@ -1,14 +1,24 @@
 #pragma once
 // A text input field: the text the player typed (or code set). A password
-// field keeps its text as typed but displays one "*" per character. The
-// display goes to the text widget of an optional child ("Text" by default).
-// Typing reaches the field through its text (the script driver types by
-// selecting the field with a press, then setting the text).
+// field keeps its text as typed but displays one "*" per character; its text
+// is never logged or dumped. The display goes to the text widget of an
+// optional child ("Text" by default).
+//
+// Typing: a press makes the field the current selection (UiEvents); while it
+// is selected and interactive, typed and pasted text (the window host's Text
+// events, the script driver's `type`) is appended and Backspace removes the
+// last character. Control characters in typed text are dropped. Meanwhile a
+// caret blinks at the end of the shown text (half a second on, half off,
+// restarted by every keystroke).
 #include <string>
+#include <string_view>
 
 #include "engine/ui/ui_selectable.h"
 
 namespace eng {
+
+class UiCaret;
+class UiText;
 
 class UiInputField : public CopyableComponent<UiInputField, UiSelectable> {
  public:
@@ -24,13 +34,27 @@ class UiInputField : public CopyableComponent<UiInputField, UiSelectable> {
   const std::string& textObject() const { return textObject_; }
   void SetTextObject(std::string childPath) { textObject_ = std::move(childPath); }
 
-  void OnCreate() override { ShowText(); }
+  // The player's typing (see above).
+  void Type(std::string_view utf8);
+  void DeleteBack();
+  // True while the field takes typing (selected and interactive).
+  bool focused() const;
+  // The caret on the text object, once the field has been focused.
+  UiCaret* caret() const;
+
+  void OnCreate() override;
+  void OnFrame() override;
+
+  static constexpr double kBlinkPeriod = 1.0;
 
  private:
   void ShowText();
+  UiText* shownText() const;
   std::string text_;
   bool password_ = false;
   std::string textObject_ = "Text";
+  double blinkStart_ = 0;
+  bool wasFocused_ = false;
 };
 
 }  // namespace eng

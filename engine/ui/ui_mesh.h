@@ -48,6 +48,14 @@ class UiMesh {
     AddTriangle(a, c, d);
   }
 
+  // Multiplies every vertex colour by `tint`.
+  void Tint(Color tint) {
+    for (UiVertex& v : vertices_) {
+      const Color c = Color::FromBytes(v.color[0], v.color[1], v.color[2], v.color[3]);
+      v.color = (c * tint).ToBytes();
+    }
+  }
+
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   const std::vector<std::uint32_t>& indices() const { return indices_; }
   std::size_t vertexCount() const { return vertices_.size(); }

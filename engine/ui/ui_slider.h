@@ -14,7 +14,8 @@
 
 namespace eng {
 
-class UiSlider : public CopyableComponent<UiSlider, UiSelectable> {
+// A drag handler itself, so a drag on it moves the value even inside a scroll area.
+class UiSlider : public CopyableComponent<UiSlider, UiSelectable>, public DragHandler {
  public:
   const char* TypeName() const override { return "Slider"; }
 
@@ -39,7 +40,10 @@ class UiSlider : public CopyableComponent<UiSlider, UiSelectable> {
   void SetHandle(std::string childPath) { handle_ = std::move(childPath); }
   void SetFill(std::string childPath) { fill_ = std::move(childPath); }
 
-  void OnCreate() override { ShowValue(); }
+  void OnCreate() override {
+    UiSelectable::OnCreate();
+    ShowValue();
+  }
   void OnPointerDown(const PointerEvent& event) override { Follow(event); }
   void OnPointerDrag(const PointerEvent& event) override { Follow(event); }
 

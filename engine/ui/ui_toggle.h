@@ -26,7 +26,10 @@ class UiToggle : public CopyableComponent<UiToggle, UiSelectable> {
   const std::string& checkmark() const { return checkmark_; }
   void SetCheckmark(std::string childPath);
 
-  void OnCreate() override { ShowCheckmark(); }
+  void OnCreate() override {
+    UiSelectable::OnCreate();
+    ShowCheckmark();
+  }
   void OnPointerClick(const PointerEvent& /*event*/) override {
     if (IsInteractive()) SetChecked(!checked_);
   }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/ui/font.h"
+#include "engine/ui/ui_mask.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "net/catalogue/service_msgs.h"
 #include "shell/ad_controller.h"
@@ -268,6 +270,48 @@ TEST_F(TipPanelTest, TheGameTemplateWrapsLongTextsIntoTheScrollBox) {
   EXPECT_TRUE(Box()->Find("TextRect")->ownActive());
   EXPECT_EQ(Box()->Find("TextRect/Mask/TipText")->Get<eng::UiText>()->text(), notice);
   EXPECT_EQ(Box()->parent()->name(), "Tips");
+}
+
+}  // namespace
+}  // namespace aero::test
+
+namespace aero::test {
+namespace {
+
+// A long text in the game's template: the scroll box shows it from its first
+// line inside its mask, and the wheel and a drag scroll it to its very end
+// and no further.
+TEST_F(TipPanelTest, LongTextScrollsInsideItsMaskToItsEnd) {
+  Open({Lines(40)});
+  eng::SceneObject* box = Box();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->Find("TextRect")->activeInTree());
+  auto* text = box->Find("TextRect/Mask/TipText")->Get<eng::UiText>();
+  const eng::RectF mask = eng::RectOf(*box->Find("TextRect/Mask"))->screenRect();
+  auto textRect = [&] { return eng::RectOf(text->object())->screenRect(); };
+  EXPECT_FLOAT_EQ(textRect().height, text->preferredHeight());
+  EXPECT_GT(textRect().height, mask.height);
+  EXPECT_FLOAT_EQ(textRect().yMax(), mask.yMax());  // the first line at the top
+  // The mask clips the text's drawing and hits (the text lies beyond it).
+  EXPECT_TRUE(eng::UiMask::ClipOf(text->object()).has_value());
+
+  const eng::Vector2 centre = mask.center();
+  eng::Input::QueueWheel(centre, {0, -1000});
+  host().RunFrames(1);
+  EXPECT_FLOAT_EQ(textRect().yMin(), mask.yMin()) << "the last line at the bottom";
+  // Dragging down goes back towards the start, and stops there.
+  eng::Input::Queue({.kind = eng::InputEvent::Kind::MouseDown, .button = 0, .position = centre});
+  eng::Input::Queue({.kind = eng::InputEvent::Kind::MouseMove,
+                     .button = 0,
+                     .position = centre + eng::Vector2{0, -2000}});
+  eng::Input::Queue({.kind = eng::InputEvent::Kind::MouseUp,
+                     .button = 0,
+                     .position = centre + eng::Vector2{0, -2000}});
+  host().RunFrames(1);
+  EXPECT_FLOAT_EQ(textRect().yMax(), mask.yMax());
+  EXPECT_TRUE(panels().IsOpen("TipPanel")) << "dragging clicks nothing";
+  Click("AffirmBtn");
+  EXPECT_FALSE(panels().IsOpen("TipPanel"));
 }
 
 }  // namespace

@@ -290,8 +290,18 @@ DriverStatus ScriptDriver::Type(std::string_view target, std::string_view text) 
   if (!pressed || !Resolve(target) || Resolve(target)->Get<UiInputField>() != pressed) {
     return DriverStatus::Fail("the input field " + std::string(target), "it gone after the press");
   }
-  pressed->SetText(std::string(text));
-  return Step();
+  // The player's way: Backspace over what the field holds, then the text as typed.
+  const std::size_t held = DecodeUtf8(pressed->text()).size();
+  for (std::size_t i = 0; i < held; ++i) {
+    Input::Queue({InputEvent::Kind::KeyDown, eng::Key::Backspace, 0, {}});
+    Input::Queue({InputEvent::Kind::KeyUp, eng::Key::Backspace, 0, {}});
+  }
+  if (!text.empty()) Input::QueueText(std::string(text));
+  if (DriverStatus s = Step(); !s) return s;
+  if (pressed && pressed->text() == text) return DriverStatus::Ok();
+  const bool masked = pressed && pressed->password();
+  return DriverStatus::Fail(masked ? "the typed password" : "the field to hold " + Quoted(text),
+                            !pressed ? "it gone" : Quoted(pressed->displayText()));
 }
 
 DriverStatus ScriptDriver::Toggle(std::string_view target, bool on) {
@@ -325,6 +335,16 @@ DriverStatus ScriptDriver::Slide(std::string_view target, float value) {
     return DriverStatus::Fail("a value from " + Number(lo) + " to " + Number(hi), Number(value));
   }
   slider->SetValue(value);
+  return Step();
+}
+
+DriverStatus ScriptDriver::Wheel(std::string_view target, float notches) {
+  SceneObject* o = nullptr;
+  if (DriverStatus s = Find(target, o); !s) return s;
+  if (!o->activeInTree()) return DriverStatus::Fail(std::string(target) + " active", "inactive");
+  const UiRect* rect = RectOf(*o);
+  if (!rect) return DriverStatus::Fail("a rect on " + std::string(target), "none");
+  Input::QueueWheel(rect->screenCenter(), {0, notches});
   return Step();
 }
 

@@ -15,9 +15,12 @@
 //   wait-text TARGET "TEXT" SECONDS ... until the target shows the text
 //   wait-active TARGET SECONDS      ... until the target is active in the tree
 //   click TARGET                    pointer down and up at the target's centre
-//   type TARGET "TEXT"              select the input field with a press, then set its text
+//   type TARGET "TEXT"              select the input field with a press, Backspace over its
+//                                   text, then type TEXT (the window's typing path)
 //   toggle TARGET on|off            click the toggle unless it already is so
 //   slide TARGET VALUE              set the slider's value
+//   wheel TARGET NOTCHES            turn the mouse wheel over the target's centre (positive:
+//                                   away from the player, showing what lies above)
 //   key NAME                        press and release a key (Escape, Return, ...)
 //   touch-down ID X Y | touch-move ID X Y | touch-up ID
 //   mouse-down X Y | mouse-up X Y   the primary mouse button, screen pixels
@@ -102,6 +105,7 @@ class ScriptDriver {
   DriverStatus Type(std::string_view target, std::string_view text);
   DriverStatus Toggle(std::string_view target, bool on);
   DriverStatus Slide(std::string_view target, float value);
+  DriverStatus Wheel(std::string_view target, float notches);
   DriverStatus Key(std::string_view name);
   DriverStatus TouchDown(int id, float x, float y);
   DriverStatus TouchMove(int id, float x, float y);

@@ -6,7 +6,9 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/scene_object.h"
 #include "engine/host/driver/script_driver.h"
+#include "engine/ui/ui_input_field.h"
 
 namespace eng {
 namespace {
@@ -111,6 +113,7 @@ const std::map<std::string, Command, std::less<>>& Commands() {
       {"type", {"TARGET \"TEXT\"", 2, 2}},
       {"toggle", {"TARGET on|off", 2, 2}},
       {"slide", {"TARGET VALUE", 2, 2}},
+      {"wheel", {"TARGET NOTCHES", 2, 2}},
       {"key", {"NAME", 1, 1}},
       {"touch-down", {"ID X Y", 3, 3}},
       {"touch-move", {"ID X Y", 3, 3}},
@@ -191,6 +194,10 @@ DriverStatus ScriptDriver::RunCommand(const std::vector<std::string>& words) {
     const double v = numberAt(2, bad);
     return bad ? Slide(arg(1), static_cast<float>(v)) : bad;
   }
+  if (name == "wheel") {
+    const double n = numberAt(2, bad);
+    return bad ? Wheel(arg(1), static_cast<float>(n)) : bad;
+  }
   if (name == "key") return Key(arg(1));
   if (name == "touch-down" || name == "touch-move" || name == "touch-up") {
     int id = 0;
@@ -239,8 +246,14 @@ ScriptResult ScriptDriver::RunText(std::string_view script) {
                           : split.words.empty() ? DriverStatus::Ok()
                                                 : RunCommand(split.words);
     if (!status) {
-      return {1, number,
-              "line " + std::to_string(number) + ": " + split.command + ": " + status.message};
+      // A password typed by the line is not repeated in the message.
+      std::string command = split.command;
+      if (split.words.size() == 3 && split.words[0] == "type") {
+        const SceneObject* target = Resolve(split.words[1]);
+        const auto* field = target ? target->Get<UiInputField>() : nullptr;
+        if (field && field->password()) command = "type " + split.words[1] + " \"...\"";
+      }
+      return {1, number, "line " + std::to_string(number) + ": " + command + ": " + status.message};
     }
   }
   return {};

@@ -28,7 +28,7 @@ struct WindowHost::Sdl {
   int textureWidth = 0;
   int textureHeight = 0;
   double refreshInterval = 1.0 / 60.0;  // seconds a display frame
-  std::vector<InputEvent> events;
+  std::vector<WindowEvent> events;
   Clock::time_point lastFrame;
   bool firstFrame = true;
 
@@ -88,6 +88,8 @@ WindowHost::WindowHost(Scene& scene, Options options) : Host(scene), options_(st
       mode.refresh_rate > 0) {
     sdl->refreshInterval = 1.0 / mode.refresh_rate;
   }
+  // Typed text (with input methods) reaches the selected input field.
+  SDL_StartTextInput();
   sdl_ = std::move(sdl);
   Log::Info("window opened: " + std::to_string(w) + " x " + std::to_string(h));
 }
@@ -112,7 +114,7 @@ void WindowHost::PumpEvents() {
     if (WindowInput::IsQuit(event)) App::Quit();
     WindowInput::Translate(event, App::ScreenHeight(), s.events);
   }
-  for (const InputEvent& e : s.events) Input::Queue(e);
+  for (const WindowEvent& e : s.events) e.Queue();
 }
 
 void WindowHost::Present() {

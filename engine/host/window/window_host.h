@@ -4,7 +4,8 @@
 // time since the previous one, renders it and shows the frame buffer, paced
 // by the display. The mouse is the UI's pointer and its left button also
 // counts as touch finger 0 (Input::SetMouseAsTouch); the window's close
-// button asks the app to quit. The window has the screen's
+// button asks the app to quit. Typed text, Backspace, Ctrl+V and the wheel go
+// to the UI (window_input.h). The window has the screen's
 // size (App::ScreenWidth x ScreenHeight) and scales the picture when resized.
 #include <functional>
 #include <memory>

@@ -1,5 +1,7 @@
 #include "engine/host/window/window_input.h"
 
+#include <string>
+
 namespace eng {
 namespace {
 
@@ -18,6 +20,10 @@ int ButtonOf(Uint8 sdlButton) {
     default:
       return -1;
   }
+}
+
+bool IsPaste(const SDL_Keysym& key) {
+  return key.sym == SDLK_v && (key.mod & KMOD_CTRL) != 0;
 }
 
 }  // namespace
@@ -62,35 +68,76 @@ bool WindowInput::IsQuit(const SDL_Event& event) {
          (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
 }
 
+void WindowEvent::Queue() const {
+  switch (input.kind) {
+    case InputEvent::Kind::Wheel:
+      Input::QueueWheel(input.position, wheel);
+      return;
+    case InputEvent::Kind::Text:
+      Input::QueueText(text);
+      return;
+    default:
+      Input::Queue(input);
+      return;
+  }
+}
+
 void WindowInput::Translate(const SDL_Event& event, int screenHeight,
-                            std::vector<InputEvent>& out) {
+                            std::vector<WindowEvent>& out) {
   using Kind = InputEvent::Kind;
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN: {
       const int button = ButtonOf(event.button.button);
       if (button < 0) return;
       const Vector2 p = ScreenPoint(event.button.x, event.button.y, screenHeight);
-      out.push_back({Kind::MouseDown, Key::Unknown, button, p});
+      out.push_back({{Kind::MouseDown, Key::Unknown, button, p}, {}, {}});
       return;
     }
     case SDL_MOUSEBUTTONUP: {
       const int button = ButtonOf(event.button.button);
       if (button < 0) return;
       const Vector2 p = ScreenPoint(event.button.x, event.button.y, screenHeight);
-      out.push_back({Kind::MouseUp, Key::Unknown, button, p});
+      out.push_back({{Kind::MouseUp, Key::Unknown, button, p}, {}, {}});
       return;
     }
     case SDL_MOUSEMOTION: {
       const Vector2 p = ScreenPoint(event.motion.x, event.motion.y, screenHeight);
-      out.push_back({Kind::MouseMove, Key::Unknown, 0, p});
+      out.push_back({{Kind::MouseMove, Key::Unknown, 0, p}, {}, {}});
+      return;
+    }
+    case SDL_MOUSEWHEEL: {
+      float x = event.wheel.preciseX, y = event.wheel.preciseY;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+        x = -x;
+        y = -y;
+      }
+      const Vector2 at = ScreenPoint(event.wheel.mouseX, event.wheel.mouseY, screenHeight);
+      out.push_back({{Kind::Wheel, Key::Unknown, 0, at}, {x, y}, {}});
+      return;
+    }
+    case SDL_TEXTINPUT: {
+      if (event.text.text[0] != '\0')
+        out.push_back({{Kind::Text, Key::Unknown, 0, {}}, {}, event.text.text});
       return;
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      if (event.key.repeat) return;
+      if (event.type == SDL_KEYDOWN && IsPaste(event.key.keysym)) {
+        // Ctrl+V: the clipboard's text, typed as a whole.
+        if (char* clip = SDL_GetClipboardText()) {
+          std::string text = clip;
+          SDL_free(clip);
+          if (!text.empty())
+            out.push_back({{Kind::Text, Key::Unknown, 0, {}}, {}, std::move(text)});
+        }
+        return;
+      }
+      // Backspace repeats while held, as it does in any text field.
+      if (event.key.repeat && event.key.keysym.sym != SDLK_BACKSPACE) return;
       const Key key = KeyFromSdl(event.key.keysym.sym);
       if (key == Key::Unknown) return;
-      out.push_back({event.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp, key, 0, {}});
+      out.push_back(
+          {{event.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp, key, 0, {}}, {}, {}});
       return;
     }
     default:

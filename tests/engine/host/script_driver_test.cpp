@@ -3,6 +3,13 @@
 #include "engine/host/driver/script_driver.h"
 
 #include "driver_fixture.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_input_field.h"
+#include "engine/ui/ui_layout_group.h"
+#include "engine/ui/ui_mask.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_scroll_area.h"
 
 namespace eng::test {
 namespace {
@@ -224,6 +231,78 @@ TEST_F(ScriptDriverTest, AndroidCallbackForAnUnknownObjectIsLogged) {
   EXPECT_TRUE(driver.ExpectLog("no scene object named NoSuchObject"));
   EXPECT_TRUE(driver.AndroidCallback("DemoPanel(Clone)", "NoSuchMethod", "x"));
   EXPECT_TRUE(driver.ExpectLog("DemoPanel(Clone) has no method NoSuchMethod"));
+}
+
+}  // namespace
+}  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// `type` is the player's typing: Backspace over the field's text, then the
+// text as the window delivers it, so what the field drops is reported.
+TEST_F(DriverFixture, TypeGoesThroughTheTypingPath) {
+  auto* account = panel->Find("AccInputField")->Get<UiInputField>();
+  account->SetText("老账号 old");
+  EXPECT_TRUE(driver.Type("DemoPanel/AccInputField", "飞行员7"));
+  EXPECT_EQ(account->text(), "飞行员7");
+  const DriverStatus dropped = driver.RunLine("type DemoPanel/AccInputField \"a\\tb\"");
+  EXPECT_FALSE(dropped.ok);
+  EXPECT_NE(dropped.message.find("saw \"ab\""), std::string::npos) << dropped.message;
+  // A password that does not arrive whole is not printed either.
+  const DriverStatus secret = driver.RunLine("type DemoPanel/PassInputField \"s3\\tcret\"");
+  EXPECT_FALSE(secret.ok);
+  EXPECT_EQ(secret.message.find("s3"), std::string::npos) << secret.message;
+  EXPECT_NE(secret.message.find("the typed password"), std::string::npos) << secret.message;
+  // Nor is the script line that typed it.
+  const ScriptResult line = driver.RunText("type DemoPanel/PassInputField \"s3\\tcret\"\n");
+  EXPECT_EQ(line.exitCode, 1);
+  EXPECT_EQ(line.message.find("s3"), std::string::npos) << line.message;
+  EXPECT_EQ(line.message.find("cret"), std::string::npos) << line.message;
+}
+
+}  // namespace
+}  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// A script reaches a row below a list's frame by turning the wheel over the
+// list first; before that the press at the row cannot reach it.
+TEST_F(DriverFixture, WheelScrollsAListSoAClickReachesAHiddenRow) {
+  const Vector2 centre{App::ScreenWidth() * 0.5f, App::ScreenHeight() * 0.5f};
+  auto place = [&](const char* name, SceneObject* parent, Vector2 size, Vector2 at) {
+    SceneObject* o = scene.Create(name, parent);
+    o->Add<UiRect>()->SetSize(size);
+    o->transform().SetPosition({at.x, at.y, 0});
+    return o;
+  };
+  SceneObject* list = place("List", panel, {300, 200}, centre);
+  list->Add<UiScrollArea>();
+  SceneObject* mask = place("Mask", list, {300, 200}, centre);
+  mask->Add<UiMask>();
+  mask->Add<UiImage>();
+  SceneObject* content = place("Content", mask, {300, 0}, centre + Vector2{0, 100});
+  RectOf(*content)->SetPivot({0.5f, 1});
+  content->Add<UiLayoutGroup>();
+  int clicked = -1;
+  for (int i = 0; i < 30; ++i) {
+    SceneObject* row = place(("Row" + std::to_string(i)).c_str(), content, {280, 40}, centre);
+    row->Add<UiImage>();
+    row->Add<UiButton>()->AddClickListener([&clicked, i] { clicked = i; });
+  }
+  host.RunFrames(1);
+  const ScriptResult before = driver.RunText("click DemoPanel/List/Mask/Content/Row25\n");
+  EXPECT_EQ(before.exitCode, 1);
+  EXPECT_NE(before.message.find("to reach DemoPanel/List/Mask/Content/Row25"), std::string::npos)
+      << before.message;
+  const ScriptResult after = driver.RunText(
+      "wheel DemoPanel/List -24\n"
+      "click DemoPanel/List/Mask/Content/Row25\n");
+  EXPECT_EQ(after.exitCode, 0) << after.message;
+  EXPECT_EQ(clicked, 25);
+  EXPECT_EQ(driver.RunText("wheel DemoPanel/List many\n").message,
+            "line 1: wheel DemoPanel/List many: expected a number, saw \"many\"");
 }
 
 }  // namespace

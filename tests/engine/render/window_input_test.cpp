@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace eng {
 namespace {
 
@@ -32,19 +34,19 @@ SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, bool repeat = false) {
 }
 
 TEST(WindowInputTest, MouseEventsBecomeScreenPixelsFromTheBottomLeft) {
-  std::vector<InputEvent> out;
+  std::vector<WindowEvent> out;
   WindowInput::Translate(Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 0), 100, out);
   WindowInput::Translate(Mouse(SDL_MOUSEMOTION, 0, 12, 99), 100, out);
   WindowInput::Translate(Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 3, 50), 100, out);
   WindowInput::Translate(Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 3, 50), 100, out);  // dropped
   ASSERT_EQ(out.size(), 3u);
-  EXPECT_EQ(out[0].kind, InputEvent::Kind::MouseDown);
-  EXPECT_EQ(out[0].button, 0);
-  EXPECT_EQ(out[0].position, (Vector2{10.5f, 99.5f}));  // the top row is the highest line
-  EXPECT_EQ(out[1].kind, InputEvent::Kind::MouseMove);
-  EXPECT_EQ(out[1].position, (Vector2{12.5f, 0.5f}));
-  EXPECT_EQ(out[2].kind, InputEvent::Kind::MouseUp);
-  EXPECT_EQ(out[2].button, 1);
+  EXPECT_EQ(out[0].input.kind, InputEvent::Kind::MouseDown);
+  EXPECT_EQ(out[0].input.button, 0);
+  EXPECT_EQ(out[0].input.position, (Vector2{10.5f, 99.5f}));  // the top row is the highest line
+  EXPECT_EQ(out[1].input.kind, InputEvent::Kind::MouseMove);
+  EXPECT_EQ(out[1].input.position, (Vector2{12.5f, 0.5f}));
+  EXPECT_EQ(out[2].input.kind, InputEvent::Kind::MouseUp);
+  EXPECT_EQ(out[2].input.button, 1);
 }
 
 TEST(WindowInputTest, GameKeysMapAndOthersAndRepeatsAreDropped) {
@@ -58,15 +60,15 @@ TEST(WindowInputTest, GameKeysMapAndOthersAndRepeatsAreDropped) {
       {SDLK_d, Key::D},           {SDLK_s, Key::S},
       {SDLK_w, Key::W},           {SDLK_F5, Key::Unknown}};
   for (const auto& [sdl, key] : table) EXPECT_EQ(KeyFromSdl(sdl), key) << sdl;
-  std::vector<InputEvent> out;
+  std::vector<WindowEvent> out;
   WindowInput::Translate(KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE), 100, out);
   WindowInput::Translate(KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE, true), 100, out);
   WindowInput::Translate(KeyEvent(SDL_KEYDOWN, SDLK_F5), 100, out);
   WindowInput::Translate(KeyEvent(SDL_KEYUP, SDLK_ESCAPE), 100, out);
   ASSERT_EQ(out.size(), 2u);
-  EXPECT_EQ(out[0].kind, InputEvent::Kind::KeyDown);
-  EXPECT_EQ(out[0].key, Key::Escape);
-  EXPECT_EQ(out[1].kind, InputEvent::Kind::KeyUp);
+  EXPECT_EQ(out[0].input.kind, InputEvent::Kind::KeyDown);
+  EXPECT_EQ(out[0].input.key, Key::Escape);
+  EXPECT_EQ(out[1].input.kind, InputEvent::Kind::KeyUp);
 }
 
 TEST(WindowInputTest, ClosingTheWindowIsAQuit) {
@@ -116,6 +118,51 @@ TEST(WindowInputTest, LeftButtonCountsAsTouchZeroOnlyInTheTouchState) {
   Input::Queue({Kind::MouseDown, Key::Unknown, 0, {1, 1}});
   Input::BeginFrame();
   EXPECT_EQ(Input::TouchCount(), 0);
+  Input::Reset();
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// The wheel at the pointer, typed text whole, and Backspace's repeats (a held
+// Backspace keeps deleting) reach Input with their data.
+TEST(WindowInputTest, WheelTextAndBackspaceRepeatsReachInputWithTheirData) {
+  Input::Reset();
+  std::vector<WindowEvent> out;
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = -2;
+  wheel.wheel.mouseX = 10;
+  wheel.wheel.mouseY = 0;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  SDL_Event flipped = wheel;
+  flipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "飞鹰");
+  WindowInput::Translate(wheel, 100, out);
+  WindowInput::Translate(flipped, 100, out);
+  WindowInput::Translate(text, 100, out);
+  WindowInput::Translate(KeyEvent(SDL_KEYDOWN, SDLK_BACKSPACE, true), 100, out);
+  ASSERT_EQ(out.size(), 4u);
+  for (const WindowEvent& e : out) e.Queue();
+  Input::BeginFrame();
+  const auto& events = Input::FrameEvents();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].kind, InputEvent::Kind::Wheel);
+  EXPECT_EQ(events[0].position, (Vector2{10.5f, 99.5f}));
+  EXPECT_EQ(Input::WheelOf(events[0]), (Vector2{0, -2}));
+  EXPECT_EQ(Input::WheelOf(events[1]), (Vector2{0, 2}));
+  EXPECT_EQ(events[2].kind, InputEvent::Kind::Text);
+  EXPECT_EQ(Input::TextOf(events[2]), "飞鹰");
+  EXPECT_EQ(Input::TextOf(events[0]), "");
+  EXPECT_EQ(events[3].key, Key::Backspace);
+  // Next frame the data is gone with its events.
+  Input::BeginFrame();
+  EXPECT_TRUE(Input::FrameEvents().empty());
   Input::Reset();
 }
 

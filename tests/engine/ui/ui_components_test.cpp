@@ -4,7 +4,10 @@
 #include "engine/assets/templates.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui_input_field.h"
+#include "engine/ui/ui_layout_group.h"
+#include "engine/ui/ui_mask.h"
 #include "engine/ui/ui_pointer_listener.h"
+#include "engine/ui/ui_scroll_area.h"
 #include "engine/ui/ui_slider.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_toggle.h"
@@ -123,6 +126,57 @@ TEST_F(UiComponentsTest, BadValuesAreLoggedWithTheFieldAndKeepTheDefault) {
   EXPECT_EQ(text->fontSize(), fresh.fontSize());
   EXPECT_EQ(text->alignment(), fresh.alignment());
   EXPECT_EQ(text->color(), fresh.color());
+}
+
+}  // namespace
+}  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// A list as the lobby's templates describe it ("List/Mask/Content" with a row
+// template), and a button locked in the template looking locked once started.
+TEST_F(UiComponentsTest, ListTypesLoadWithTheirPropertiesAndLockedButtonsStartDimmed) {
+  RegisterUiComponents();
+  auto tree = Templates::Build(Json::parse(R"({
+    "name": "Rank", "components": [{"type": "Rect"}],
+    "children": [
+      {"name": "List", "components": [
+        {"type": "Rect", "size": [400, 300]},
+        {"type": "ScrollArea", "content": "Mask/Content", "viewport": "Mask", "horizontal": true,
+         "vertical": false, "wheelStep": 25}],
+       "children": [{"name": "Mask", "components": [
+         {"type": "Rect", "size": [400, 300]}, {"type": "Mask", "enabled": false}],
+         "children": [{"name": "Content", "components": [
+           {"type": "Rect"}, {"type": "LayoutGroup", "axis": "horizontal", "spacing": 6,
+            "padding": 3, "fitContent": false}]}]}]},
+      {"name": "StartBtn", "components": [
+        {"type": "Button", "interactable": false}, {"type": "Rect"}, {"type": "Image"}]}
+    ]})"),
+                               "test");
+  ASSERT_NE(tree, nullptr);
+  SceneObject* rank = scene.Adopt(std::move(tree), canvas);
+  auto* area = rank->Find("List")->Get<UiScrollArea>();
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->contentPath(), "Mask/Content");
+  EXPECT_EQ(area->viewportPath(), "Mask");
+  EXPECT_TRUE(area->horizontal());
+  EXPECT_FALSE(area->vertical());
+  EXPECT_EQ(area->wheelStep(), 25);
+  EXPECT_EQ(area->content(), rank->Find("List/Mask/Content"));
+  auto* mask = rank->Find("List/Mask")->Get<UiMask>();
+  ASSERT_NE(mask, nullptr);
+  EXPECT_FALSE(mask->enabled());
+  auto* group = rank->Find("List/Mask/Content")->Get<UiLayoutGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->axis(), LayoutAxis::Horizontal);
+  EXPECT_EQ(group->spacing(), 6);
+  EXPECT_EQ(group->padding(), 3);
+  EXPECT_FALSE(group->fitContent());
+  // The button's image came after the button in the template: it is dimmed
+  // from the start call on.
+  host.RunFrames(1);
+  EXPECT_EQ(rank->Find("StartBtn")->Get<UiImage>()->tint(), UiSelectable::kDisabledTint);
 }
 
 }  // namespace
