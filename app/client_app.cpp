@@ -2,6 +2,7 @@
 
 #include "battle/arena.h"
 #include "battle/battle_types.h"
+#include "battle/weapon_types.h"
 #include "battle/hud/hud_types.h"
 #include "battle/stick_types.h"
 #include "engine/assets/templates.h"
@@ -49,6 +50,7 @@ void RegisterClientTypes() {
   eng::RegisterAudioComponents();
   RegisterPressHelperTypes();
   RegisterBattleTypes();
+  RegisterWeaponTypes();
   RegisterStickAndCameraTypes();
   RegisterHudTypes();
   RegisterFrontPanels();
