@@ -1,5 +1,6 @@
 #include "app/client_app.h"
 
+#include "battle/ai_types.h"
 #include "battle/arena.h"
 #include "battle/battle_types.h"
 #include "battle/hud/hud_types.h"
@@ -49,6 +50,7 @@ void RegisterClientTypes() {
   eng::RegisterAudioComponents();
   RegisterPressHelperTypes();
   RegisterBattleTypes();
+  RegisterAiTypes();
   RegisterStickAndCameraTypes();
   RegisterHudTypes();
   RegisterFrontPanels();
