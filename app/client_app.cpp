@@ -1,5 +1,6 @@
 #include "app/client_app.h"
 
+#include "battle/ai_types.h"
 #include "battle/arena.h"
 #include "battle/battle_types.h"
 #include "battle/weapon_types.h"
@@ -51,6 +52,7 @@ void RegisterClientTypes() {
   RegisterPressHelperTypes();
   RegisterBattleTypes();
   RegisterWeaponTypes();
+  RegisterAiTypes();
   RegisterStickAndCameraTypes();
   RegisterHudTypes();
   RegisterFrontPanels();

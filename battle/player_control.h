@@ -217,6 +217,18 @@ class PlayerControl : public eng::CopyableComponent<PlayerControl, eng::Behaviou
   // True when AddSpeedEnergy >= MaxAddSpeedEnergy x ratio.
   bool IsTraceAddSpped(float ratio) const;
 
+  // ---- computer pilot senders (player_control_ai_senders.cpp): the room
+  // master changes a computer pilot's aircraft and reports the change as the
+  // "_Ai" message, the pilot's id first; alone, nothing is sent and rockets
+  // and flares launch at once.
+  void AiControlCheck(int aiId, ControlVector dir);
+  void AiShootCheck(int aiId, bool on);
+  void AiAddSpeedCheck(int aiId, bool on);
+  void AiPosSyncCheck(int aiId);
+  // Kinds 1 and 2 are rockets, 3 a flare (target 0); dropped while the
+  // count is spent or the kind's cool-down runs.
+  void AiRocketCheck(int aiId, int targetId, int kind);
+
  private:
   // One step of the boost routine over `dt` seconds.
   void AddSpeedStep(float dt);
