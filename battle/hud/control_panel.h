@@ -187,6 +187,8 @@ class ControlPanel : public PanelBase {
 
  private:
   void FindWidgets();
+  // The clicks of the camera, gun and rocket buttons and the boost hold.
+  void WireControls();
   void PlayMusic(const char* clip);
   // True when the radar reports a lock on the own aircraft while it is alive.
   bool OwnAircraftLocked() const;
