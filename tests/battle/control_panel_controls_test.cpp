@@ -2,9 +2,13 @@
 // driven by pointer input on the real HUD over the own aircraft.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include "battle/hud/control_panel.h"
+
 #include "engine/core/input.h"
+#include "engine/math/scalar.h"
 #include "engine/platform/prefs.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "tests/battle/hud_fight.h"
@@ -149,6 +153,37 @@ TEST_F(ControlsTest, AMissingCameraForTheModeGivesNoneAndLeavesTheOtherAsItIs) {
   hud()->freeCamera = nullptr;
   EXPECT_EQ(hud()->GetCamera(), nullptr);
   EXPECT_TRUE(own->ThirdCamera->object().ownActive());
+}
+
+}  // namespace
+}  // namespace aero::test
+
+namespace aero::test {
+namespace {
+
+TEST_F(ControlsTest, AMarkerOverAButtonDoesNotSwallowItsClick) {
+  LockCameraAtNose();
+  // Put the enemy where the nose camera shows it on the gun button's centre.
+  eng::Camera* camera = own->ThirdCamera.get();
+  const eng::Vector2 button = eng::RectOf(*Node("FlyState/GunBtn"))->screenCenter();
+  const float f = 1 / std::tan(camera->fieldOfView * 0.5f * eng::math::kDegToRad);
+  const float ndcX = 2 * button.x / static_cast<float>(camera->pixelWidth()) - 1;
+  const float ndcY = 2 * button.y / static_cast<float>(camera->pixelHeight()) - 1;
+  // Near enough for the lock mark, then too far for a lock: the plain mark.
+  for (const float depth : {150.0f, 350.0f}) {
+    own->SetIsShoot(false);
+    scene().Find("201")->transform().SetPosition(
+        Ahead(ndcX * camera->aspect() * depth / f, ndcY * depth / f, depth));
+    host().RunFrames(1);
+    eng::SceneObject* marker = MarkerOf(201);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(LockId() == 201, depth == 150.0f);
+    const eng::Vector3 at = marker->transform().position();
+    ASSERT_NEAR(at.x, button.x, 0.5);
+    ASSERT_NEAR(at.y, button.y, 0.5);
+    Click(Node("FlyState/GunBtn"));
+    EXPECT_TRUE(own->GetIsShoot()) << depth;
+  }
 }
 
 }  // namespace

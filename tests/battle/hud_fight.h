@@ -101,11 +101,12 @@ class HudFight : public HudWorld {
   }
 
   // The HUD draws through the aircraft-fixed camera, put on the aircraft's
-  // origin with the vertical field of view `fov`.
+  // origin, looking along its nose, with the vertical field of view `fov`.
   void LockCameraAtNose(float fov = 60) {
     made.root->isLockCamera = true;
     ASSERT_TRUE(own->ThirdCamera);
     own->ThirdCamera->transform().SetLocalPosition({0, 0, 0});
+    own->ThirdCamera->transform().SetLocalRotation(eng::Quaternion::Identity());
     own->ThirdCamera->fieldOfView = fov;
   }
 
