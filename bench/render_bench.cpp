@@ -1,7 +1,8 @@
 // Cost of the software renderer at 1280 x 720: a UI screen like the start
 // screen (a full-screen sprite background and about 30 images, texts and
 // buttons, some translucent), and a battle view with 16 aircraft (each with
-// two jet particle points) through a camera behind them.
+// two jet particle points) through a camera behind them, without and with the
+// motion blur on that camera.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "shell/effects/motion_blur_effect.h"
 
 namespace {
 
@@ -123,10 +125,10 @@ void BM_RenderStartScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderStartScreen)->Unit(benchmark::kMillisecond);
 
-void BM_RenderSixteenAircraft(benchmark::State& state) {
-  App::SetScreenSize(1280, 720);
+// The battle view: 16 aircraft with their jets, seen by a camera behind them.
+// Returns the camera's object.
+SceneObject* BuildBattleView(Scene& scene) {
   aero::RegisterBattleMeshes();
-  Scene scene;
   SceneObject* cam = scene.Create("Camera");
   cam->transform().SetPosition({0, 410, -25});
   cam->transform().SetEuler({10, 0, 0});
@@ -147,10 +149,30 @@ void BM_RenderSixteenAircraft(benchmark::State& state) {
       jet->Add<ParticleSystem>()->settings().startColor = Color::FromBytes(255, 160, 60);
     }
   }
+  return cam;
+}
+
+void BM_RenderSixteenAircraft(benchmark::State& state) {
+  App::SetScreenSize(1280, 720);
+  Scene scene;
+  BuildBattleView(scene);
   Renderer::RenderFrame(scene);
   for (auto _ : state) Renderer::RenderFrame(scene);
   benchmark::DoNotOptimize(Renderer::frameBuffer().Pixel(640, 360));
 }
 BENCHMARK(BM_RenderSixteenAircraft)->Unit(benchmark::kMillisecond);
+
+// The same view with the battle camera's motion blur: its cost is the
+// difference to the frame above.
+void BM_RenderSixteenAircraftMotionBlur(benchmark::State& state) {
+  App::SetScreenSize(1280, 720);
+  Scene scene;
+  BuildBattleView(scene)->Add<aero::effect::MotionBlurEffect>();
+  Renderer::RenderFrame(scene);  // makes the accumulated picture
+  for (auto _ : state) Renderer::RenderFrame(scene);
+  benchmark::DoNotOptimize(Renderer::frameBuffer().Pixel(640, 360));
+  TemporaryBuffers::Clear();
+}
+BENCHMARK(BM_RenderSixteenAircraftMotionBlur)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "shell/scene_builder.h"
 
+#include "engine/assets/templates.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_components.h"
+#include "shell/effects/effect_types.h"
 #include "shell/panel_layer.h"
 #include "shell/tip_panel.h"
 
@@ -11,6 +14,7 @@ namespace aero {
 ClientScene BuildScene(eng::Scene& scene, const ClientSettings& settings) {
   ClientScene made;
   eng::RegisterUiComponents();
+  RegisterEffectTypes();
   PanelMgr::RegisterType<TipPanel>();
 
   // The canvas first: the panel manager looks for it when it is created.
@@ -19,7 +23,9 @@ ClientScene BuildScene(eng::Scene& scene, const ClientSettings& settings) {
   for (PanelLayer layer : kPanelLayers) scene.Create(std::string(PanelLayerName(layer)), canvas);
   made.canvas = canvas;
 
+  // The lobby camera: its 3-D view shows behind the start screen and the lobby.
   eng::SceneObject* mainCamera = scene.Create("MainCamera");
+  mainCamera->Add<eng::Camera>();
   eng::SceneObject* environment = scene.Create("Environment");
   environment->SetActive(false);  // switched on for a fight
   // The lobby's demo aircraft is seen through the lobby camera, so it goes with it:
@@ -49,6 +55,8 @@ ClientScene BuildScene(eng::Scene& scene, const ClientSettings& settings) {
   root->BulletList = bulletList;
   root->audiomixer = mixer;
   made.root = root;
+  // A display flyer crosses the lobby's view once, when the lobby first shows it.
+  eng::Templates::Instantiate("DemoFlyer", mainPanelDemo);
   return made;
 }
 

@@ -1,0 +1,101 @@
+#include "shell/effects/motion_blur_effect.h"
+
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/math/scalar.h"
+
+namespace aero::effect {
+namespace {
+
+// The blur's blend weight has 7 bits: 128 takes the new frame whole.
+constexpr int kWeightOne = 128;
+
+// One channel moved from `old` towards `now` by weight/128 of the difference,
+// rounded away from `old` (up: the ceiling, down: the floor), so that each step
+// moves it by at least one while they differ: a trail fades out to nothing and
+// a still picture comes back whole.
+inline std::uint8_t Towards(int old, int now, int weight) {
+  const int delta = (now - old) * weight;
+  return static_cast<std::uint8_t>(old + ((delta + (delta > 0 ? kWeightOne - 1 : 0)) >> 7));
+}
+
+// The blur's blend in one pass over the picture: `accum` moves towards the
+// frame and the result goes to `out` as well. Rows are stored without
+// padding, so the pictures are flat byte arrays.
+void BlendInto(const eng::FrameBuffer& frame, eng::FrameBuffer& accum, eng::FrameBuffer& out,
+               int weight) {
+  if (out.width() != frame.width() || out.height() != frame.height()) {
+    out.Resize(frame.width(), frame.height());
+  }
+  if (frame.empty()) return;
+  const std::size_t count = frame.pitch() * static_cast<std::size_t>(frame.height());
+  const std::uint8_t* f = frame.bytes();
+  auto* a = reinterpret_cast<std::uint8_t*>(accum.Row(0));
+  auto* o = reinterpret_cast<std::uint8_t*>(out.Row(0));
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // 16 channels at a time in 16-bit lanes: |difference x weight| <= 255 x 128,
+  // and with the rounding term at most 32767, so nothing overflows.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
+  const __m128i roundUp = _mm_set1_epi16(kWeightOne - 1);
+  const auto half = [&](__m128i now, __m128i old) {
+    const __m128i delta = _mm_mullo_epi16(_mm_sub_epi16(now, old), w);
+    const __m128i up = _mm_and_si128(_mm_cmpgt_epi16(delta, zero), roundUp);
+    return _mm_add_epi16(old, _mm_srai_epi16(_mm_add_epi16(delta, up), 7));
+  };
+  for (; i + 16 <= count; i += 16) {
+    const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + i));
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i low = half(_mm_unpacklo_epi8(now, zero), _mm_unpacklo_epi8(old, zero));
+    const __m128i high = half(_mm_unpackhi_epi8(now, zero), _mm_unpackhi_epi8(old, zero));
+    const __m128i value = _mm_packus_epi16(low, high);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + i), value);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), value);
+  }
+#endif
+  for (; i < count; ++i) {
+    a[i] = Towards(a[i], f[i], weight);
+    o[i] = a[i];
+  }
+}
+
+}  // namespace
+
+MotionBlurEffect::MotionBlurEffect(const MotionBlurEffect& other)
+    : CopyableComponent(other), _blurSize(other._blurSize) {}
+
+void MotionBlurEffect::OnActivated() {
+  if (!material_) material_.emplace();
+  material_->SetFloat(kBlurSizeProperty, _blurSize);
+}
+
+void MotionBlurEffect::OnDeactivated() {
+  material_.reset();
+  eng::TemporaryBuffers::Release(std::move(accumTexture_));
+  accumTexture_.reset();
+}
+
+void MotionBlurEffect::ProcessImage(const eng::FrameBuffer& source, eng::FrameBuffer& destination) {
+  if (!material_) {
+    eng::Graphics::CopyImage(source, destination);
+    return;
+  }
+  if (!accumTexture_ || accumTexture_->width() != source.width() ||
+      accumTexture_->height() != source.height()) {
+    eng::TemporaryBuffers::Release(std::move(accumTexture_));
+    accumTexture_ = eng::TemporaryBuffers::Get(source.width(), source.height());
+    eng::Graphics::CopyImage(source, *accumTexture_);
+  }
+  const float keep = eng::math::ClampUnit(material_->GetFloat(kBlurSizeProperty));
+  BlendInto(source, *accumTexture_, destination,
+            static_cast<int>(std::lround((1 - keep) * kWeightOne)));
+}
+
+}  // namespace aero::effect
