@@ -17,6 +17,7 @@
 //
 // Space: world units, left-handed (x right, y up, z forward), degrees.
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine/core/behaviour.h"
@@ -210,6 +211,10 @@ class PlayerControl : public eng::CopyableComponent<PlayerControl, eng::Behaviou
   void OnCollisionEnter(const eng::Collision& collision) override;
   // A supply prop's effect on this aircraft (kinds 1 to 4; others: the sound only).
   void GetSciencePropEffect(int kind);
+  // Removes the prop `propId` from the arena: the battle manager's
+  // DestroyScienceProp, installed at its start call (the battle cannot see
+  // the manager). Empty: a taken prop stays, logged.
+  static inline std::function<void(int propId)> destroyScienceProp;
 
   // ---- boost (player_control_boost.cpp)
   // The boost routine of this aircraft; the start call starts it.

@@ -105,12 +105,9 @@ void GameMrg::SCShootSync(NetMsg& msg) {
 
 void GameMrg::SCRocketSync(NetMsg& msg) {
   const auto m = proto::Read<proto::SCRocketSync>(msg);
-  if (Aircraft(m.kName, m.userId)) {
-    // The aircraft's launch (NetRocket: launcher, target, kind) comes with
-    // its weapons; until then the echo is only noted.
-    eng::Log::Info("SCRocketSync: aircraft " + std::to_string(m.userId) + " target " +
-                   std::to_string(m.targetId) + " kind " + std::to_string(m.rocketKind) +
-                   ": no weapons to launch with");
+  // Target before kind.
+  if (PlayerControl* plane = Aircraft(m.kName, m.userId)) {
+    plane->NetRocket(m.userId, m.targetId, m.rocketKind);
   }
 }
 
@@ -199,12 +196,7 @@ void GameMrg::SCCreateScienceProp(NetMsg& msg) {
 
 void GameMrg::SCPropDestroySync(NetMsg& msg) {
   const auto m = proto::Read<proto::SCPropDestroySync>(msg);
-  if (Aircraft(m.kName, m.userId)) {
-    // The prop's effect on the taker (GetSciencePropEffect) comes with the
-    // aircraft's damage and props; until then it is only noted.
-    eng::Log::Info("SCPropDestroySync: aircraft " + std::to_string(m.userId) +
-                   " took a prop of kind " + std::to_string(m.propKind));
-  }
+  if (PlayerControl* plane = Aircraft(m.kName, m.userId)) plane->GetSciencePropEffect(m.propKind);
   DestroyScienceProp(m.propId);
 }
 
