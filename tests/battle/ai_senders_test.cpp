@@ -128,14 +128,21 @@ TEST_F(AiSendersTest, AloneNothingIsSentButTheChangesAndLaunchesHappen) {
   PlayerData::Instance().SetAloneInRoom(1);
   PlayerControl* target = AddAircraft(Fighter(11, {0, 400, 60}));
   StartAll();
-  RunUntilTime(5.25);
+  RunUntilTime(8.5);  // past every cool-down (2, 4, 8 s)
   pilot->AiControlCheck(kPilotId, {-1, 1});
   pilot->AiShootCheck(kPilotId, true);
   pilot->AiAddSpeedCheck(kPilotId, true);
   pilot->AiPosSyncCheck(kPilotId);
-  EXPECT_EQ(pilot->LastPosSyncTime, 5.25f) << "the timer restarts all the same";
+  EXPECT_EQ(pilot->LastPosSyncTime, 8.5f) << "the timer restarts all the same";
+  const int flares = pilot->HotCheatCount;
+  const int rockets = pilot->Rocket1Count;
   pilot->AiRocketCheck(kPilotId, 0, 3);
   pilot->AiRocketCheck(kPilotId, 11, 1);
+  EXPECT_EQ(pilot->HotCheatCount, flares - 1);
+  EXPECT_EQ(pilot->Rocket1Count, rockets - 1);
+  EXPECT_EQ(pilot->LastRocket1Time, 8.5f);
+  pilot->AiRocketCheck(kPilotId, 11, 1);  // in its cool-down now
+  EXPECT_EQ(pilot->Rocket1Count, rockets - 1);
   EXPECT_EQ(pilot->ControlDir, (ControlVector{-1, 1}));
   EXPECT_TRUE(pilot->IsShoot);
   EXPECT_TRUE(pilot->IsAddSpeed);
@@ -174,6 +181,28 @@ TEST_F(AiSendersTest, ZeroSecondsMeanTheAircraftsOwnRespawnInterval) {
   RunUntilTime(eng::Time::Now() + 0.5);
   EXPECT_FALSE(ai->IsRebirthing);
   EXPECT_TRUE(server.Expect<proto::CSRebirthSync>());
+}
+
+TEST_F(AiSendersTest, APilotKilledOnTheMasterCountsDownItsOwnInterval) {
+  PlayerData::Instance().SetRoomMaster(1);
+  pilot->AiLv = 1;
+  pilot->RebirthInterval = 0.5f;
+  AiControl* ai = pilot->object().Add<AiControl>();
+  pilot->StartMove(true);
+  host().RunFrames(1);
+  server.Ignore("CSControlSycn_Ai");
+  server.Ignore("CSAddSpeedSync_Ai");
+  server.Ignore("CSShootSync_Ai");
+  server.Ignore("CSPosSync_Ai");
+  pilot->OnCollisionEnter({nullptr, "barrier", "rock"});
+  EXPECT_FALSE(pilot->IsMove);
+  EXPECT_TRUE(ai->IsRebirthing);
+  EXPECT_TRUE(server.Expect<proto::CSDeathSync>());
+  RunUntilTime(eng::Time::Now() + 0.75);
+  EXPECT_FALSE(ai->IsRebirthing);
+  auto m = server.Expect<proto::CSRebirthSync>();
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->userId, kPilotId);
 }
 
 }  // namespace
