@@ -82,6 +82,17 @@ class WeaponFixture : public FightFixture {
     }
     return out;
   }
+  // The names of what the server got since the last look, in order.
+  std::vector<std::string> Sent() {
+    std::vector<std::string> names;
+    NetCenter::client().Send(proto::Build(proto::CSGetFightInfo{}));
+    for (;;) {
+      std::unique_ptr<NetMsg> next = server.NextMessage();
+      if (!next || next->GetName() == proto::CSGetFightInfo::kName) break;
+      names.push_back(next->GetName());
+    }
+    return names;
+  }
   // One-shots played on Root.MusicMrg so far.
   static std::vector<std::string> MusicMrgClips() {
     std::vector<std::string> clips;
