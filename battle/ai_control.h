@@ -16,6 +16,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
+#include "engine/math/vector3.h"
 #include "engine/routine/routine.h"
 
 namespace eng {
@@ -69,6 +70,11 @@ class AiControl : public eng::CopyableComponent<AiControl, eng::Behaviour> {
   void StartAiRebirthIE(float seconds);
   // The countdown: 0.1 s steps, then "CSRebirthSync" with AiId.
   eng::Routine AiRebirthIE(float seconds);
+
+  // Both viewport coordinates within 0..1, edges included.
+  static bool InViewport(eng::Vector3 viewport) {
+    return viewport.x >= 0 && viewport.x <= 1 && viewport.y >= 0 && viewport.y <= 1;
+  }
 
   // ---- think step parts (ai_control_think.cpp), in the order they run
   void TargetCheck();

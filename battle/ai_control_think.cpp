@@ -6,6 +6,7 @@
 
 #include "battle/ai_control.h"
 #include "battle/player_control.h"
+#include "battle/rocket_control.h"
 #include "engine/core/scene.h"
 #include "engine/math/scalar.h"
 #include "engine/math/vector3.h"
@@ -28,9 +29,19 @@ bool Alive(const eng::SceneObject& plane) {
 
 // Rockets homing on `self` within `maxDistance`; only type 2 when
 // `onlyType2`. Stops at the first when `firstOnly`.
-int HomingRockets(const eng::SceneObject& /*self*/, float /*maxDistance*/, bool /*onlyType2*/,
-                  bool /*firstOnly*/) {
-  return 0;  // the guided rockets are not in the fight yet
+int HomingRockets(const eng::SceneObject& self, float maxDistance, bool onlyType2, bool firstOnly) {
+  int count = 0;
+  const eng::Vector3 at = self.transform().position();
+  for (eng::SceneObject* rocket : eng::Scene::Current().FindAllByTag(kRocketTag)) {
+    const RocketControl* control = rocket->Get<RocketControl>();
+    const eng::SceneObject* target = control ? control->target() : nullptr;
+    if (!target || target->name() != self.name()) continue;
+    if ((rocket->transform().position() - at).Length() > maxDistance) continue;
+    if (onlyType2 && control->MissileType != 2) continue;
+    ++count;
+    if (firstOnly) break;
+  }
+  return count;
 }
 
 }  // namespace
@@ -51,12 +62,8 @@ void AiControl::TargetCheck() {
     eng::SceneObject* enemy = entry.get();
     if (!enemy || !Alive(*enemy)) continue;
     const eng::Vector3 p = enemy->transform().position();
-    if (camera) {
-      const eng::Vector3 v = camera->WorldToViewport(p);
-      if (!(v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1)) continue;
-    } else {
-      continue;  // no chase camera: nothing can be seen
-    }
+    // Without a chase camera nothing can be seen.
+    if (!camera || !InViewport(camera->WorldToViewport(p))) continue;
     if (!(me.PointToLocal(p).z > 0)) continue;
     const float d = (p - at).Length();
     if (!(d >= lockMin && d < lockMax)) continue;

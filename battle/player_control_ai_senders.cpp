@@ -66,8 +66,12 @@ void PlayerControl::AiRocketCheck(int aiId, int targetId, int kind) {
       return;
   }
   if (count <= 0 || !(eng::Time::Now() - last > coolDown)) return;
+  if (alone()) {
+    LaunchRocket(targetId, kind, true);
+    return;
+  }
   // The launch itself (count and cool-down) follows the server's echo.
-  if (!alone()) SendToServer(proto::CSRocketSync_Ai{aiId, kind, targetId});
+  SendToServer(proto::CSRocketSync_Ai{aiId, kind, targetId});
 }
 
 }  // namespace aero

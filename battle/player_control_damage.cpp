@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "battle/ai_control.h"
 #include "battle/hud/control_panel.h"
 #include "battle/player_control.h"
 #include "battle/rocket_control.h"
@@ -116,8 +117,7 @@ void PlayerControl::AfterDeath() {
     return;
   }
   if (AiLv > 0) {
-    // The computer pilot's own rebirth countdown is not built yet.
-    eng::Log::Info("computer pilot " + object().name() + " down");
+    if (AiControl* pilot = object().Get<AiControl>()) pilot->StartAiRebirthIE(0);
   }
 }
 

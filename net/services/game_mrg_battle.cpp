@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "battle/ai_control.h"
 #include "battle/hud/control_panel.h"
 #include "battle/player_control.h"
 #include "engine/assets/templates.h"
@@ -151,12 +152,13 @@ void GameMrg::SCNewRebirthTime(NetMsg& msg) {
     if (ControlPanel* hud = OpenHud()) hud->ResetDeathIE(m.rebirthSeconds);
     return;
   }
-  if (Aircraft(m.kName, m.userId)) {
-    // A computer pilot's own countdown (StartAiRebirthIE) comes with the
-    // computer pilots; another human's aircraft takes nothing.
-    eng::Log::Info("SCNewRebirthTime: aircraft " + std::to_string(m.userId) +
-                   " has no computer pilot");
-  }
+  PlayerControl* plane = Aircraft(m.kName, m.userId);
+  AiControl* pilot = plane ? plane->object().Get<AiControl>() : nullptr;
+  // Another human's aircraft takes nothing. Only the room master counts a
+  // computer pilot down: a client that does not fly the pilots would
+  // otherwise ask for its respawn too.
+  if (pilot && PlayerData::Instance().GetRoomMaster() == 1)
+    pilot->StartAiRebirthIE(m.rebirthSeconds);
 }
 
 void GameMrg::SCDestroyPlayer(NetMsg& msg) {
