@@ -5,13 +5,20 @@
 #include <cmath>
 #include "battle/hud/control_panel.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/input.h"
 #include "engine/math/scalar.h"
 #include "engine/platform/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
+#include "net/catalogue/battle_sync_msgs.h"
+#include "net/catalogue/msg_codec.h"
+#include "net/net_center.h"
 #include "tests/battle/hud_fight.h"
+#include "tests/support/test_server.h"
 
 namespace aero::test {
 namespace {
@@ -184,6 +191,86 @@ TEST_F(ControlsTest, AMarkerOverAButtonDoesNotSwallowItsClick) {
     Click(Node("FlyState/GunBtn"));
     EXPECT_TRUE(own->GetIsShoot()) << depth;
   }
+}
+
+}  // namespace
+}  // namespace aero::test
+
+namespace aero::test {
+namespace {
+
+// The buttons reach the aircraft's real weapons: alone, rockets and flares
+// launch at once and the counts go down; without a lock a rocket button only
+// shows its tip.
+TEST_F(ControlsTest, RocketAndFlareButtonsLaunchThroughTheOwnAircraftsChecks) {
+  LockCameraAtNose();
+  host().RunFrames(64 * 9);  // past every cool-down since the fight began
+  ASSERT_EQ(LockId(), 201);
+  Click(Node("FlyState/RocketBtn1"));
+  EXPECT_EQ(own->Rocket1Count, 3);
+  EXPECT_EQ(Text("FlyState/RocketBtn1/CountText"), "3");
+  Click(Node("FlyState/RocketBtn2"));
+  EXPECT_EQ(own->Rocket2Count, 1);
+  EXPECT_EQ(scene().FindAllByTag("Rocket").size(), 2u);
+  Click(Node("FlyState/RocketBtn3"));
+  EXPECT_EQ(own->HotCheatCount, 2);
+  EXPECT_EQ(Text("FlyState/RocketBtn3/CountText"), "热诱弹:2");
+
+  // No lock: the check refuses with its tip and keeps the count.
+  host().RunFrames(64 * 5);
+  scene().Find("201")->transform().SetPosition(Ahead(0, 0, -100));
+  host().RunFrames(1);
+  ASSERT_EQ(LockId(), 0);
+  tips.clear();
+  Click(Node("FlyState/RocketBtn1"));
+  EXPECT_EQ(own->Rocket1Count, 3);
+  EXPECT_EQ(tips.size(), 1u);
+}
+
+// With other humans in the fight the wishes go to the server: gun, boost,
+// rocket at the locked enemy, flare.
+TEST_F(ControlsTest, InAFightWithOthersTheControlsReportToTheServer) {
+  PlayerData::Instance().SetAloneInRoom(0);
+  TestServer server;
+  ASSERT_TRUE(server.Listening());
+  NetCenter::client().Connect(server.ClientHost(), server.Port(), ServerKind::LogicServer);
+  for (int i = 0; i < 500 && !NetCenter::client().IsConnected(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(server.WaitForConnections(1));
+  host().RunFrames(2);
+  while (server.NextMessage(std::chrono::milliseconds(50))) {
+  }
+  LockCameraAtNose();
+  host().RunFrames(64 * 9);
+  ASSERT_EQ(LockId(), 201);
+
+  Click(Node("FlyState/GunBtn"));
+  auto shoot = server.Expect<proto::CSShootSync>();
+  ASSERT_TRUE(shoot);
+  EXPECT_EQ(shoot->shootOn, 1);
+  Press("FlyState/AddSpeedBtn", true);
+  host().RunFrames(16);
+  Press("FlyState/AddSpeedBtn", false);
+  host().RunFrames(1);
+  auto boostOn = server.Expect<proto::CSAddSpeedSync>();
+  auto boostOff = server.Expect<proto::CSAddSpeedSync>();
+  ASSERT_TRUE(boostOn && boostOff);
+  EXPECT_EQ(boostOn->addSpeedOn, 1);
+  EXPECT_EQ(boostOff->addSpeedOn, 0);
+  Click(Node("FlyState/RocketBtn1"));
+  auto rocket = server.Expect<proto::CSRocketSync>();
+  ASSERT_TRUE(rocket);
+  EXPECT_EQ(rocket->rocketKind, 1);
+  EXPECT_EQ(rocket->targetId, 201);
+  Click(Node("FlyState/RocketBtn3"));
+  auto flare = server.Expect<proto::CSRocketSync>();
+  ASSERT_TRUE(flare);
+  EXPECT_EQ(flare->rocketKind, 3);
+  EXPECT_EQ(flare->targetId, 0);
+
+  NetCenter::client().Close();
+  NetCenter::client().Poll();
 }
 
 }  // namespace

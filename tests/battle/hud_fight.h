@@ -9,6 +9,7 @@
 // sent.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ class HudFight : public HudWorld {
 
   void SetUp() override {
     HudWorld::SetUp();
+    // The weapons' effect and projectile templates.
+    std::filesystem::copy(SourceDir() / "assets" / "templates" / "Effect",
+                          std::filesystem::path(eng::Paths::AssetFolder()) / "templates" / "Effect",
+                          std::filesystem::copy_options::recursive);
+    eng::Templates::ClearCache();
     eng::RegisterRenderComponents();
     eng::RegisterPhysicsComponents();
     RegisterBattleTypes();
