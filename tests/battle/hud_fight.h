@@ -85,9 +85,8 @@ class HudFight : public HudWorld {
     if (radar) {
       eng::Ref<Radio> added = own->object().Add<Radio>();
       host().RunFrames(1);
-      // Until the radar's start call does it, the HUD's two readings of it.
-      Radio::instance = added.get();
-      added->RadioLength = static_cast<float>(own->GetRadarPare()[0]);
+      ASSERT_EQ(Radio::instance.get(), added.get());
+      ASSERT_EQ(added->RadioLength, kRadarRange);
     }
   }
 
