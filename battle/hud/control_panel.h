@@ -4,8 +4,14 @@
 // manager. It holds the flight readouts (altitude bar and markers, position,
 // the weapon buttons' cool-down fills and counts, hp and boost bars, score),
 // the fight clock and the missile-lock warning, and the queues the battle
-// manager feeds (news, kill streaks, hit pop-ups). It handles
-// "SCGetFightInfoBack" while it is open.
+// manager feeds (news, kill streaks, hit pop-ups). It carries the player's
+// weapon, boost and camera controls with the gun energy, and once per frame
+// redraws the plane markers and picks the rocket lock (`LockObj`) and gun aim
+// (`ShootTarget`) targets. It handles "SCGetFightInfoBack" while it is open.
+//
+// Split by concern: control_panel.cpp (life cycle), _readouts.cpp,
+// _sound.cpp, _controls.cpp (buttons, gun energy, GetCamera) and
+// _markers.cpp (InitFightUI, the per-frame call).
 //
 // Open:  Init([fight seconds, fight mode]) -> OnShowing (widgets found,
 //        routines started, handler registered).
