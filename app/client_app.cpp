@@ -2,9 +2,9 @@
 
 #include "battle/arena.h"
 #include "battle/battle_types.h"
-#include "battle/weapon_types.h"
 #include "battle/hud/hud_types.h"
 #include "battle/stick_types.h"
+#include "battle/weapon_types.h"
 #include "engine/assets/templates.h"
 #include "engine/audio/audio_components.h"
 #include "engine/physics/physics_world.h"
