@@ -23,6 +23,7 @@
 #include "engine/ui/ui_slider.h"
 #include "engine/ui/ui_text.h"
 #include "shell/long_mouse_down.h"
+#include "tests/battle/real_hud.h"
 #include "tests/shell/shell_world.h"
 
 namespace aero::test {
@@ -32,22 +33,9 @@ class HudWorld : public ShellWorld {
   void SetUp() override {
     ShellWorld::SetUp();
     // The shell's tests use a stand-in HUD; these use the real one.
-    std::ifstream in(SourceDir() / "assets" / "templates" / "ControlPanel.json");
-    std::ostringstream json;
-    json << in.rdbuf();
-    WriteTemplate("ControlPanel", json.str());
-    // The game's clips, where the asset folder's sounds are looked up.
-    std::filesystem::copy(SourceDir() / "assets" / "Music",
-                          std::filesystem::path(eng::Paths::AssetFolder()) / "Music",
-                          std::filesystem::copy_options::recursive);
-    eng::AudioOutput::Instance().ClearPlayed();
-    RegisterHudTypes();
-    eng::RegisterAudioComponents();
-    RegisterStickAndCameraTypes();
-    // Stand-in until the press helpers register their own type.
-    if (!eng::ComponentRegistry::Instance().Has(LongMouseDown::kTypeName)) {
-      eng::ComponentRegistry::Instance().Register<LongMouseDown>(LongMouseDown::kTypeName);
-    }
+    PrepareRealHud(SourceDir(), [this](const std::string& name, const std::string& json) {
+      WriteTemplate(name, json);
+    });
   }
   void TearDown() override {
     ShellWorld::TearDown();

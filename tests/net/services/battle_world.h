@@ -23,6 +23,7 @@
 #include "services_world.h"
 #include "shell/long_mouse_down.h"
 #include "shell/root.h"
+#include "tests/battle/real_hud.h"
 #include "tests/support/test_server.h"
 
 namespace aero::test {
@@ -35,22 +36,9 @@ class BattleWorld : public ServicesWorld {
 
   void SetUp() override {
     ServicesWorld::SetUp();
-    std::ifstream in(SourceDir() / "assets" / "templates" / "ControlPanel.json");
-    std::ostringstream json;
-    json << in.rdbuf();
-    WriteTemplate("ControlPanel", json.str());
-    // The game's clips, where the asset folder's sounds are looked up.
-    std::filesystem::copy(SourceDir() / "assets" / "Music",
-                          std::filesystem::path(eng::Paths::AssetFolder()) / "Music",
-                          std::filesystem::copy_options::recursive);
-    eng::AudioOutput::Instance().ClearPlayed();
-    RegisterHudTypes();
-    eng::RegisterAudioComponents();
-    RegisterStickAndCameraTypes();
-    // Stand-in until the press helpers register their own type.
-    if (!eng::ComponentRegistry::Instance().Has(LongMouseDown::kTypeName)) {
-      eng::ComponentRegistry::Instance().Register<LongMouseDown>(LongMouseDown::kTypeName);
-    }
+    PrepareRealHud(SourceDir(), [this](const std::string& name, const std::string& json) {
+      WriteTemplate(name, json);
+    });
     ASSERT_TRUE(server.Listening());
     server.Ignore("HeatBeat");
     BuildWithServices(/*paced=*/true);
