@@ -32,6 +32,17 @@ SceneObject* UiScrollArea::viewport() const {
   return viewport_.empty() ? &object() : object().Find(viewport_);
 }
 
+bool UiScrollArea::ScreenRects(RectF& content, RectF& view) const {
+  SceneObject* c = this->content();
+  SceneObject* v = viewport();
+  const UiRect* cr = c ? RectOf(*c) : nullptr;
+  const UiRect* vr = v ? RectOf(*v) : nullptr;
+  if (!cr || !vr) return false;
+  content = cr->screenRect();
+  view = vr->screenRect();
+  return true;
+}
+
 void UiScrollArea::Shift(Vector2 delta) {
   SceneObject* c = content();
   if (!c || (delta.x == 0 && delta.y == 0)) return;
@@ -45,24 +56,16 @@ void UiScrollArea::ScrollBy(Vector2 delta) {
 }
 
 void UiScrollArea::ScrollToStart() {
-  SceneObject* c = content();
-  SceneObject* v = viewport();
-  const UiRect* cr = c ? RectOf(*c) : nullptr;
-  const UiRect* vr = v ? RectOf(*v) : nullptr;
-  if (!cr || !vr) return;
-  const RectF content = cr->screenRect(), view = vr->screenRect();
+  RectF content, view;
+  if (!ScreenRects(content, view)) return;
   Shift({horizontal_ ? view.xMin() - content.xMin() : 0,
          vertical_ ? view.yMax() - content.yMax() : 0});
   Clamp();
 }
 
 void UiScrollArea::Clamp() {
-  SceneObject* c = content();
-  SceneObject* v = viewport();
-  const UiRect* cr = c ? RectOf(*c) : nullptr;
-  const UiRect* vr = v ? RectOf(*v) : nullptr;
-  if (!cr || !vr) return;
-  const RectF content = cr->screenRect(), view = vr->screenRect();
+  RectF content, view;
+  if (!ScreenRects(content, view)) return;
   Vector2 fix;
   if (horizontal_) {
     fix.x = Correction(content.xMin(), content.xMax(), view.xMin(), view.xMax(), false);

@@ -16,6 +16,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/math/vector2.h"
 #include "engine/ui/pointer_handler.h"
+#include "engine/ui/rect_f.h"
 
 namespace eng {
 
@@ -55,6 +56,8 @@ class UiScrollArea : public CopyableComponent<UiScrollArea, Behaviour>,
 
  private:
   void Shift(Vector2 delta);
+  // The content's and the viewport's screen rects; false when either is missing.
+  bool ScreenRects(RectF& content, RectF& view) const;
   std::string content_ = "Mask/Content";
   std::string viewport_ = "Mask";
   bool horizontal_ = false;
