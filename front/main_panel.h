@@ -194,6 +194,7 @@ class MainPanel : public PanelBase {
   void RemoveHandlers();
   void PaintDemoAircraft();
   void SetMatchButtons(bool shown, bool interactable);
+  void SetMatchInteractable(bool on);
   void SetRoomRequestButtons(bool interactable);
   void DestroyMemberRows();
   // One fighter record of the fight start: the aircraft, when the fighter is

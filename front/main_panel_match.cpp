@@ -32,14 +32,14 @@ float RingFill(const eng::Ref<eng::SceneObject>& ring) {
 }  // namespace
 
 void MainPanel::OnMatchBtn1() {
-  SetMatchButtons(true, false);
+  SetMatchInteractable(false);
   Show(roomGroup, false);
   SetOtherBtn(false);
   NetCenter::client().Send(proto::Build(proto::CSStartMatch{1}));
 }
 
 void MainPanel::OnMatchBtn3() {
-  SetMatchButtons(true, false);
+  SetMatchInteractable(false);
   Show(roomGroup, false);
   SetOtherBtn(false);
   NetCenter::client().Send(proto::Build(proto::CSStartMatch{2}));
@@ -56,8 +56,14 @@ void MainPanel::SCStartMatchBack(NetMsg& msg) {
     Matching = true;
     StartRoutine(MatchWaitIE());
   } else {
-    SetMatchButtons(true, true);
+    SetMatchInteractable(true);
     SetOtherBtn(true);
+  }
+}
+
+void MainPanel::SetMatchInteractable(bool on) {
+  for (const eng::Ref<eng::UiButton>* button : {&MatchBtn1, &MatchBtn2, &MatchBtn3}) {
+    SetInteractable(*button, on);
   }
 }
 
@@ -82,7 +88,7 @@ eng::Routine MainPanel::MatchWaitIE() {
       Show(waitImg, false);
       SetRing(0, "0");
       SetInteractable(cancelBtn, true);
-      SetMatchButtons(true, true);
+      SetMatchInteractable(true);
       SetOtherBtn(true);
       Show(cancelBtn, false);
       co_return;

@@ -7,6 +7,7 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_input_field.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "front/lobby_format.h"
 #include "front/main_panel.h"
@@ -23,6 +24,7 @@ constexpr const char* kMemberRow = "RoomInfo/List/Mask/Content/robj";
 constexpr const char* kRoomLabel = "多人对战模式    房间ID : ";
 constexpr const char* kOpenState = "            (开放状态)";
 constexpr const char* kLockedState = "            (上锁状态)";
+constexpr float kRowHeight = 48;
 
 void Send(const auto& message) {
   NetCenter::client().Send(proto::Build(message));
@@ -203,10 +205,17 @@ void MainPanel::SCRoomInfo(NetMsg& msg) {
   eng::SceneObject* templateRow = Child(kMemberRow);
   eng::Scene* scene = object().scene();
   if (!templateRow || !scene) return;
+  const eng::Vector3 top = templateRow->transform().localPosition();
+  float rowHeight = kRowHeight;
+  if (eng::UiRect* rect = eng::RectOf(*templateRow)) rowHeight = rect->size().y + 4;
+  int index = 0;
   for (const proto::RoomMemberRow& member : room.members) {
     const RoomMemberItem item(member.userId);
     eng::SceneObject* row = scene->Instantiate(*templateRow, templateRow->parent());
     if (!row) continue;
+    // The rows stand one below the other from the template row's place.
+    row->transform().SetLocalPosition(
+        {top.x, top.y - rowHeight * static_cast<float>(index++), top.z});
     SetRowText(*row, "TeamBtn/TeamText", std::to_string(member.teamNum));
     const bool own = member.userId == ownId;
     eng::SceneObject* teamNode = row->Find("TeamBtn");

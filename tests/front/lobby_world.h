@@ -44,6 +44,14 @@ class LobbyWorld : public FrontWorld {
     std::ostringstream text;
     text << hud.rdbuf();
     WriteTemplate("ControlPanel", text.str());
+    std::filesystem::copy(SourceDir() / "assets" / "templates" / "Effect",
+                          std::filesystem::path(eng::Paths::AssetFolder()) / "templates" / "Effect",
+                          std::filesystem::copy_options::recursive);
+    eng::Templates::ClearCache();
+    // The lobby's sounds, so that the music source takes its clips.
+    std::filesystem::copy(SourceDir() / "assets" / "Music",
+                          std::filesystem::path(eng::Paths::AssetFolder()) / "Music",
+                          std::filesystem::copy_options::recursive);
   }
 
   void TearDown() override {
@@ -58,6 +66,7 @@ class LobbyWorld : public FrontWorld {
     Start();
     eng::PhysicsWorld::Install(host().loop());
     BuildLobbyDemo(*made.root);
+    BuildCameraRig(scene());
     NetCenter::client().Connect(logic.ClientHost(), logic.Port(), ServerKind::LogicServer);
     ASSERT_TRUE(logic.WaitForConnections(1));
     ASSERT_TRUE(RunUntil([] { return NetCenter::client().IsConnected(); }));
@@ -95,6 +104,12 @@ class LobbyWorld : public FrontWorld {
     eng::SceneObject* node = LobbyNode("WaitImg");
     auto* image = node ? node->Get<eng::UiImage>() : nullptr;
     return image ? image->fillAmount() : -1.0f;
+  }
+  void SetLobbyField(const std::string& path, const std::string& text) {
+    eng::SceneObject* node = LobbyNode(path);
+    auto* field = node ? node->Get<eng::UiInputField>() : nullptr;
+    ASSERT_NE(field, nullptr) << path;
+    field->SetText(text);
   }
   // A button press as the player makes it (through the UI events).
   void Press(const std::string& path) {
