@@ -6,9 +6,10 @@
 #include <charconv>
 #include <memory>
 
+#include "battle/ai_control.h"
 #include "battle/hud/control_panel.h"
 #include "battle/player_control.h"
-#include "engine/assets/component_registry.h"
+#include "battle/radio.h"
 #include "engine/assets/templates.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -25,21 +26,6 @@
 
 namespace aero {
 namespace {
-
-// The own aircraft's radio and the computer pilots' brain, added by their
-// template type names so that the lobby needs nothing of them but the name.
-constexpr const char* kRadioType = "Radio";
-constexpr const char* kAiControlType = "AiControl";
-
-void AddByTypeName(eng::SceneObject& plane, const char* typeName) {
-  const eng::ComponentRegistry::Type* type = eng::ComponentRegistry::Instance().Find(typeName);
-  if (!type || !type->factory) {
-    eng::Log::Error(std::string("fight start: no component type \"") + typeName + "\" for " +
-                    plane.name());
-    return;
-  }
-  plane.Add(type->factory());
-}
 
 // A scene object's name as a user id; a name that is not a number is 0.
 int NameAsId(const std::string& name) {
@@ -165,8 +151,8 @@ void MainPanel::FinishFightStart(int fightTime, int fightMode, const int ownAmmo
   if (eng::Scene* scene = object().scene()) {
     for (eng::SceneObject* plane : scene->FindAllByTag(GameMrg::kPlayerTag)) {
       if (auto* control = plane->Get<PlayerControl>()) control->StartMove(true);
-      if (plane->name() == ownName) AddByTypeName(*plane, kRadioType);
-      if (NameAsId(plane->name()) < 0) AddByTypeName(*plane, kAiControlType);
+      if (plane->name() == ownName) plane->Add<Radio>();
+      if (NameAsId(plane->name()) < 0) plane->Add<AiControl>();
     }
   }
   if (eng::AudioSource* music = MusicSource()) music->Stop();

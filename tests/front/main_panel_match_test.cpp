@@ -4,30 +4,17 @@
 // frame, the battle HUD and the closed lobby.
 #include <gtest/gtest.h>
 
+#include "battle/ai_control.h"
 #include "battle/player_control.h"
+#include "battle/radio.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/behaviour.h"
 #include "lobby_world.h"
 
 namespace aero::test {
 namespace {
 
-// Stand-ins for the own aircraft's radio and the computer pilots' brain,
-// registered under the type names the fight start adds.
-struct FakeRadio : eng::Behaviour {
-  const char* TypeName() const override { return "Radio"; }
-};
-struct FakeAiControl : eng::Behaviour {
-  const char* TypeName() const override { return "AiControl"; }
-};
-
 class MatchTest : public LobbyWorld {
  protected:
-  void SetUp() override {
-    LobbyWorld::SetUp();
-    eng::ComponentRegistry::Instance().Register<FakeRadio>("Radio");
-    eng::ComponentRegistry::Instance().Register<FakeAiControl>("AiControl");
-  }
   void StartMatching() {
     Press("MatchBtn1");
     std::optional<proto::CSStartMatch> ask = Next<proto::CSStartMatch>(logic);
@@ -180,10 +167,10 @@ TEST_F(MatchTest, AFightStartBuildsTheRosterOnePerFrameAndOpensTheHud) {
   // (The own aircraft's "ThirdCamera" is switched on here and off again by
   // the aircraft's own start, which hands the view to the follow rig.)
   EXPECT_FALSE(ai->Find("ThirdCamera")->ownActive());
-  EXPECT_NE(own->Get<FakeRadio>(), nullptr);
-  EXPECT_EQ(own->Get<FakeAiControl>(), nullptr);
-  EXPECT_NE(ai->Get<FakeAiControl>(), nullptr);
-  EXPECT_EQ(ai->Get<FakeRadio>(), nullptr);
+  EXPECT_NE(own->Get<Radio>(), nullptr);
+  EXPECT_EQ(own->Get<AiControl>(), nullptr);
+  EXPECT_NE(ai->Get<AiControl>(), nullptr);
+  EXPECT_EQ(ai->Get<Radio>(), nullptr);
   // The record's values reach InitParameter in the method's order.
   const PlayerControl* pc = ai->Get<PlayerControl>();
   ASSERT_NE(pc, nullptr);
@@ -227,7 +214,7 @@ TEST_F(MatchTest, AFightFromARoomCountsDownAtOnce) {
   eng::SceneObject* other = scene().Find("2002");
   ASSERT_NE(other, nullptr);
   EXPECT_FALSE(other->Find("ThirdCamera")->ownActive());
-  EXPECT_EQ(other->Get<FakeRadio>(), nullptr);
+  EXPECT_EQ(other->Get<Radio>(), nullptr);
   // The demo aircraft is back at its resting place under the lobby camera.
   eng::SceneObject* demo = made.root->MainPanelDemo->Find("FlyDemo");
   EXPECT_FLOAT_EQ(demo->transform().localPosition().z, 1.46f);
