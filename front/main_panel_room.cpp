@@ -213,6 +213,8 @@ void MainPanel::SCRoomInfo(NetMsg& msg) {
     const RoomMemberItem item(member.userId);
     eng::SceneObject* row = scene->Instantiate(*templateRow, templateRow->parent());
     if (!row) continue;
+    // Named by the member, so that a row can be told from the others.
+    row->SetName(std::string("robj_") + std::to_string(member.userId));
     // The rows stand one below the other from the template row's place.
     row->transform().SetLocalPosition(
         {top.x, top.y - rowHeight * static_cast<float>(index++), top.z});
