@@ -81,9 +81,8 @@ void MainPanel::Init(const PanelArgs& args) {
 void MainPanel::OnShowing() {
   PanelBase::OnShowing();
   skinRoot = skin;
-  eng::SceneObject* root = skinRoot.get();
-  if (!root) return;
-  FindWidgets(*root);
+  if (!skinRoot) return;
+  FindWidgets();
   Show(cancelBtn, false);
   Show(waitImg, false);
 
@@ -156,7 +155,7 @@ void MainPanel::OnClosed() {
   if (instance.get() == this) instance = nullptr;
 }
 
-void MainPanel::FindWidgets(eng::SceneObject& root) {
+void MainPanel::FindWidgets() {
   playerInfo = Child("PlayerInfo");
   otherInfo = Child("OtherInfo");
   roomGroup = Child("RoomGroup");
@@ -184,7 +183,6 @@ void MainPanel::FindWidgets(eng::SceneObject& root) {
   rankObj = Child("RankInfo/Rank/List/Mask/Content/RankObj");
   mailObj = Child("MailInfo/Mail/List/Mask/Content/MailObj");
   lineObj = Child("LineInfo/Line/List/Mask/Content/LineObj");
-  (void)root;
 }
 
 void MainPanel::AddHandlers() {

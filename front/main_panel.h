@@ -189,7 +189,7 @@ class MainPanel : public PanelBase {
   static void Tip(const std::string& text);
 
  private:
-  void FindWidgets(eng::SceneObject& root);
+  void FindWidgets();
   void AddHandlers();
   void RemoveHandlers();
   void PaintDemoAircraft();

@@ -8,6 +8,8 @@
 #include "battle/player_control.h"
 #include "battle/radio.h"
 #include "engine/audio/audio_source.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/particle_system.h"
 #include "lobby_world.h"
 
 namespace aero::test {
@@ -139,6 +141,11 @@ TEST_F(MatchTest, AFightStartBuildsTheRosterOnePerFrameAndOpensTheHud) {
   // One record per frame: 1001, then -5, then 3003 (dropped), then the end.
   ASSERT_TRUE(RunUntil([this] { return !Aircraft().empty(); }, 3));
   EXPECT_EQ(Aircraft().size(), 1u);
+  // The lobby's demo aircraft has taken off meanwhile.
+  eng::SceneObject* demo = made.root->MainPanelDemo->Find("FlyDemo");
+  EXPECT_FLOAT_EQ(demo->Get<eng::RigidBody>()->velocity().Length(), 10);
+  EXPECT_TRUE(demo->Find("Graph/Effect/Jet_L")->Get<eng::ParticleSystem>()->playing());
+  EXPECT_EQ(Music()->clip(), MainPanel::kTakeOffSound);
   host().RunFrames(1);
   EXPECT_EQ(Aircraft().size(), 2u);
   EXPECT_NE(lobby(), nullptr);
