@@ -30,8 +30,17 @@ void Send(const auto& message) {
   NetCenter::client().Send(proto::Build(message));
 }
 
-// A room number typed by the player: the whole text as a decimal int, else 0.
-int ParseRoomId(const std::string& text) {
+// A room number typed by the player: the text, without blanks around it and
+// with an optional sign, as a decimal int; anything else is 0.
+int ParseRoomId(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r\n";
+  const size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return 0;
+  text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+  if (text.starts_with('+')) {
+    text.remove_prefix(1);
+    if (text.starts_with('-')) return 0;
+  }
   int value = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);

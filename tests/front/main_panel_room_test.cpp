@@ -47,13 +47,13 @@ TEST_F(RoomTest, RequestsLockTheGroupUntilTheServerAnswers) {
 
   // A room number that is not a number sends nothing.
   Press("RoomGroup/JoinBtn");
-  for (const char* bad : {"abc", "", "0", "12x"}) {
+  for (const char* bad : {"abc", "", "0", "12x", "+-3", "99999999999"}) {
     SetLobbyField("RoomGroup/JoinPage/RoomIdInputField", bad);
     Press("RoomGroup/JoinPage/JoinBtn");
     EXPECT_TRUE(TipShown(MainPanel::kNoRoomIdTip)) << bad;
     EXPECT_TRUE(Usable("RoomGroup/JoinBtn")) << bad;
   }
-  SetLobbyField("RoomGroup/JoinPage/RoomIdInputField", "1024");
+  SetLobbyField("RoomGroup/JoinPage/RoomIdInputField", " 1024 ");
   SetLobbyField("RoomGroup/JoinPage/RoomPassInputField", "pw");
   Press("RoomGroup/JoinPage/JoinBtn");
   std::optional<proto::CSJoinRoom> join = Next<proto::CSJoinRoom>(logic);
