@@ -16,6 +16,7 @@
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_events.h"
 #include "front/front_panels.h"
+#include "front/lobby_demo.h"
 #include "net/server_config.h"
 #include "net/services/client_services.h"
 #include "shell/press_helper_types.h"
@@ -65,6 +66,7 @@ void BuildClient(eng::Scene& scene, eng::FrameLoop& loop, const ClientSettings& 
   eng::PhysicsWorld::Install(loop);
   const ClientScene made = BuildScene(scene, settings);
   BuildArena(scene, made.root->Environment.get());
+  BuildLobbyDemo(*made.root);
   BuildCameraRig(scene);
   InstallServices(scene, made);
 }

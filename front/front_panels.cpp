@@ -10,12 +10,24 @@ namespace aero {
 void RegisterFrontPanels() {
   PanelMgr::RegisterType<LoginPanel>();
   PanelMgr::RegisterType<MainPanel>();
-  // Each hook acts only while the start screen is open.
+  // Each hook acts only while its screen is open.
   ScreenHooks::startScreen.NetConnectFailure = [] {
     if (LoginPanel* screen = LoginPanel::instance.get()) screen->NetConnectFailure();
   };
   ScreenHooks::startScreen.NetConnectSucceed = [] {
     if (LoginPanel* screen = LoginPanel::instance.get()) screen->NetConnectSucceed();
+  };
+  ScreenHooks::lobby.ShowPanelInfo = [] {
+    if (MainPanel* lobby = MainPanel::instance.get()) lobby->ShowPanelInfo();
+  };
+  ScreenHooks::lobby.SetNewMailTip = [] {
+    if (MainPanel* lobby = MainPanel::instance.get()) lobby->SetNewMailTip();
+  };
+  ScreenHooks::lobby.ChangeLineFail = [] {
+    if (MainPanel* lobby = MainPanel::instance.get()) lobby->ChangeLineFail();
+  };
+  ScreenHooks::lobby.ChangeLineSuccess = [] {
+    if (MainPanel* lobby = MainPanel::instance.get()) lobby->ChangeLineSuccess();
   };
 }
 

@@ -1,11 +1,12 @@
 # Starts the local stand-in server on ephemeral ports of 127.0.0.1 and sets
 # DEVSERVER_PID and DEVSERVER_BALANCE (its load-balance port). Sourced by
 # scripts/run and the end-to-end test.
-#   start_devserver SERVER_BINARY DATA_DIR
+#   start_devserver SERVER_BINARY DATA_DIR [SERVER_OPTIONS...]
 start_devserver() {
   local binary=$1 data=$2
+  shift 2
   mkdir -p "$data"
-  "$binary" --balance-port 0 --logic-port 0 --accounts "$data/devserver-accounts.tsv" \
+  "$binary" --balance-port 0 --logic-port 0 --accounts "$data/devserver-accounts.tsv" "$@" \
     >"$data/devserver.out" 2>"$data/devserver.log" &
   DEVSERVER_PID=$!
   DEVSERVER_BALANCE=

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # End to end through the real programs: the stand-in server on 127.0.0.1 and
 # the headless client running the demo script (start screen, online, guest
-# registration, login, lobby); then a script that must fail, to check the
-# client's exit status and message; then the quit box.
+# registration, login, lobby, quick match, fight, fight end); two clients in
+# one room who see each other's aircraft; then a script that must fail, to
+# check the client's exit status and message; then the quit box.
 #   demo_road.sh CLIENT SERVER SOURCE_DIR
 set -euo pipefail
 client=$1 server=$2 top=$3
 source "$top/scripts/lib/devserver.sh"
 data=$(mktemp -d)
 trap 'stop_devserver; rm -rf "$data"' EXIT
-start_devserver "$server" "$data"
+start_devserver "$server" "$data" --fight-seconds 6 --match-size 3 --match-wait 1
 
 run_client() {
   "$client" --headless --assets "$top/assets" --data-dir "$data/client" \
@@ -20,6 +21,9 @@ run_client "$top/scripts/demo.script" || {
   echo "demo script failed:"; cat "$data/out" "$data/err"; exit 1
 }
 grep -q '^lobby open$' "$data/out" || { echo "no lobby:"; cat "$data/out"; exit 1; }
+for line in "matching" "fight found: countdown" "in the fight under the HUD" "fight over"; do
+  grep -qx "$line" "$data/out" || { echo "the demo fight stopped before \"$line\":"; cat "$data/out"; exit 1; }
+done
 grep -q 'PlayerNameText active=true text="飞行员 : 游客10001"' "$data/out" || {
   echo "lobby without the new pilot:"; cat "$data/out"; exit 1
 }
@@ -27,6 +31,72 @@ grep -q 'PlayerNameText active=true text="飞行员 : 游客10001"' "$data/out" 
 if grep -rq 'Local_password' "$data/client/prefs.json"; then
   echo "the password is in the preference file"; exit 1
 fi
+
+# Two players in one room, each its own client on its own fresh device: the
+# first (guest 10002) opens a room, the second (guest 10003) joins it and gets
+# ready, the owner starts, and each sees the other's aircraft in the fight.
+login_steps='wait-open LoginPanel 5
+click LoginPanel/OnlineBtn
+wait-active LoginPanel/OnlineOptionList 10
+click LoginPanel/OnlineOptionList/KeyRegisterBtn
+wait-open TipPanel 10
+click TipPanel/AffirmBtn
+click LoginPanel/OnlineOptionList/LoginBtn
+click LoginPanel/LoginPage/LoginGameBtn
+wait-active LoginPanel/JoinGameBtn 10
+click LoginPanel/JoinGameBtn
+wait-open MainPanel 10'
+fight_end='wait 9
+expect-log "battle HUD: the fight is over"
+echo "fight over"
+quit'
+cat >"$data/owner.script" <<SCRIPT
+$login_steps
+click MainPanel/MatchBtn2
+click MainPanel/RoomGroup/CreateBtn
+click MainPanel/RoomGroup/CreatePage/CreateBtn
+wait-active MainPanel/RoomInfo 10
+echo "room open"
+wait-text MainPanel/RoomInfo/List/Mask/Content/robj_10003/ReadyText "就绪" 30
+click MainPanel/RoomInfo/StartBtn
+wait-open ControlPanel 15
+wait-active /10003 2
+echo "in the fight with the other player"
+$fight_end
+SCRIPT
+cat >"$data/member.script" <<SCRIPT
+$login_steps
+click MainPanel/MatchBtn2
+click MainPanel/RoomGroup/RapidJoinBtn
+wait-active MainPanel/RoomInfo 10
+click MainPanel/RoomInfo/ReadyBtn
+wait-open ControlPanel 30
+wait-active /10002 2
+echo "in the fight with the other player"
+$fight_end
+SCRIPT
+room_client() {  # NAME: runs NAME.script on its own device
+  "$client" --headless --assets "$top/assets" --data-dir "$data/$1-client" \
+    --balance "127.0.0.1:$DEVSERVER_BALANCE" --script "$data/$1.script" \
+    >"$data/$1.out" 2>"$data/$1.err"
+}
+room_client owner & owner_pid=$!
+for _ in $(seq 1 200); do
+  grep -qx "room open" "$data/owner.out" 2>/dev/null && break
+  kill -0 "$owner_pid" 2>/dev/null || break
+  sleep 0.1
+done
+member_status=0
+room_client member || member_status=$?
+owner_status=0
+wait "$owner_pid" || owner_status=$?
+for who in owner member; do
+  if ! grep -qx "in the fight with the other player" "$data/$who.out" ||
+     ! grep -qx "fight over" "$data/$who.out"; then
+    echo "the room's $who (exit $owner_status/$member_status) did not fight the other:"
+    cat "$data/$who.out" "$data/$who.err"; exit 1
+  fi
+done
 
 cat >"$data/fail.script" <<'SCRIPT'
 wait-open LoginPanel 5

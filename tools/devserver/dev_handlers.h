@@ -19,7 +19,7 @@ using HandlerTable = std::map<std::string, DevHandler, std::less<>>;
 // The load-balance port: "CSServerInfo", "HeatBeat".
 HandlerTable BalanceHandlers();
 // The logic port: "CSVersionCheck", "CSLogin", "CSGetVerificationNum",
-// "CSRegister", "HeatBeat".
+// "CSRegister", "HeatBeat", and the lobby's and the fights' messages below.
 HandlerTable LogicHandlers();
 
 // Shared by both tables: "HeatBeat" needs no answer.
@@ -33,5 +33,27 @@ void CSVersionCheck(DevServer& server, DevSession& session, NetMsg& message);
 void CSLogin(DevServer& server, DevSession& session, NetMsg& message);
 void CSGetVerificationNum(DevServer& server, DevSession& session, NetMsg& message);
 void CSRegister(DevServer& server, DevSession& session, NetMsg& message);
+
+// fight_handlers.cpp
+void CSGetRoomInfo(DevServer& server, DevSession& session, NetMsg& message);
+void CSShowReadPoint(DevServer& server, DevSession& session, NetMsg& message);
+void CSCreateRoom(DevServer& server, DevSession& session, NetMsg& message);
+void CSJoinRoom(DevServer& server, DevSession& session, NetMsg& message);
+void CSRapidJoinRoom(DevServer& server, DevSession& session, NetMsg& message);
+void CSLeaveRoom(DevServer& server, DevSession& session, NetMsg& message);
+void CSRemoveRoom(DevServer& server, DevSession& session, NetMsg& message);
+void CSChangeTeam(DevServer& server, DevSession& session, NetMsg& message);
+void CSReady(DevServer& server, DevSession& session, NetMsg& message);
+void CSCancelPassWord(DevServer& server, DevSession& session, NetMsg& message);
+void CSStartFight(DevServer& server, DevSession& session, NetMsg& message);
+void CSStartMatch(DevServer& server, DevSession& session, NetMsg& message);
+void CSCancelMatch(DevServer& server, DevSession& session, NetMsg& message);
+// Every flight message of a fighter (and of a computer pilot, "_Ai").
+void RelayFlight(DevServer& server, DevSession& session, NetMsg& message);
+void CSHit(DevServer& server, DevSession& session, NetMsg& message);
+void CSDeathSync(DevServer& server, DevSession& session, NetMsg& message);
+void CSRebirthSync(DevServer& server, DevSession& session, NetMsg& message);
+void CSPropDestroy(DevServer& server, DevSession& session, NetMsg& message);
+void CSGetFightInfo(DevServer& server, DevSession& session, NetMsg& message);
 
 }  // namespace aero::devserver

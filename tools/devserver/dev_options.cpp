@@ -17,6 +17,13 @@ std::optional<int> ParsePort(std::string_view text) {
   return port;
 }
 
+std::optional<int> ParseCount(std::string_view text) {
+  int value = -1;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 // Settings a client hears back verbatim must not break a line or a field.
 bool IsPlainText(std::string_view text) {
   for (char c : text) {
@@ -43,7 +50,9 @@ ParsedOptions ParseDevOptions(std::span<const std::string_view> args) {
       name = name.substr(0, eq);
     }
     const bool known = name == "--balance-port" || name == "--logic-port" || name == "--host" ||
-                       name == "--notice" || name == "--code" || name == "--accounts";
+                       name == "--notice" || name == "--code" || name == "--accounts" ||
+                       name == "--fight-seconds" || name == "--match-size" ||
+                       name == "--match-wait";
     if (!known) {
       out.error = "unknown option " + std::string(name);
       return out;
@@ -78,6 +87,18 @@ ParsedOptions ParseDevOptions(std::span<const std::string_view> args) {
         return out;
       }
       o.code = text;
+    } else if (name == "--fight-seconds" || name == "--match-size" || name == "--match-wait") {
+      const std::optional<int> number = ParseCount(text);
+      const int low = name == "--match-wait" ? 0 : 1;
+      const int high = name == "--match-size" ? kMaxMatchSize : 24 * 3600;
+      if (!number || *number < low || *number > high) {
+        out.error = std::string(name) + " takes a whole number from " + std::to_string(low) +
+                    " to " + std::to_string(high) + ", not \"" + text + "\"";
+        return out;
+      }
+      if (name == "--fight-seconds") o.fightSeconds = *number;
+      if (name == "--match-size") o.matchSize = *number;
+      if (name == "--match-wait") o.matchWait = *number;
     } else {
       if (text.empty()) {
         out.error = "--accounts takes a file name";
@@ -113,7 +134,10 @@ std::string DevUsage() {
          "\n"
          "It listens on two ports: the load-balance port answers \"CSServerInfo\" with its\n"
          "own logic port; the logic port answers the version check, login, verification\n"
-         "code and registration (phone and guest). Once both ports listen it prints\n"
+         "code and registration (phone and guest), the lobby's rooms and quick\n"
+         "matching, and hosts fights: it relays each player's flight to the others,\n"
+         "keeps the score and ends a fight after its fight time. Once both ports\n"
+         "listen it prints\n"
          "  devserver balance=<port> logic=<port>\n"
          "on stdout; each verification code request prints\n"
          "  devserver sms mobile=<mobile> code=<code>\n"
@@ -130,6 +154,10 @@ std::string DevUsage() {
          "                    $XDG_DATA_HOME/aerolark-devserver/accounts.tsv or\n"
          "                    ~/.local/share/aerolark-devserver/accounts.tsv);\n"
          "                    it keeps a salted hash of each password, never the password\n"
+         "  --fight-seconds N fight time of every fight (default 180)\n"
+         "  --match-size N    fighters of a quick match, computer pilots filling the\n"
+         "                    places no player takes (default 4, at most 16)\n"
+         "  --match-wait N    seconds a quick match waits for more players (default 2)\n"
          "  -h, --help        this text\n";
 }
 

@@ -7,6 +7,9 @@
 
 namespace aero::devserver {
 
+// Most fighters one quick match holds.
+inline constexpr int kMaxMatchSize = 16;
+
 struct DevOptions {
   // Ports to listen on; 0 lets the system choose a free one.
   int balancePort = 8888;
@@ -18,6 +21,15 @@ struct DevOptions {
   // The verification code every phone registration must give.
   std::string code = "1234";
   std::filesystem::path accountsFile;
+  // Fights: the fight time the fight start announces (seconds); the fighters
+  // of a quick match, computer pilots filling the places no player takes;
+  // how long a quick match waits for more players (seconds).
+  int fightSeconds = 180;
+  int matchSize = 4;
+  double matchWait = 2;
+  // The client counts down and takes off before it flies: the fight time runs
+  // from this long after the start (seconds; no option, tests shorten it).
+  double startDelay = 6;
 };
 
 struct ParsedOptions {

@@ -19,6 +19,7 @@ namespace {
 
 // Most connections served at once; while full, new ones wait in the backlog.
 constexpr size_t kMaxSessions = 256;
+constexpr int kTickMilliseconds = 50;
 
 // Listens on host:port (port 0: any free one). Returns the socket, or -1 with
 // `error` set; `bound` receives the port.
@@ -82,6 +83,9 @@ DevServer::DevServer(DevOptions options, DevOutput output)
     : options_(std::move(options)),
       output_(std::move(output)),
       accounts_(options_.accountsFile),
+      fights_(
+          options_, accounts_, [this](int32_t userId) { return FindPlayer(userId); },
+          [this](std::string_view line) { Warn(line); }),
       balanceHandlers_(BalanceHandlers()),
       logicHandlers_(LogicHandlers()) {}
 
@@ -145,7 +149,8 @@ void DevServer::Run() {
       const short events = static_cast<short>(POLLIN | (s->outgoing.empty() ? 0 : POLLOUT));
       fds.push_back({s->fd, events, 0});
     }
-    if (::poll(fds.data(), fds.size(), -1) < 0) {
+    // Fights keep time: the loop wakes at least every kTick.
+    if (::poll(fds.data(), fds.size(), kTickMilliseconds) < 0) {
       if (errno == EINTR) continue;
       Warn(std::string("devserver: poll failed: ") + std::strerror(errno));
       return;
@@ -164,6 +169,10 @@ void DevServer::Run() {
       const short revents = fds[i + 3].revents;
       if (revents & (POLLIN | POLLHUP | POLLERR)) ReadFrom(s);
       if (!s.closing && !s.outgoing.empty()) Flush(s);
+    }
+    fights_.Tick(FightHost::Clock::now());
+    for (auto& s : sessions_) {
+      if (!s->closing && !s->outgoing.empty()) Flush(*s);
     }
     for (auto& s : sessions_) {
       if (s->closing) CloseSession(*s);
@@ -251,8 +260,20 @@ void DevServer::Flush(DevSession& s) {
   s.outgoing.erase(s.outgoing.begin(), s.outgoing.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
+DevSession* DevServer::FindPlayer(int32_t userId) {
+  if (userId == 0) return nullptr;
+  for (const auto& s : sessions_) {
+    if (s->port == DevPort::Logic && s->userId == userId && !s->closing && s->fd >= 0)
+      return s.get();
+  }
+  return nullptr;
+}
+
 void DevServer::CloseSession(DevSession& s) {
   if (s.fd < 0) return;
+  const int32_t userId = s.userId;
+  s.userId = 0;
+  fights_.Left(userId);
   ::close(s.fd);
   s.fd = -1;
 }

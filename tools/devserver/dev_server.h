@@ -1,6 +1,7 @@
 #pragma once
 // The stand-in game server: a load-balance port that names its own logic port,
-// and the logic port with the account handlers. One thread runs everything in
+// and the logic port with the account, lobby and fight handlers (the lobby and
+// the fights live in FightHost, ticked by the loop). One thread runs everything in
 // a poll loop; a client that sends a bad frame, or stops reading its replies,
 // is disconnected and the others go on.
 #include <atomic>
@@ -15,6 +16,7 @@
 #include "tools/devserver/dev_handlers.h"
 #include "tools/devserver/dev_options.h"
 #include "tools/devserver/dev_session.h"
+#include "tools/devserver/fight_host.h"
 
 namespace aero::devserver {
 
@@ -49,6 +51,9 @@ class DevServer {
   // For the handlers.
   const DevOptions& Options() const { return options_; }
   AccountStore& Accounts() { return accounts_; }
+  FightHost& Fights() { return fights_; }
+  // The logic-port session logged in as `userId`, or null.
+  DevSession* FindPlayer(int32_t userId);
   // The logic host as "SCServerInfo" names it ("<address>&&ipv6" for IPv6).
   std::string LogicHostForClients() const;
   void Say(std::string_view line) const;
@@ -66,6 +71,7 @@ class DevServer {
   DevOptions options_;
   DevOutput output_;
   AccountStore accounts_;
+  FightHost fights_;
   HandlerTable balanceHandlers_;
   HandlerTable logicHandlers_;
 

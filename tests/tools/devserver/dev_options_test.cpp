@@ -35,6 +35,14 @@ TEST(DevOptions, DefaultsAndBothValueForms) {
   EXPECT_EQ(p.options.code, "9");
   EXPECT_EQ(p.options.accountsFile, "a/b.tsv");
   EXPECT_TRUE(Parse({"--notice", "x", "-h"}).help);
+
+  EXPECT_EQ(d.options.fightSeconds, 180);
+  EXPECT_EQ(d.options.matchSize, 4);
+  const ParsedOptions f = Parse({"--fight-seconds=6", "--match-size", "16", "--match-wait", "0"});
+  ASSERT_TRUE(f.error.empty()) << f.error;
+  EXPECT_EQ(f.options.fightSeconds, 6);
+  EXPECT_EQ(f.options.matchSize, 16);
+  EXPECT_EQ(f.options.matchWait, 0);
 }
 
 TEST(DevOptions, BadCommandLinesAreRefusedWithAReason) {
@@ -51,6 +59,11 @@ TEST(DevOptions, BadCommandLinesAreRefusedWithAReason) {
       {"--host", ""},
       {"--accounts="},
       {"--balance-port=9000", "--logic-port=9000"},
+      {"--fight-seconds", "0"},
+      {"--fight-seconds", "1.5"},
+      {"--match-size", "17"},
+      {"--match-size", "0"},
+      {"--match-wait", "-1"},
   };
   for (const auto& c : cases) {
     const ParsedOptions p = Parse(c);

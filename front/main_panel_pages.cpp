@@ -1,0 +1,142 @@
+// The lobby's side pages (paint, science, rank, real-name, mail, lines): the
+// buttons that open and close them and the replies they wait for. A page
+// opens over the lobby with the match buttons hidden and the side buttons
+// locked, and gives both back when it closes. What the pages list comes with
+// their own replies; until then a reply is taken and dropped.
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/ui/ui_button.h"
+#include "front/main_panel.h"
+#include "net/services/game_mrg.h"
+
+namespace aero {
+namespace {
+
+constexpr int kSkinCount = 7;
+
+}  // namespace
+
+void MainPanel::AddOtherBtnEvent() {
+  OnClick("SkinInfo/BackBtn", &MainPanel::OnSkinBackBtn);
+  OnClick(colorInfoBtn, &MainPanel::OnColorInfoBtn);
+  OnClick("SkinInfo/SaveBtn", &MainPanel::OnSkinSaveBtn);
+  eng::Ref<MainPanel> self(this);
+  for (int i = 0; i < kSkinCount; ++i) {
+    if (auto* button = ChildWidget<eng::UiButton>("SkinInfo/SkinBtn" + std::to_string(i))) {
+      button->AddClickListener([self, i] {
+        if (MainPanel* panel = self.get()) panel->OnSkinBtn(i);
+      });
+    }
+  }
+  for (int i = 0; i < kSkinCount; ++i) {
+    if (auto* button = ChildWidget<eng::UiButton>("SkinInfo/ScanSkinBtn" + std::to_string(i))) {
+      button->AddClickListener([self, i] {
+        if (MainPanel* panel = self.get()) panel->OnScanSkinBtn(i);
+      });
+    }
+  }
+  OnClick("ScienceInfo/CloseBtn", &MainPanel::OnScienceCloseBtn);
+  OnClick(scienceBtn, &MainPanel::OnScienceBtn);
+  OnClick("RankInfo/CloseBtn", &MainPanel::OnRankCloseBtn);
+  OnClick(rankInfoBtn, &MainPanel::OnRankInfoBtn);
+  OnClick("RankInfo/Rank/MyInfo/GetBtn1", &MainPanel::OnGetDayAwardBtn1);
+  OnClick("RankInfo/Rank/MyInfo/GetBtn2", &MainPanel::OnGetDayAwardBtn2);
+  OnClick(accInfoBtn, &MainPanel::OnAccInfoBtn);
+  OnClick("AccInfoPage/CloseBtn", &MainPanel::OnAccInfoCloseBtn);
+  OnClick("AccInfoPage/VeriCodeBtn", &MainPanel::OnVeriCodeBtn);
+  OnClick("AccInfoPage/RegisterBtn", &MainPanel::OnRegisterBtn);
+  OnClick("MailInfo/CloseBtn", &MainPanel::OnMailCloseBtn);
+  OnClick(mailBtn, &MainPanel::OnMailBtn);
+  OnClick("LineInfo/CloseBtn", &MainPanel::OnLineCloseBtn);
+  OnClick(changeLineBtn, &MainPanel::OnChangeLineBtn);
+}
+
+void MainPanel::OpenSidePage(const eng::Ref<eng::SceneObject>& page) {
+  Show(page, true);
+  for (const eng::Ref<eng::UiButton>* button : {&MatchBtn1, &MatchBtn2, &MatchBtn3}) {
+    Show(*button, false);
+  }
+  SetOtherBtn(false);
+}
+
+void MainPanel::CloseSidePage(const eng::Ref<eng::SceneObject>& page) {
+  Show(page, false);
+  for (const eng::Ref<eng::UiButton>* button : {&MatchBtn1, &MatchBtn2, &MatchBtn3}) {
+    Show(*button, true);
+  }
+  SetOtherBtn(true);
+}
+
+void MainPanel::SetNewMailTip() {
+  const GameMrg* mrg = GameMrg::instance.get();
+  if (!mrg || !mrg->HasNewMail) return;
+  Show(Child("PlayerInfo/MailBtn/TipImg"), true);
+}
+
+void MainPanel::OnColorInfoBtn() {
+  OpenSidePage(skinInfo);
+}
+void MainPanel::OnSkinBackBtn() {
+  CloseSidePage(skinInfo);
+}
+void MainPanel::OnSkinSaveBtn() {}
+void MainPanel::OnSkinBtn(int index) {
+  selectSkinNum = index;
+}
+void MainPanel::OnScanSkinBtn(int /*index*/) {}
+void MainPanel::OnScienceBtn() {
+  OpenSidePage(scienceInfo);
+}
+void MainPanel::OnScienceCloseBtn() {
+  CloseSidePage(scienceInfo);
+}
+void MainPanel::OnRankInfoBtn() {
+  OpenSidePage(rankInfo);
+}
+void MainPanel::OnRankCloseBtn() {
+  CloseSidePage(rankInfo);
+}
+void MainPanel::OnGetDayAwardBtn1() {}
+void MainPanel::OnGetDayAwardBtn2() {}
+void MainPanel::OnAccInfoBtn() {
+  OpenSidePage(accInfoPage);
+}
+void MainPanel::OnAccInfoCloseBtn() {
+  CloseSidePage(accInfoPage);
+}
+void MainPanel::OnVeriCodeBtn() {}
+void MainPanel::OnRegisterBtn() {}
+void MainPanel::OnMailBtn() {
+  if (GameMrg* mrg = GameMrg::instance.get()) mrg->HasNewMail = false;
+  Show(Child("PlayerInfo/MailBtn/TipImg"), false);
+  OpenSidePage(mailInfo);
+}
+void MainPanel::OnMailCloseBtn() {
+  CloseSidePage(mailInfo);
+}
+void MainPanel::OnChangeLineBtn() {
+  OpenSidePage(lineInfo);
+}
+void MainPanel::OnLineCloseBtn() {
+  CloseSidePage(lineInfo);
+}
+
+void MainPanel::ChangeLineFail() {
+  eng::Log::Info("lobby: the new line could not be reached");
+}
+void MainPanel::ChangeLineSuccess() {
+  eng::Log::Info("lobby: the new line is reached");
+}
+
+void MainPanel::SCGetSkinInfoBack(NetMsg& /*msg*/) {}
+void MainPanel::SCSaveSkinNumBack(NetMsg& /*msg*/) {}
+void MainPanel::SCGetScienceBack(NetMsg& /*msg*/) {}
+void MainPanel::SCGetRankInfoBack(NetMsg& /*msg*/) {}
+void MainPanel::SCIntegrityAccInfoBack(NetMsg& /*msg*/) {}
+void MainPanel::SCGetMailInfoBack(NetMsg& /*msg*/) {}
+void MainPanel::SCGetLineInfoBack(NetMsg& /*msg*/) {}
+void MainPanel::SCChangeLineBack(NetMsg& /*msg*/) {}
+void MainPanel::SCSimulationLoginBack(NetMsg& /*msg*/) {}
+
+}  // namespace aero

@@ -1,0 +1,167 @@
+// The main road against the stand-in server, in-process: start screen, guest
+// registration, login, lobby, quick match against a computer pilot, the
+// fight under the HUD, its end, and the lobby again; then a room shared with
+// a second player on a raw connection, each seeing the other's aircraft move.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "lobby_world.h"
+#include "tests/tools/devserver/dev_client.h"
+#include "tools/devserver/dev_server.h"
+
+namespace aero::test {
+namespace {
+
+class FightRoadTest : public LobbyWorld {
+ protected:
+  void SetUp() override {
+    LobbyWorld::SetUp();
+    ASSERT_FALSE(serverData_.path().empty());
+    devserver::DevOptions options;
+    options.balancePort = 0;
+    options.logicPort = 0;
+    options.fightSeconds = 3;
+    options.matchSize = 2;
+    options.matchWait = 0;
+    options.accountsFile = serverData_.path() / "accounts.tsv";
+    server_ = std::make_unique<devserver::DevServer>(
+        options, devserver::DevOutput{[](std::string_view) {}, [](std::string_view) {}});
+    std::string error;
+    ASSERT_TRUE(server_->Open(error)) << error;
+    thread_ = std::thread([this] { server_->Run(); });
+    PointBalanceAt("127.0.0.1", server_->BalancePort());
+  }
+  void TearDown() override {
+    LobbyWorld::TearDown();
+    if (server_) server_->Stop();
+    if (thread_.joinable()) thread_.join();
+    server_.reset();
+  }
+  // The app from its first frame to the open lobby, as a new guest.
+  void ReachTheLobby() {
+    Start();
+    eng::PhysicsWorld::Install(host().loop());
+    BuildLobbyDemo(*made.root);
+    BuildCameraRig(scene());
+    const eng::ScriptResult road = driver().RunText(R"(
+      click LoginPanel/OnlineBtn
+      wait-active LoginPanel/OnlineOptionList 5
+      click LoginPanel/OnlineOptionList/KeyRegisterBtn
+      wait-open TipPanel 5
+      click TipPanel/AffirmBtn
+      click LoginPanel/OnlineOptionList/LoginBtn
+      click LoginPanel/LoginPage/LoginGameBtn
+      wait-active LoginPanel/JoinGameBtn 5
+      click LoginPanel/JoinGameBtn
+      wait-open MainPanel 5
+    )");
+    ASSERT_EQ(road.exitCode, 0) << road.message;
+  }
+  int LogicPort() const { return server_->LogicPort(); }
+
+ private:
+  eng::test::TempFolder serverData_;
+  std::unique_ptr<devserver::DevServer> server_;
+  std::thread thread_;
+};
+
+TEST_F(FightRoadTest, QuickMatchFightEndAndBackToTheLobby) {
+  ReachTheLobby();
+  const eng::ScriptResult fight = driver().RunText(R"(
+    click MainPanel/MatchBtn1
+    wait-active MainPanel/CancelBtn 5
+    wait-text MainPanel/WaitImg/TipText "开战倒计时" 10
+    wait-open ControlPanel 15
+    expect-closed MainPanel
+  )");
+  ASSERT_EQ(fight.exitCode, 0) << fight.message;
+  const int own = PlayerData::Instance().GetUserId();
+  eng::SceneObject* plane = scene().Find(std::to_string(own));
+  ASSERT_NE(plane, nullptr);
+  ASSERT_NE(scene().Find("-1"), nullptr) << "the computer pilot's aircraft";
+  EXPECT_EQ(PlayerData::Instance().GetRoomMaster(), 1);
+  EXPECT_EQ(PlayerData::Instance().GetAloneInRoom(), 1);
+  // A few seconds of flight: the own aircraft moves.
+  const eng::Vector3 from = plane->transform().position();
+  ASSERT_TRUE(
+      RunUntil([] { return ControlPanel::instance && !ControlPanel::instance->isFighting; }, 15))
+      << "the fight did not end";
+  EXPECT_GT((plane->transform().position() - from).Length(), 10.0f);
+
+  // The result screen's way back (a later step of the HUD): the HUD closes
+  // and the lobby opens; the fight's aircraft go and the room is asked for.
+  ControlPanel::instance->Close();
+  panels().OpenPanel<MainPanel>();
+  host().RunFrames(2);
+  ASSERT_NE(lobby(), nullptr);
+  EXPECT_TRUE(Aircraft().empty());
+  EXPECT_TRUE(made.root->MainCamera->ownActive());
+  EXPECT_FALSE(made.root->Environment->ownActive());
+  const eng::ScriptResult again = driver().RunText(R"(
+    expect-interactable MainPanel/MatchBtn1 true
+    click MainPanel/MatchBtn1
+    wait-active MainPanel/CancelBtn 5
+  )");
+  EXPECT_EQ(again.exitCode, 0) << again.message;
+}
+
+TEST_F(FightRoadTest, TwoPlayersInOneRoomSeeEachOtherMove) {
+  ReachTheLobby();
+  const eng::ScriptResult room = driver().RunText(R"(
+    click MainPanel/MatchBtn2
+    click MainPanel/RoomGroup/CreateBtn
+    click MainPanel/RoomGroup/CreatePage/CreateBtn
+    wait-active MainPanel/RoomInfo 5
+    expect-active MainPanel/RoomInfo/StartBtn true
+  )");
+  ASSERT_EQ(room.exitCode, 0) << room.message;
+  const int own = PlayerData::Instance().GetUserId();
+
+  // The second player, on a raw connection.
+  devserver::test::DevClient other(LogicPort());
+  ASSERT_TRUE(other.Send(devserver::test::Register(2)));
+  const auto reg = other.Expect<proto::SCRegisterBack>();
+  ASSERT_TRUE(reg);
+  ASSERT_TRUE(other.Send(proto::CSLogin{reg->account, reg->password}));
+  const auto login = other.Expect<proto::SCLoginBack>();
+  ASSERT_TRUE(login);
+  const int32_t otherId = login->profile.userId;
+  ASSERT_TRUE(other.Send(proto::CSRapidJoinRoom{}));
+  ASSERT_TRUE(other.Expect<proto::SCRoomInfo>());
+  ASSERT_TRUE(other.Send(proto::CSReady{1}));
+  ASSERT_TRUE(RunUntil([this] { return MemberRows().size() == 2; }));
+
+  const eng::ScriptResult start = driver().RunText(R"(
+    wait 0.5
+    click MainPanel/RoomInfo/StartBtn
+    wait-open ControlPanel 15
+  )");
+  ASSERT_EQ(start.exitCode, 0) << start.message;
+  ASSERT_NE(scene().Find(std::to_string(otherId)), nullptr) << "the other player's aircraft";
+  EXPECT_EQ(PlayerData::Instance().GetAloneInRoom(), 0);
+
+  // Each second of flight the other player reports a new place; this client
+  // reports its own.
+  std::vector<eng::Vector3> seen;  // the own aircraft, as the other player hears it
+  for (int step = 0; step < 8; ++step) {
+    const float x = 100.0f + 20.0f * static_cast<float>(step);
+    ASSERT_TRUE(other.Send(proto::CSPosSync{x, 420, 30, 0, 90, 0}));
+    host().RunFrames(16);
+    while (std::unique_ptr<NetMsg> msg = other.Next(std::chrono::milliseconds(5))) {
+      if (msg->GetName() != proto::SCPosSycn::kName) continue;
+      const auto pos = proto::Read<proto::SCPosSycn>(*msg);
+      if (pos.userId == own) seen.push_back({pos.posX, pos.posY, pos.posZ});
+    }
+  }
+  eng::SceneObject* theirs = scene().Find(std::to_string(otherId));
+  ASSERT_NE(theirs, nullptr);
+  EXPECT_NEAR(theirs->transform().position().x, 240, 15)
+      << "the other aircraft follows its reports";
+  ASSERT_GE(seen.size(), 2u) << "the own aircraft's reports reach the other player";
+  EXPECT_GT((seen.back() - seen.front()).Length(), 1.0f) << "and they move";
+}
+
+}  // namespace
+}  // namespace aero::test

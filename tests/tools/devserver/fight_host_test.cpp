@@ -1,0 +1,225 @@
+// The stand-in's lobby and fights over real TCP on 127.0.0.1: quick matching
+// with computer pilots, rooms with passwords, teams and ready states, the
+// fight start, the relays between the players of a fight, hits and deaths,
+// respawns, leaving, and the fight end after the fight time.
+#include <gtest/gtest.h>
+
+#include "net/catalogue/battle_msgs.h"
+#include "net/catalogue/battle_sync_msgs.h"
+#include "net/catalogue/lobby_msgs.h"
+#include "tests/tools/devserver/dev_client.h"
+
+namespace aero::devserver::test {
+namespace {
+
+class FightHostTest : public DevServerTest {
+ protected:
+  FightHostTest() {
+    options.fightSeconds = 1;
+    options.matchSize = 3;
+    options.matchWait = 0;
+    options.startDelay = 0;
+  }
+  // A new guest, logged in on its own connection; `userId` set to its id.
+  std::unique_ptr<DevClient> Player(int32_t& userId) {
+    auto client = Logic();
+    EXPECT_TRUE(client->Send(Register(2)));
+    const auto reg = client->Expect<proto::SCRegisterBack>();
+    EXPECT_TRUE(reg);
+    if (!reg) return client;
+    EXPECT_TRUE(client->Send(proto::CSLogin{reg->account, reg->password}));
+    const auto login = client->Expect<proto::SCLoginBack>();
+    EXPECT_TRUE(login);
+    userId = login ? login->profile.userId : 0;
+    return client;
+  }
+  // The next message of type T, skipping others; nothing when none comes.
+  template <class T>
+  static std::optional<T> Until(DevClient& client) {
+    for (;;) {
+      std::unique_ptr<NetMsg> msg = client.Next();
+      if (!msg) {
+        ADD_FAILURE() << "no \"" << T::kName << "\" came";
+        return std::nullopt;
+      }
+      if (msg->GetName() == T::kName) return proto::Read<T>(*msg);
+    }
+  }
+};
+
+TEST_F(FightHostTest, AQuickMatchFillsWithComputerPilotsAndEndsAfterTheFightTime) {
+  StartServer();
+  int32_t me = 0;
+  auto client = Player(me);
+  ASSERT_TRUE(client->Send(proto::CSGetRoomInfo{}));
+  EXPECT_TRUE(client->Expect<proto::SCNoRoomInfo>());
+  ASSERT_TRUE(client->Send(proto::CSStartMatch{1}));
+  const auto back = client->Expect<proto::SCStartMatchBack>();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->result, 0);
+  const auto roster = client->Expect<proto::SCFightUserIdList>();
+  ASSERT_TRUE(roster);
+  EXPECT_EQ(roster->userIds, (std::vector<int32_t>{me, -1, -2}));
+  EXPECT_TRUE(client->Expect<proto::SCIsFightRoomMaster>()) << "the only player runs the pilots";
+  const auto start = client->Expect<proto::SCFightStart>();
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->fightMode, 1);
+  EXPECT_EQ(start->fightTime, 1);
+  ASSERT_EQ(start->fighters.size(), 3u);
+  EXPECT_EQ(start->fighters[0].userId, me);
+  EXPECT_EQ(start->fighters[0].playerName, "游客" + std::to_string(me));
+  for (const proto::FighterRecord& f : start->fighters) {
+    EXPECT_GT(f.maxHp, 0);
+    EXPECT_NEAR(f.posY, 400, 1e-3);
+  }
+  EXPECT_GT(start->fighters[1].aiLv, 0);
+  // A second request while in the fight is refused.
+  ASSERT_TRUE(client->Send(proto::CSStartMatch{1}));
+  const auto again = client->Expect<proto::SCStartMatchBack>();
+  ASSERT_TRUE(again);
+  EXPECT_NE(again->result, 0);
+
+  // The room master's computer pilot is killed by the player: score and news.
+  ASSERT_TRUE(client->Send(proto::CSHit{-1, me, 60}));
+  const auto score = Until<proto::SCScoreSync>(*client);
+  ASSERT_TRUE(score);
+  EXPECT_EQ(score->score, 60);
+  EXPECT_EQ(score->playerId, -1);
+  ASSERT_TRUE(client->Send(proto::CSHit{-1, me, 60}));
+  const auto death = Until<proto::SCDeathSync>(*client);
+  ASSERT_TRUE(death);
+  EXPECT_EQ(death->userId, -1);
+  ASSERT_TRUE(client->Send(proto::CSGetFightInfo{}));
+  const auto board = Until<proto::SCGetFightInfoBack>(*client);
+  ASSERT_TRUE(board);
+  ASSERT_EQ(board->rows.size(), 3u);
+  EXPECT_EQ(board->rows[0].playerId, me);
+  EXPECT_EQ(board->rows[0].killNum, 1);
+  EXPECT_EQ(board->rows[0].score, 100 + FightHost::kKillScore);
+
+  const auto end = Until<proto::SCFightEnd>(*client);
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->result, 1) << "the best pilot wins";
+  EXPECT_EQ(end->rows.size(), 3u);
+  // Back in the lobby the player can match again.
+  ASSERT_TRUE(client->Send(proto::CSStartMatch{2}));
+  const auto next = Until<proto::SCStartMatchBack>(*client);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->result, 0);
+}
+
+TEST_F(FightHostTest, CancellingLeavesTheQueue) {
+  options.matchWait = 60;
+  StartServer();
+  int32_t me = 0;
+  auto client = Player(me);
+  ASSERT_TRUE(client->Send(proto::CSStartMatch{1}));
+  EXPECT_TRUE(client->Expect<proto::SCStartMatchBack>());
+  ASSERT_TRUE(client->Send(proto::CSCancelMatch{}));
+  EXPECT_TRUE(client->Expect<proto::SCCancelMatchBack>());
+  EXPECT_TRUE(client->Silent(std::chrono::milliseconds(200)));
+}
+
+TEST_F(FightHostTest, TwoPlayersInALockedRoomFightAndSeeEachOther) {
+  options.fightSeconds = 60;
+  StartServer();
+  int32_t a = 0, b = 0;
+  auto owner = Player(a);
+  auto guest = Player(b);
+  ASSERT_TRUE(owner->Send(proto::CSCreateRoom{"pw"}));
+  const auto created = owner->Expect<proto::SCRoomInfo>();
+  ASSERT_TRUE(created);
+  EXPECT_EQ(created->ownerUserId, a);
+  EXPECT_EQ(created->roomPassword, "pw");
+  const int32_t roomId = created->roomId;
+
+  ASSERT_TRUE(guest->Send(proto::CSJoinRoom{roomId, "nope"}));
+  EXPECT_TRUE(guest->Expect<proto::SCErrorTip>());
+  EXPECT_TRUE(guest->Expect<proto::SCNoRoomInfo>());
+  ASSERT_TRUE(guest->Send(proto::CSRapidJoinRoom{}));  // a locked room is not for everyone
+  EXPECT_TRUE(guest->Expect<proto::SCErrorTip>());
+  EXPECT_TRUE(guest->Expect<proto::SCNoRoomInfo>());
+  ASSERT_TRUE(guest->Send(proto::CSJoinRoom{roomId, "pw"}));
+  const auto joined = guest->Expect<proto::SCRoomInfo>();
+  ASSERT_TRUE(joined);
+  ASSERT_EQ(joined->members.size(), 2u);
+  EXPECT_EQ(joined->members[1].userId, b);
+  EXPECT_NE(joined->members[0].teamNum, joined->members[1].teamNum) << "the smaller team";
+  EXPECT_TRUE(owner->Expect<proto::SCRoomInfo>());
+
+  // Not everyone is ready yet.
+  ASSERT_TRUE(owner->Send(proto::CSStartFight{}));
+  EXPECT_TRUE(owner->Expect<proto::SCErrorTip>());
+  ASSERT_TRUE(guest->Send(proto::CSReady{1}));
+  const auto ready = guest->Expect<proto::SCRoomInfo>();
+  ASSERT_TRUE(ready);
+  EXPECT_EQ(ready->members[1].ready, 1);
+  EXPECT_TRUE(owner->Expect<proto::SCRoomInfo>());
+  ASSERT_TRUE(owner->Send(proto::CSCancelPassWord{}));
+  const auto open = owner->Expect<proto::SCRoomInfo>();
+  ASSERT_TRUE(open);
+  EXPECT_EQ(open->roomPassword, "");
+  EXPECT_TRUE(guest->Expect<proto::SCRoomInfo>());
+
+  ASSERT_TRUE(owner->Send(proto::CSStartFight{}));
+  for (DevClient* c : {owner.get(), guest.get()}) {
+    const auto roster = c->Expect<proto::SCFightUserIdList>();
+    ASSERT_TRUE(roster);
+    EXPECT_EQ(roster->userIds, (std::vector<int32_t>{a, b}));
+  }
+  EXPECT_TRUE(owner->Expect<proto::SCIsFightRoomMaster>());
+  const auto start = owner->Expect<proto::SCFightStart>();
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->fightMode, 2) << "two teams";
+  EXPECT_TRUE(guest->Expect<proto::SCFightStart>()) << "only the first player is room master";
+
+  // Each one's flight reaches the other, never himself.
+  ASSERT_TRUE(owner->Send(proto::CSPosSync{1, 2, 3, 4, 5, 6}));
+  const auto pos = guest->Expect<proto::SCPosSycn>();
+  ASSERT_TRUE(pos);
+  EXPECT_EQ(pos->userId, a);
+  EXPECT_FLOAT_EQ(pos->posZ, 3);
+  EXPECT_FLOAT_EQ(pos->eulerZ, 6);
+  ASSERT_TRUE(guest->Send(proto::CSShootSync{1}));
+  const auto shot = owner->Expect<proto::SCShootSync>();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->userId, b);
+  ASSERT_TRUE(owner->Send(proto::CSRocketSync{1, b}));
+  const auto rocket = guest->Expect<proto::SCRocketSync>();
+  ASSERT_TRUE(rocket);
+  EXPECT_EQ(rocket->targetId, b);
+  ASSERT_TRUE(guest->Send(proto::CSControlSycn{-1, 1}));
+  EXPECT_TRUE(owner->Expect<proto::SCControlSycn>());
+  ASSERT_TRUE(guest->Send(proto::CSAddSpeedSync{1}));
+  EXPECT_TRUE(owner->Expect<proto::SCAddSpeedSync>());
+  // A computer pilot's message naming a pilot of no fight goes nowhere.
+  ASSERT_TRUE(owner->Send(proto::CSPosSync_Ai{-7, 0, 0, 0, 0, 0, 0}));
+  EXPECT_TRUE(owner->Silent() && guest->Silent());
+
+  // The owner's death and respawn reach both.
+  ASSERT_TRUE(guest->Send(proto::CSDeathSync{a, b}));
+  for (DevClient* c : {owner.get(), guest.get()}) {
+    const auto death = Until<proto::SCDeathSync>(*c);
+    ASSERT_TRUE(death);
+    EXPECT_EQ(death->userId, a);
+  }
+  ASSERT_TRUE(owner->Send(proto::CSRebirthSync{a}));
+  for (DevClient* c : {owner.get(), guest.get()}) {
+    const auto back = Until<proto::SCRebirthSync>(*c);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->userId, a);
+  }
+  ASSERT_TRUE(owner->Send(proto::CSPropDestroy{a, 3, 2}));
+  const auto prop = Until<proto::SCPropDestroySync>(*guest);
+  ASSERT_TRUE(prop);
+  EXPECT_EQ(prop->propId, 3);
+
+  // The guest goes away: the owner hears it.
+  guest.reset();
+  const auto gone = Until<proto::SCDestroyPlayer>(*owner);
+  ASSERT_TRUE(gone);
+  EXPECT_EQ(gone->userId, b);
+}
+
+}  // namespace
+}  // namespace aero::devserver::test
