@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/core/log.h"
 
@@ -16,7 +19,9 @@ namespace {
 class MaterialTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = ::testing::TempDir() + "material_values";
+    // Each case runs in its own process, possibly at the same time: a folder of its own.
+    folder_ = ::testing::TempDir() + "material_values_" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(folder_ + "/color");
     Material::SetFolder(folder_);
     Log::SetEcho(false);

@@ -4,6 +4,7 @@
 // only what is active is drawn, texts show their glyphs with an outline, and
 // custom mesh graphics draw their own triangles.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -46,7 +47,8 @@ class UiRenderTest : public ::testing::Test {
     Renderer::Install(host.loop());
     canvas = scene.Create("Canvas");
     canvas->Add<UiCanvas>();
-    folder = ::testing::TempDir() + "ui_render_sprites";
+    // Cases run as processes of their own, possibly at once: a folder each.
+    folder = ::testing::TempDir() + "ui_render_sprites_" + std::to_string(::getpid());
     std::filesystem::create_directories(folder + "/UIImg");
     Sprites::SetFolder(folder);
   }
