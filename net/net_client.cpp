@@ -100,17 +100,23 @@ void NetClient::ClearAwait() {
 
 bool NetClient::AwaitFailed() {
   if (!awaiting_) return false;
-  std::lock_guard lock(awaitLock_);
-  if (!await_.active) return false;
-  const double now = eng::Time::Now();
-  if (await_.deadline < 0.0) await_.deadline = now + replyTimeout;
-  if (!await_.failed && now < await_.deadline) return false;
-  if (!await_.failed) {
-    eng::Log::Error("no \"" + await_.name + "\" from the server in time; the connection is closed");
+  std::string timedOut;
+  {
+    std::lock_guard lock(awaitLock_);
+    if (!await_.active) return false;
+    const double now = eng::Time::Now();
+    if (await_.deadline < 0.0) await_.deadline = now + replyTimeout;
+    if (!await_.failed && now < await_.deadline) return false;
+    if (!await_.failed) timedOut = await_.name;
+    await_ = {};
+    awaiting_ = false;
+  }
+  // Outside the wait's lock: the worker takes it while holding the
+  // transport's, so the two are never taken the other way round.
+  if (!timedOut.empty()) {
+    eng::Log::Error("no \"" + timedOut + "\" from the server in time; the connection is closed");
     transport_.Close();
   }
-  await_ = {};
-  awaiting_ = false;
   return true;
 }
 

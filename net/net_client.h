@@ -127,6 +127,7 @@ class NetClient {
     std::string name;
     double deadline = -1.0;
   };
+  // Never held while calling into the transport (its handlers take this lock).
   mutable std::mutex awaitLock_;
   Await await_;                        // guarded by awaitLock_
   std::atomic<bool> awaiting_{false};  // await_.active, read without the lock
