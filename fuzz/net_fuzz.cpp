@@ -21,28 +21,37 @@ void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
+// Reads `msg` as M, re-encodes it, and checks that the bytes read back the
+// same. The message is read in place (its read position restarts at the name).
+template <class M>
+void ReadMessageAs(NetMsg& msg) {
+  msg.GetName();
+  const M first = proto::Read<M>(msg);
+  Check(msg.readPos() <= msg.Encode().size());
+  NetMsg again = proto::Build(first);
+  const std::vector<uint8_t>& bytes = again.Encode();
+  Check(again.GetName() == M::kName);
+  const M second = proto::Read<M>(again);
+  Check(again.Remaining() == 0);
+  Check(proto::Build(second).Encode() == bytes);
+}
+
 template <class M>
 void ReadAs(std::span<const uint8_t> payload) {
   auto msg = NetMsg::FromPayload(payload);
-  const M first = proto::Read<M>(*msg);
-  Check(msg->readPos() <= payload.size());
-  const NetMsg again = proto::Build(first);
-  auto reread = NetMsg::FromPayload(again.Encode());
-  Check(reread->GetName() == M::kName);
-  const M second = proto::Read<M>(*reread);
-  Check(reread->Remaining() == 0);
-  Check(proto::Build(second).Encode() == again.Encode());
+  ReadMessageAs<M>(*msg);
 }
 
 struct Layout {
   std::string_view name;
   void (*read)(std::span<const uint8_t>);
+  void (*readMessage)(NetMsg&);
 };
 
 const std::vector<Layout>& Layouts() {
   static const std::vector<Layout> all = [] {
     std::vector<Layout> v;
-    auto add = [&]<class M>() { v.push_back({M::kName, &ReadAs<M>}); };
+    auto add = [&]<class M>() { v.push_back({M::kName, &ReadAs<M>, &ReadMessageAs<M>}); };
     proto::ClientToServer::ForEach(add);
     proto::ServerToClient::ForEach(add);
     return v;
@@ -98,7 +107,7 @@ void HandleByName(NetMsg& msg) {
   const std::string name = msg.GetName();
   Check(!name.empty());
   if (const auto it = LayoutsByName().find(name); it != LayoutsByName().end()) {
-    for (const Layout* layout : it->second) layout->read(msg.Encode());
+    for (const Layout* layout : it->second) layout->readMessage(msg);
   }
   if (name == proto::SCFightStart::kName) ReadFightStartByRecords(msg.Encode());
 }
