@@ -69,6 +69,8 @@ TEST_F(StartScreenDeadEndTest, EachSilentOrClosingServerGivesTheEntriesBack) {
     EXPECT_TRUE(Interactable("OnlineBtn"));
     EXPECT_FALSE(Active("OnlineOptionList"));
     EXPECT_TRUE(Logged(c.log));
+    // Nothing answers at the address list's location either, and that is told.
+    EXPECT_TRUE(Logged("address list download failed: "));
     NetCenter::client().Close();
   }
 }
