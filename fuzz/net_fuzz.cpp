@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "net/catalogue/catalogue.h"
 #include "net/frame_splitter.h"
 
@@ -19,28 +21,37 @@ void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
+// Reads `msg` as M, re-encodes it, and checks that the bytes read back the
+// same. The message is read in place (its read position restarts at the name).
+template <class M>
+void ReadMessageAs(NetMsg& msg) {
+  msg.GetName();
+  const M first = proto::Read<M>(msg);
+  Check(msg.readPos() <= msg.Encode().size());
+  NetMsg again = proto::Build(first);
+  const std::vector<uint8_t>& bytes = again.Encode();
+  Check(again.GetName() == M::kName);
+  const M second = proto::Read<M>(again);
+  Check(again.Remaining() == 0);
+  Check(proto::Build(second).Encode() == bytes);
+}
+
 template <class M>
 void ReadAs(std::span<const uint8_t> payload) {
   auto msg = NetMsg::FromPayload(payload);
-  const M first = proto::Read<M>(*msg);
-  Check(msg->readPos() <= payload.size());
-  const NetMsg again = proto::Build(first);
-  auto reread = NetMsg::FromPayload(again.Encode());
-  Check(reread->GetName() == M::kName);
-  const M second = proto::Read<M>(*reread);
-  Check(reread->Remaining() == 0);
-  Check(proto::Build(second).Encode() == again.Encode());
+  ReadMessageAs<M>(*msg);
 }
 
 struct Layout {
   std::string_view name;
   void (*read)(std::span<const uint8_t>);
+  void (*readMessage)(NetMsg&);
 };
 
 const std::vector<Layout>& Layouts() {
   static const std::vector<Layout> all = [] {
     std::vector<Layout> v;
-    auto add = [&]<class M>() { v.push_back({M::kName, &ReadAs<M>}); };
+    auto add = [&]<class M>() { v.push_back({M::kName, &ReadAs<M>, &ReadMessageAs<M>}); };
     proto::ClientToServer::ForEach(add);
     proto::ServerToClient::ForEach(add);
     return v;
@@ -81,23 +92,43 @@ void ReadRaw(std::span<const uint8_t> payload) {
   }
 }
 
+// The layouts by name, as the dispatcher finds a handler.
+const std::unordered_map<std::string_view, std::vector<const Layout*>>& LayoutsByName() {
+  static const auto byName = [] {
+    std::unordered_map<std::string_view, std::vector<const Layout*>> map;
+    for (const Layout& layout : Layouts()) map[layout.name].push_back(&layout);
+    return map;
+  }();
+  return byName;
+}
+
 // A received message goes to the layout of its name, as a handler would read it.
 void HandleByName(NetMsg& msg) {
   const std::string name = msg.GetName();
   Check(!name.empty());
-  for (const Layout& layout : Layouts()) {
-    if (layout.name == name) layout.read(msg.Encode());
+  if (const auto it = LayoutsByName().find(name); it != LayoutsByName().end()) {
+    for (const Layout* layout : it->second) layout->readMessage(msg);
   }
   if (name == proto::SCFightStart::kName) ReadFightStartByRecords(msg.Encode());
 }
 
 }  // namespace
 
+// A short payload is logged on every such input; printing each line would
+// cost more than the rest of the input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  eng::Log::SetEcho(false);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  // The first byte picks the size of each read, the second a layout for the
-  // framing-free pass; the rest is the stream.
+  // The first byte picks the size of each read (low five bits) and which
+  // framing-free pass follows the split (high three); the second a layout for
+  // that pass; the rest is the stream. One pass an input instead of all three
+  // keeps every check while an input costs a third as much.
   const size_t piece = (data[0] % 32) + 1;
+  const unsigned pass = (data[0] >> 5) % 3;
   const Layout& forced = Layouts()[data[1] % Layouts().size()];
   const std::span<const uint8_t> stream(data + 2, size - 2);
 
@@ -118,8 +149,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(frames <= stream.size() / 5);
 
   // The whole stream as one payload, so readers also see bytes that need no framing.
-  forced.read(stream);
-  ReadFightStartByRecords(stream);
-  ReadRaw(stream);
+  switch (pass) {
+    case 0:
+      forced.read(stream);
+      break;
+    case 1:
+      ReadFightStartByRecords(stream);
+      break;
+    default:
+      ReadRaw(stream);
+      break;
+  }
+  // Nothing of one input may outlive it: memory kept between inputs (the
+  // log's lines) makes the fuzzer look for a leak after every such input,
+  // which costs more than the input itself.
+  eng::Log::Clear();
   return 0;
 }

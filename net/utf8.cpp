@@ -1,5 +1,8 @@
 #include "net/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace aero {
 namespace {
 
@@ -41,14 +44,24 @@ size_t SequenceAt(const uint8_t* bytes, size_t count, size_t i, size_t& bad) {
 
 bool IsValidUtf8(std::string_view text) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const size_t size = text.size();
   size_t i = 0;
-  while (i < text.size()) {
+  while (i < size) {
+    // Most text on the wire is ASCII: skip it eight bytes at a time.
+    if (size - i >= 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     if (bytes[i] < 0x80) {
       ++i;
       continue;
     }
     size_t bad = 0;
-    const size_t n = SequenceAt(bytes, text.size(), i, bad);
+    const size_t n = SequenceAt(bytes, size, i, bad);
     if (n == 0) return false;
     i += n;
   }
@@ -58,19 +71,33 @@ bool IsValidUtf8(std::string_view text) {
 std::string DecodeUtf8Lossy(const uint8_t* bytes, size_t count) {
   std::string out;
   if (count == 0) return out;
-  const std::string_view whole(reinterpret_cast<const char*>(bytes), count);
-  if (IsValidUtf8(whole)) return std::string(whole);
-  out.reserve(count + 8);
+  out.reserve(count);
   size_t i = 0;
   while (i < count) {
-    size_t bad = 0;
-    const size_t n = SequenceAt(bytes, count, i, bad);
-    if (n == 0) {
+    // The longest well-formed run from i is copied in one piece.
+    const size_t start = i;
+    size_t bad = 1;
+    while (i < count) {
+      if (count - i >= 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        if ((word & 0x8080808080808080ull) == 0) {
+          i += 8;
+          continue;
+        }
+      }
+      if (bytes[i] < 0x80) {
+        ++i;
+        continue;
+      }
+      const size_t n = SequenceAt(bytes, count, i, bad);
+      if (n == 0) break;
+      i += n;
+    }
+    out.append(reinterpret_cast<const char*>(bytes + start), i - start);
+    if (i < count) {  // a maximal ill-formed subpart of `bad` bytes
       out += kReplacement;
       i += bad;
-    } else {
-      out.append(reinterpret_cast<const char*>(bytes + i), n);
-      i += n;
     }
   }
   return out;

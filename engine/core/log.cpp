@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <string>
 
 namespace eng {
 namespace {
@@ -18,6 +19,15 @@ Sink& TheSink() {
   return sink;
 }
 
+// `text` cut to kMaxLineBytes without splitting a UTF-8 sequence.
+std::string Bounded(std::string_view text) {
+  if (text.size() <= Log::kMaxLineBytes) return std::string(text);
+  size_t keep = Log::kMaxLineBytes;
+  while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+  return std::string(text.substr(0, keep)) + "...(" + std::to_string(text.size() - keep) +
+         " more bytes)";
+}
+
 }  // namespace
 
 void Log::Info(std::string_view text) {
@@ -28,9 +38,11 @@ void Log::Error(std::string_view text) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
+  const std::string line = Bounded(text);
+  text = line;
   Sink& sink = TheSink();
   std::lock_guard lock(sink.mutex);
-  sink.lines.push_back({level, std::string(text)});
+  sink.lines.push_back({level, line});
   if (sink.lines.size() > Log::kKeptLines) sink.lines.pop_front();
   if (sink.echo) {
     std::fprintf(stderr, "[%s] %.*s\n", level == LogLevel::Info ? "info" : "error",

@@ -1,8 +1,9 @@
 #pragma once
 // The engine's log: information and error lines, written to stderr and kept in
 // a sink that tests and the script driver can read. The sink holds the most
-// recent kKeptLines lines, so a long run cannot grow it without bound. Safe
-// from any thread.
+// recent kKeptLines lines, so a long run cannot grow it without bound, and a
+// line longer than kMaxLineBytes (text from a server, a file) is cut there, at
+// a character boundary, with the count of bytes left out. Safe from any thread.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@ struct LogLine {
 class Log {
  public:
   static constexpr std::size_t kKeptLines = 20000;
+  static constexpr std::size_t kMaxLineBytes = 4096;
 
   static void Info(std::string_view text);
   static void Error(std::string_view text);

@@ -24,5 +24,23 @@ TEST(Log, KeepsTheNewestLinesUpToItsBound) {
   Log::Clear();
 }
 
+TEST(Log, ALongLineIsCutAtACharacterBoundaryAndSaysHowMuchWasLeftOut) {
+  Log::Clear();
+  Log::SetEcho(false);
+  // Three-byte characters, so the bound falls inside one.
+  std::string wide;
+  while (wide.size() < Log::kMaxLineBytes + 3000) wide += "\xe4\xb8\xad";
+  Log::Error(wide);
+  Log::Info(std::string(Log::kMaxLineBytes, 'a'));
+  Log::SetEcho(true);
+  const auto lines = Log::Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  const std::string kept = wide.substr(0, Log::kMaxLineBytes / 3 * 3);
+  EXPECT_EQ(lines[0].text,
+            kept + "...(" + std::to_string(wide.size() - kept.size()) + " more bytes)");
+  EXPECT_EQ(lines[1].text, std::string(Log::kMaxLineBytes, 'a')) << "exactly the bound stays whole";
+  Log::Clear();
+}
+
 }  // namespace
 }  // namespace eng
