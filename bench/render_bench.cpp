@@ -9,6 +9,8 @@
 #include <string>
 
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/host/headless_host.h"
 #include "engine/platform/app.h"
 #include "engine/render/camera.h"
 #include "engine/render/image_codec.h"
@@ -121,6 +123,34 @@ void BM_RenderStartScreen(benchmark::State& state) {
   Sprites::SetFolder("");
 }
 BENCHMARK(BM_RenderStartScreen)->Unit(benchmark::kMillisecond);
+
+// A headless frame of the start screen that nobody looks at (no screenshot
+// asked), next to a bare frame of the frame loop over an empty scene.
+void BM_HeadlessStartScreenFrame(benchmark::State& state) {
+  App::SetScreenSize(1280, 720);
+  Time::Reset();
+  const std::string folder = std::filesystem::temp_directory_path().string() + "/render_bench";
+  WriteSprites(folder);
+  Sprites::SetFolder(folder);
+  Scene scene;
+  HeadlessHost host(scene, {.dt = 1.0 / 64, .paced = false});
+  Renderer::Install(host.loop());
+  BuildStartScreen(scene);
+  host.RunFrames(2);
+  for (auto _ : state) host.Step();
+  Sprites::SetFolder("");
+}
+BENCHMARK(BM_HeadlessStartScreenFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BareHeadlessFrame(benchmark::State& state) {
+  Time::Reset();
+  Scene scene;
+  HeadlessHost host(scene, {.dt = 1.0 / 64, .paced = false});
+  Renderer::Install(host.loop());
+  host.RunFrames(2);
+  for (auto _ : state) host.Step();
+}
+BENCHMARK(BM_BareHeadlessFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderSixteenAircraft(benchmark::State& state) {
   App::SetScreenSize(1280, 720);
