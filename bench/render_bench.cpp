@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -109,6 +110,31 @@ void BuildStartScreen(Scene& scene) {
           Color::FromBytes(90, 60 + i * 20, 160), "UIImg/button");
   }
 }
+
+// The fill floor: clearing the 1280 x 720 frame, next to a memset of the
+// same bytes.
+void BM_ClearFrame(benchmark::State& state) {
+  FrameBuffer frame(1280, 720);
+  for (auto _ : state) {
+    frame.Clear({10, 20, 30, 255});
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(frame.Pixel(640, 360));
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * 1280 * 720 * 4);
+}
+BENCHMARK(BM_ClearFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MemsetSameBuffer(benchmark::State& state) {
+  FrameBuffer frame(1280, 720);
+  auto* bytes = const_cast<std::uint8_t*>(frame.bytes());
+  for (auto _ : state) {
+    std::memset(bytes, 30, frame.pitch() * frame.height());
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(frame.Pixel(640, 360));
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * 1280 * 720 * 4);
+}
+BENCHMARK(BM_MemsetSameBuffer)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderStartScreen(benchmark::State& state) {
   App::SetScreenSize(1280, 720);
