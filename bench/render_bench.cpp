@@ -178,6 +178,30 @@ void BM_BareHeadlessFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareHeadlessFrame)->Unit(benchmark::kMicrosecond);
 
+// A tip box showing a text of state.range(0) bytes (Chinese, wrapped at the
+// box) over the start screen: a long text must cost about what a short one does.
+void BM_RenderTipText(benchmark::State& state) {
+  App::SetScreenSize(1280, 720);
+  const std::string folder = std::filesystem::temp_directory_path().string() + "/render_bench";
+  WriteSprites(folder);
+  Sprites::SetFolder(folder);
+  Scene scene;
+  BuildStartScreen(scene);
+  SceneObject* canvas = scene.Find("Canvas");
+  SceneObject* box =
+      &Image(scene, canvas, "TipBox", {640, 360}, {640, 400}, Color::FromBytes(30, 40, 60))
+           ->object();
+  std::string text;
+  const std::string line = "系统提示：网络连接已断开，请检查网络后重试。\n";
+  while (text.size() < std::size_t(state.range(0))) text += line;
+  Text(scene, box, "TipText", {640, 360}, {600, 380}, text.c_str(), 24)
+      ->SetAlignment(TextAlign::TopLeft);
+  Renderer::RenderFrame(scene);
+  for (auto _ : state) Renderer::RenderFrame(scene);
+  Sprites::SetFolder("");
+}
+BENCHMARK(BM_RenderTipText)->Arg(64)->Arg(9 << 20)->Unit(benchmark::kMillisecond);
+
 void BM_RenderSixteenAircraft(benchmark::State& state) {
   App::SetScreenSize(1280, 720);
   Scene scene;

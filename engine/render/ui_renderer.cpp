@@ -1,5 +1,6 @@
 #include "engine/render/ui_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -103,15 +104,47 @@ void DrawMesh(Painter& painter, const UiGraphic& graphic, const UiMesh& mesh, co
   }
 }
 
+// The glyphs of a text that may reach the painter's clip (a long text mostly
+// lies outside it): whole lines above or below it and glyphs left or right of
+// it are skipped by binary search. Without a plain placement (rotated or
+// mirrored) every glyph is a candidate.
+template <class Visit>
+void ForVisibleGlyphs(const TextLayout& layout, const Placement& place, PixelRect clip,
+                      float margin, Visit&& visit) {
+  const auto& lines = layout.lines;
+  if (!place.axisAligned || !(place.scale.x > 0) || !(place.scale.y > 0)) {
+    for (std::size_t i = 0; i < layout.glyphs.size(); ++i) visit(layout.glyphs[i]);
+    return;
+  }
+  // The clip in the text's local space, widened by a glyph's reach.
+  const float reach = margin + float(layout.fontSize) + layout.lineHeight;
+  const float xLo = (clip.xMin - place.origin.x) / place.scale.x - reach;
+  const float xHi = (clip.xMax - place.origin.x) / place.scale.x + reach;
+  const float yLo = (clip.yMin - place.origin.y) / place.scale.y - reach;
+  const float yHi = (clip.yMax - place.origin.y) / place.scale.y + reach;
+  // Baselines fall line by line.
+  auto line = std::partition_point(lines.begin(), lines.end(),
+                                   [yHi](const TextLine& l) { return l.baseline > yHi; });
+  for (; line != lines.end() && line->baseline >= yLo; ++line) {
+    const auto begin = layout.glyphs.begin() + std::ptrdiff_t(line->firstGlyph);
+    const auto end = begin + std::ptrdiff_t(line->glyphCount);
+    // Pens advance left to right along a line.
+    auto g =
+        std::partition_point(begin, end, [xLo](const PlacedGlyph& p) { return p.pen.x < xLo; });
+    for (; g != end && g->pen.x <= xHi; ++g) visit(*g);
+  }
+}
+
 // The glyphs of a text at an offset (pixels) in one colour.
 void DrawGlyphs(Painter& painter, const TextLayout& layout, const Placement& place, Vector2 offset,
                 Color colour) {
   Font& font = Font::Default();
   const bool unscaled = place.scale.x == 1 && place.scale.y == 1;
-  for (const PlacedGlyph& g : layout.glyphs) {
-    if (g.glyphIndex == 0) continue;
+  const float margin = std::max(std::fabs(offset.x), std::fabs(offset.y));
+  ForVisibleGlyphs(layout, place, painter.clip(), margin, [&](const PlacedGlyph& g) {
+    if (g.glyphIndex == 0) return;
     const GlyphBitmap& bitmap = font.Render(g.glyphIndex, layout.fontSize);
-    if (bitmap.coverage.empty()) continue;
+    if (bitmap.coverage.empty()) return;
     // Top-left corner of the bitmap in the rect's local space, y up.
     const Vector2 corner = place.Map({g.pen.x + bitmap.left, g.pen.y + bitmap.top, 0});
     if (unscaled) {
@@ -120,14 +153,14 @@ void DrawGlyphs(Painter& painter, const TextLayout& layout, const Placement& pla
       const int top = int(std::lround(corner.y + offset.y)) - 1;
       painter.DrawMask(left, top, bitmap.width, bitmap.height, bitmap.coverage.data(), bitmap.width,
                        colour);
-      continue;
+      return;
     }
     const float w = bitmap.width * place.scale.x, h = bitmap.height * place.scale.y;
     const PixelRect rect{corner.x + offset.x, corner.y + offset.y - h, corner.x + offset.x + w,
                          corner.y + offset.y};
     painter.DrawMaskScaled(rect, bitmap.width, bitmap.height, bitmap.coverage.data(), bitmap.width,
                            colour);
-  }
+  });
 }
 
 void DrawText(Painter& painter, const UiText& text) {
