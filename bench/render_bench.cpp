@@ -179,7 +179,8 @@ void BM_BareHeadlessFrame(benchmark::State& state) {
 BENCHMARK(BM_BareHeadlessFrame)->Unit(benchmark::kMicrosecond);
 
 // A tip box showing a text of state.range(0) bytes (Chinese, wrapped at the
-// box) over the start screen: a long text must cost about what a short one does.
+// box) over the start screen: a long text must cost about what a short one
+// (64 bytes) or one that just fills the box (2 KiB) does.
 void BM_RenderTipText(benchmark::State& state) {
   App::SetScreenSize(1280, 720);
   const std::string folder = std::filesystem::temp_directory_path().string() + "/render_bench";
@@ -200,7 +201,7 @@ void BM_RenderTipText(benchmark::State& state) {
   for (auto _ : state) Renderer::RenderFrame(scene);
   Sprites::SetFolder("");
 }
-BENCHMARK(BM_RenderTipText)->Arg(64)->Arg(9 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderTipText)->Arg(64)->Arg(2048)->Arg(9 << 20)->Unit(benchmark::kMillisecond);
 
 void BM_RenderSixteenAircraft(benchmark::State& state) {
   App::SetScreenSize(1280, 720);

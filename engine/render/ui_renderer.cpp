@@ -6,6 +6,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/math/matrix4.h"
+#include "engine/render/glyph_cache.h"
 #include "engine/render/painter.h"
 #include "engine/render/sprites.h"
 #include "engine/ui/font.h"
@@ -163,7 +164,31 @@ void DrawGlyphs(Painter& painter, const TextLayout& layout, const Placement& pla
   });
 }
 
-void DrawText(Painter& painter, const UiText& text) {
+// An opaque outline of an unscaled text: each glyph's eight copies as one
+// merged mask (the same pixels as eight blends, to rounding).
+void DrawMergedOutline(Painter& painter, const TextLayout& layout, const Placement& place, float d,
+                       Color outline, OutlineGlyphCache& cache) {
+  Font& font = Font::Default();
+  const Vector2 offsets[] = {{-d, -d}, {0, -d}, {d, -d}, {-d, 0}, {d, 0}, {-d, d}, {0, d}, {d, d}};
+  ForVisibleGlyphs(layout, place, painter.clip(), d, [&](const PlacedGlyph& g) {
+    if (g.glyphIndex == 0) return;
+    const GlyphBitmap& bitmap = font.Render(g.glyphIndex, layout.fontSize);
+    if (bitmap.coverage.empty()) return;
+    const Vector2 corner = place.Map({g.pen.x + bitmap.left, g.pen.y + bitmap.top, 0});
+    // Where each copy would land, rounded as DrawGlyphs rounds it.
+    const int left = int(std::lround(corner.x)), top = int(std::lround(corner.y)) - 1;
+    OutlineGlyphCache::Offsets at;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+      at[i] = {int(std::lround(corner.x + offsets[i].x)) - left,
+               int(std::lround(corner.y + offsets[i].y)) - 1 - top};
+    }
+    const OutlineGlyphCache::Mask& mask = cache.Get(g.glyphIndex, layout.fontSize, bitmap, at);
+    painter.DrawMask(left + mask.left, top + mask.top, mask.width, mask.height,
+                     mask.coverage.data(), mask.width, outline);
+  });
+}
+
+void DrawText(Painter& painter, const UiText& text, OutlineGlyphCache& outlines) {
   const TextLayout& layout = text.layout();
   if (layout.glyphs.empty()) return;
   const Placement place(text.transform());
@@ -173,9 +198,14 @@ void DrawText(Painter& painter, const UiText& text) {
     Color outline = text.outlineColor();
     outline.a *= colour.a;
     const float d = text.outlineWidth();
-    const Vector2 offsets[] = {{-d, -d}, {0, -d}, {d, -d}, {-d, 0},
-                               {d, 0},   {-d, d}, {0, d},  {d, d}};
-    for (Vector2 o : offsets) DrawGlyphs(painter, layout, place, o, outline);
+    const bool unscaled = place.scale.x == 1 && place.scale.y == 1;
+    if (unscaled && outline.ToBytes()[3] == 255) {
+      DrawMergedOutline(painter, layout, place, d, outline, outlines);
+    } else {
+      const Vector2 offsets[] = {{-d, -d}, {0, -d}, {d, -d}, {-d, 0},
+                                 {d, 0},   {-d, d}, {0, d},  {d, d}};
+      for (Vector2 o : offsets) DrawGlyphs(painter, layout, place, o, outline);
+    }
   }
   DrawGlyphs(painter, layout, place, {0, 0}, colour);
 }
@@ -184,13 +214,14 @@ void DrawText(Painter& painter, const UiText& text) {
 
 void UiRenderer::Draw(const Scene& scene, FrameBuffer& target) {
   Painter painter(target);
+  outlines_.ForgetIfFontChanged(Font::Default().path());
   std::vector<UiGraphic*> graphics;
   for (UiCanvas* canvas : UiCanvas::All(scene)) {
     graphics.clear();
     canvas->CollectGraphics(graphics);
     for (UiGraphic* g : graphics) {
       if (auto* text = dynamic_cast<UiText*>(g)) {
-        DrawText(painter, *text);
+        DrawText(painter, *text, outlines_);
         continue;
       }
       const Image* sprite = nullptr;
