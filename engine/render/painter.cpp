@@ -123,16 +123,19 @@ void Painter::DrawSprite(PixelRect rect, const Image& sprite, PixelRect uv, Colo
     // The texels of the row, tinted, then blended (or copied when all opaque).
     std::uint32_t* texelRow = rowTexels.data() - x0;
     std::uint32_t* out = texelRow + x0;
-    for (const auto& [c, n] : runs) {
-      std::uint32_t v;
-      std::memcpy(&v, texels + std::size_t(c) * 4, 4);
-      if (n == 1) {
-        *out++ = v;
-      } else {
+    const std::size_t count = std::size_t(x1 - x0);
+    if (runs.size() == count) {
+      // Not magnified: one texel a column.
+      for (std::size_t i = 0; i < count; ++i) {
+        std::memcpy(out + i, texels + std::size_t(columns[i]) * 4, 4);
+      }
+    } else {
+      for (const auto& [c, n] : runs) {
+        std::uint32_t v;
+        std::memcpy(&v, texels + std::size_t(c) * 4, 4);
         out = std::fill_n(out, n, v);
       }
     }
-    const std::size_t count = std::size_t(x1 - x0);
     if (!plainTint) pixels::Tint(texelRow + x0, count, tint4);
     const std::uint32_t opaque = pixels::AlphaAnd(texelRow + x0, count);
     if (opaque == 0xFF) {

@@ -38,10 +38,22 @@ void BlendFill(Rgba8* row, std::size_t count, std::uint32_t src, std::uint32_t w
 
 void BlendCoverage(Rgba8* row, const std::uint8_t* coverage, std::size_t count, std::uint32_t src,
                    int alpha) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const int cover = coverage[i];
-    if (cover == 0) continue;
-    Store(row + i, BlendPacked(Load(row + i), src, (cover * alpha + 127) / 255));
+  // BlendPacked without its branches, in 16-bit lanes: its weight a + a / 128
+  // gives exactly the source at a = 255 and the pixel itself at a = 0.
+  const auto s0 = std::uint16_t(src & 0xFF), s1 = std::uint16_t((src >> 8) & 0xFF),
+             s2 = std::uint16_t((src >> 16) & 0xFF);
+  const auto al = std::uint16_t(alpha);
+  auto* p = reinterpret_cast<std::uint8_t*>(row);
+  for (std::size_t i = 0; i < count; ++i, p += 4) {
+    // round(coverage * alpha / 255), as (v + v / 256) / 256 with v = product + 128.
+    const auto v = std::uint16_t(coverage[i] * al + 128);
+    const auto a = std::uint16_t(std::uint16_t(v + (v >> 8)) >> 8);
+    const auto w = std::uint16_t(a + (a >> 7));
+    const auto iw = std::uint16_t(256 - w);
+    p[0] = std::uint8_t(std::uint16_t(s0 * w + p[0] * iw) >> 8);
+    p[1] = std::uint8_t(std::uint16_t(s1 * w + p[1] * iw) >> 8);
+    p[2] = std::uint8_t(std::uint16_t(s2 * w + p[2] * iw) >> 8);
+    p[3] = std::uint8_t(std::uint16_t(255 * w + p[3] * iw) >> 8);
   }
 }
 

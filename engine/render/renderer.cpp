@@ -113,10 +113,10 @@ void Renderer::RenderFrame(Scene& scene) {
   if (Camera* camera = Camera::Active(scene)) {
     s.scene.Draw(scene, *camera, s.frame);
     ApplyImageEffects(*camera, s.frame, s);
+    s.ui.Draw(scene, s.frame);
   } else {
-    s.frame.Clear({0, 0, 0, 255});
+    s.ui.Draw(scene, s.frame, Rgba8{0, 0, 0, 255});
   }
-  s.ui.Draw(scene, s.frame);
   ++s.frames;
 }
 

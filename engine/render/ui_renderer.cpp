@@ -212,13 +212,44 @@ void DrawText(Painter& painter, const UiText& text, OutlineGlyphCache& outlines)
 
 }  // namespace
 
-void UiRenderer::Draw(const Scene& scene, FrameBuffer& target) {
+namespace {
+
+// True when `g` alone paints every pixel of the target opaquely: an image of
+// one opaque rectangle (flat, or an all-opaque sprite untinted in alpha)
+// covering the whole target.
+bool CoversTargetOpaquely(UiGraphic& g, const FrameBuffer& target) {
+  const auto* image = dynamic_cast<const UiImage*>(&g);
+  if (!image) return false;
+  const UiMesh& mesh = g.mesh();
+  if (mesh.vertices().size() != 4 || !IsPlainQuad(mesh, 0)) return false;
+  const Color32 colour = mesh.vertices()[0].color;
+  if (colour[3] != 255) return false;
+  if (Sprites::Get(image->sprite()) && !Sprites::Opaque(image->sprite())) return false;
+  const Placement place(g.transform());
+  if (!place.axisAligned) return false;
+  const Vector2 a = place.Map(mesh.vertices()[0].position);
+  const Vector2 c = place.Map(mesh.vertices()[2].position);
+  // Pixel centres inside [min, max) are painted.
+  return std::min(a.x, c.x) <= 0.5f && std::min(a.y, c.y) <= 0.5f &&
+         std::max(a.x, c.x) > target.width() - 0.5f && std::max(a.y, c.y) > target.height() - 0.5f;
+}
+
+}  // namespace
+
+void UiRenderer::Draw(const Scene& scene, FrameBuffer& target, std::optional<Rgba8> clearFirst) {
   Painter painter(target);
   outlines_.ForgetIfFontChanged(Font::Default().path());
   std::vector<UiGraphic*> graphics;
   for (UiCanvas* canvas : UiCanvas::All(scene)) {
     graphics.clear();
     canvas->CollectGraphics(graphics);
+    // A clear nobody would see is skipped.
+    if (clearFirst) {
+      if (graphics.empty() || !CoversTargetOpaquely(*graphics.front(), target)) {
+        target.Clear(*clearFirst);
+      }
+      clearFirst.reset();
+    }
     for (UiGraphic* g : graphics) {
       if (auto* text = dynamic_cast<UiText*>(g)) {
         DrawText(painter, *text, outlines_);
@@ -229,6 +260,7 @@ void UiRenderer::Draw(const Scene& scene, FrameBuffer& target) {
       DrawMesh(painter, *g, g->mesh(), sprite);
     }
   }
+  if (clearFirst) target.Clear(*clearFirst);
 }
 
 }  // namespace eng
