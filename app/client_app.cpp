@@ -23,7 +23,7 @@ bool ApplyClientOptions(const eng::DriverOptions& options, std::span<const std::
   eng::Prefs::Reload();
   eng::Templates::SetFolder(eng::Paths::AssetFolder() + "/templates");
   if (!ApplyServerArguments(args)) {
-    error = "bad --balance HOST:PORT";
+    error = "bad --balance HOST:PORT (an IPv6 address goes in brackets: [ADDR]:PORT)";
     return false;
   }
   if (!ApplyShellArguments(args, settings)) {

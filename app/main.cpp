@@ -1,7 +1,13 @@
 // The client's entry point: reads the command line, builds the scene and runs
 // it in a window when there is a display, headless otherwise (and always with
 // --headless, where --script drives it like a player).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -49,6 +55,17 @@ int RunWindow(const aero::ClientSettings& settings) {
   return 0;
 }
 
+// Empty when `path` is a regular file this process can read, else why not.
+std::string ScriptFileProblem(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return "--script " + path + ": " + std::strerror(errno);
+  if (!S_ISREG(info.st_mode)) return "--script " + path + ": not a regular file";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return "--script " + path + ": " + std::strerror(errno);
+  ::close(fd);
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +74,13 @@ int main(int argc, char** argv) {
   if (!eng::ParseDriverOptions(argc, argv, options, error)) {
     std::fprintf(stderr, "%s\n\n%s", error.c_str(), eng::DriverUsage().c_str());
     return 2;
+  }
+  // A script that cannot be read would run nothing and pass.
+  if (!options.script.empty()) {
+    if (const std::string problem = ScriptFileProblem(options.script); !problem.empty()) {
+      std::fprintf(stderr, "%s\n", problem.c_str());
+      return 2;
+    }
   }
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   aero::ClientSettings settings;

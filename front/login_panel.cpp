@@ -194,7 +194,12 @@ void LoginPanel::NetConnectSucceed() {
     eng::Log::Error("start screen: no scene root, no version to check");
     return;
   }
-  NetCenter::client().Send(proto::Build(proto::CSVersionCheck{root->GameVersionNumber}));
+  NetClient& client = NetCenter::client();
+  // A server that closes, garbles or stays silent instead of answering gives
+  // the entries back through NetConnectFailure.
+  if (client.Send(proto::Build(proto::CSVersionCheck{root->GameVersionNumber}))) {
+    client.AwaitReply("SCVersionCheckBack");
+  }
 }
 
 void LoginPanel::NetConnectFailure() {

@@ -1,5 +1,6 @@
 #include "net/msg_dispatcher.h"
 
+#include <algorithm>
 #include <exception>
 #include <mutex>
 
@@ -40,6 +41,7 @@ std::unique_ptr<NetMsg> MsgDispatcher::TakeFirst() {
   if (msgQueue_.empty()) return nullptr;
   std::unique_ptr<NetMsg> first = std::move(msgQueue_.front());
   msgQueue_.pop_front();
+  queuedBytes_ -= std::min(queuedBytes_, first->Encode().size());
   return first;
 }
 
@@ -58,15 +60,33 @@ void MsgDispatcher::DispatchPending() {
   }
 }
 
-void MsgDispatcher::Enqueue(std::unique_ptr<NetMsg> message) {
-  if (!message) return;
+bool MsgDispatcher::Enqueue(std::unique_ptr<NetMsg> message) {
+  if (!message) return true;
+  const size_t bytes = message->Encode().size();
   std::lock_guard lock(QueueLock());
+  if (msgQueue_.size() >= maxQueued_ ||
+      bytes > maxQueuedBytes_ - std::min(queuedBytes_, maxQueuedBytes_)) {
+    return false;
+  }
+  queuedBytes_ += bytes;
   msgQueue_.push_back(std::move(message));
+  return true;
 }
 
 size_t MsgDispatcher::QueuedCount() const {
   std::lock_guard lock(QueueLock());
   return msgQueue_.size();
+}
+
+size_t MsgDispatcher::QueuedBytes() const {
+  std::lock_guard lock(QueueLock());
+  return queuedBytes_;
+}
+
+void MsgDispatcher::SetQueueLimits(size_t maxMessages, size_t maxBytes) {
+  std::lock_guard lock(QueueLock());
+  maxQueued_ = maxMessages;
+  maxQueuedBytes_ = maxBytes;
 }
 
 }  // namespace aero

@@ -3,7 +3,10 @@
 // messages (filled on a network worker thread under the queue lock) and a
 // table of one handler per message name. Once per frame DispatchPending hands
 // at most maxPerFrame queued messages to their handlers, in arrival order; a
-// message whose name has no handler at that moment is dropped.
+// message whose name has no handler at that moment is dropped. The queue is
+// bounded in messages and payload bytes, far above any fight's rate, so a
+// flooding server cannot grow the client without end.
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -23,6 +26,8 @@ using MsgHandler = std::function<void(NetMsg&)>;
 class MsgDispatcher {
  public:
   static constexpr int maxPerFrame = 15;
+  static constexpr size_t kDefaultMaxQueued = 10000;
+  static constexpr size_t kDefaultMaxQueuedBytes = size_t{16} << 20;
 
   // Main thread. The last registration of a name wins.
   void AddHandler(const std::string& name, MsgHandler handler);
@@ -37,10 +42,14 @@ class MsgDispatcher {
   // Main thread, once per frame: up to maxPerFrame queued messages.
   void DispatchPending();
 
-  // Any thread: appends a decoded message, holding the queue lock.
-  void Enqueue(std::unique_ptr<NetMsg> message);
-  // Any thread: messages waiting.
+  // Any thread: appends a decoded message, holding the queue lock. False (and
+  // the message dropped) when it would take the queue past either bound.
+  bool Enqueue(std::unique_ptr<NetMsg> message);
+  // Any thread: messages waiting, and the sum of their payload sizes.
   size_t QueuedCount() const;
+  size_t QueuedBytes() const;
+  // Any thread: the bounds Enqueue keeps.
+  void SetQueueLimits(size_t maxMessages, size_t maxBytes);
 
   // The process-wide lock of the received-message queue, shared by every
   // dispatcher (the shell knows it as GlobalData::msgLock). Never held while a
@@ -50,7 +59,11 @@ class MsgDispatcher {
  private:
   std::unique_ptr<NetMsg> TakeFirst();
 
-  std::deque<std::unique_ptr<NetMsg>> msgQueue_;  // guarded by QueueLock()
+  // Guarded by QueueLock().
+  std::deque<std::unique_ptr<NetMsg>> msgQueue_;
+  size_t queuedBytes_ = 0;
+  size_t maxQueued_ = kDefaultMaxQueued;
+  size_t maxQueuedBytes_ = kDefaultMaxQueuedBytes;
   std::unordered_map<std::string, MsgHandler> handlers_;
 };
 

@@ -1,5 +1,7 @@
 #include "net/net_client.h"
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 #include <string_view>
 #include <utility>
@@ -52,6 +54,14 @@ void NetClient::Connect(const std::string& host, int port, ServerKind kind) {
   // stream must not be glued to the new one.
   transport_.Close();
   recvQueue_.Reset();
+  ClearAwait();
+  eng::TcpLimits limits;
+  const double timeoutMs = std::max(0.0, connectTimeout) * 1000.0;
+  limits.connectTimeout =
+      std::chrono::milliseconds(static_cast<int64_t>(std::min(timeoutMs, 1e12)));
+  limits.maxQueuedSendBytes = maxSendQueueBytes;
+  transport_.SetLimits(limits);
+  dispatcher.SetQueueLimits(maxReceiveMessages, maxReceiveBytes);
 
   eng::TcpHandlers handlers;
   handlers.onConnect = [this, kind](std::error_code ec) { OnConnect(kind, ec); };
@@ -68,7 +78,63 @@ void NetClient::Connect(const std::string& host, int port, ServerKind kind) {
 
 bool NetClient::Close() {
   transport_.Close();
+  ClearAwait();
   return true;
+}
+
+void NetClient::AwaitReply(const std::string& name) {
+  std::lock_guard lock(awaitLock_);
+  await_ = {true, false, name, eng::Time::Now() + replyTimeout};
+  awaiting_ = true;
+}
+
+bool NetClient::AwaitingReply() const {
+  return awaiting_.load();
+}
+
+void NetClient::ClearAwait() {
+  std::lock_guard lock(awaitLock_);
+  await_ = {};
+  awaiting_ = false;
+}
+
+bool NetClient::AwaitFailed() {
+  if (!awaiting_) return false;
+  std::string timedOut;
+  {
+    std::lock_guard lock(awaitLock_);
+    if (!await_.active) return false;
+    const double now = eng::Time::Now();
+    if (await_.deadline < 0.0) await_.deadline = now + replyTimeout;
+    if (!await_.failed && now < await_.deadline) return false;
+    if (!await_.failed) timedOut = await_.name;
+    await_ = {};
+    awaiting_ = false;
+  }
+  // Outside the wait's lock: the worker takes it while holding the
+  // transport's, so the two are never taken the other way round.
+  if (!timedOut.empty()) {
+    eng::Log::Error("no \"" + timedOut + "\" from the server in time; the connection is closed");
+    transport_.Close();
+  }
+  return true;
+}
+
+// Worker thread.
+bool NetClient::IsAwaited(NetMsg& message) const {
+  if (!awaiting_) return false;
+  const std::string name = message.GetName();
+  std::lock_guard lock(awaitLock_);
+  return await_.active && !await_.failed && name == await_.name;
+}
+
+// Worker thread.
+void NetClient::FailAwait(const char* why) {
+  if (!awaiting_) return;
+  std::lock_guard lock(awaitLock_);
+  if (!await_.active || await_.failed) return;
+  eng::Log::Error(std::string("the server ") + why + " before \"" + await_.name + "\"");
+  await_.failed = true;
 }
 
 bool NetClient::Send(const NetMsgBase& message) {
@@ -104,6 +170,7 @@ void NetClient::Poll() {
   }
 
   if (disconnectPending_.exchange(false)) events_->ShowDisconnectBox();
+  if (AwaitFailed()) events_->NetConnectFailure();
 }
 
 void NetClient::Shutdown() {
@@ -127,6 +194,12 @@ void NetClient::OnConnect(ServerKind kind, std::error_code ec) {
     return;
   }
   if (kind == ServerKind::BalancServer) {
+    {
+      // The start screen waits on this connection for the answer.
+      std::lock_guard lock(awaitLock_);
+      await_ = {true, false, "SCServerInfo", -1.0};
+      awaiting_ = true;
+    }
     // Sent from the worker thread: a failure becomes the pending notice.
     if (!transport_.Send(EncodeFrame(proto::Build(proto::CSServerInfo{})))) {
       disconnectPending_ = true;
@@ -138,21 +211,35 @@ void NetClient::OnConnect(ServerKind kind, std::error_code ec) {
 
 // Worker thread.
 void NetClient::OnReceive(const uint8_t* data, size_t size) {
+  bool overflow = false;
   try {
-    const SplitResult result = recvQueue_.Receive(
-        {data, size},
-        [this](std::unique_ptr<NetMsg> message) { dispatcher.Enqueue(std::move(message)); });
-    if (result == SplitResult::Ok) return;
+    const SplitResult result =
+        recvQueue_.Receive({data, size}, [&](std::unique_ptr<NetMsg> message) {
+          if (overflow) return;
+          const bool awaited = IsAwaited(*message);
+          if (!dispatcher.Enqueue(std::move(message))) {
+            overflow = true;
+            return;
+          }
+          if (awaited) ClearAwait();
+        });
+    if (result == SplitResult::Ok && !overflow) return;
     // The stream cannot be resynchronised after a bad length: end the
     // connection instead of buffering what follows. The splitter has dropped
     // the held bytes; the next send finds the connection down.
-    if (result == SplitResult::BadLength) {
+    if (overflow) {
+      // Logged once: the connection ends here, so no later read can repeat it.
+      eng::Log::Error("ReceiveCbgame异常消息:over " + std::to_string(maxReceiveMessages) +
+                      " messages or " + std::to_string(maxReceiveBytes) +
+                      " bytes wait for dispatch");
+    } else if (result == SplitResult::BadLength) {
       eng::Log::Error("ReceiveCbgame异常消息:frame length out of range");
     }
   } catch (const std::exception& e) {
     eng::Log::Error(std::string("ReceiveCbgame异常消息:") + e.what());
   }
   transport_.Close();
+  FailAwait("sent a bad stream");
 }
 
 // Worker thread. The server ended the stream or a read failed: the connection
@@ -161,6 +248,7 @@ void NetClient::OnClosed(std::error_code ec) {
   if (!eng::IsEndOfStream(ec)) {
     eng::Log::Error("ReceiveCbgame异常消息:" + ec.message());
   }
+  FailAwait("closed the connection");
 }
 
 // Worker thread.

@@ -10,10 +10,17 @@
 // go to the dispatcher's queue (under its queue lock), outcomes to one
 // pending field, a failed send to a pending notice. Poll acts on them, so the
 // screens are touched on the main thread only.
+//
+// Bounds. A connect with no outcome within connectTimeout fails as its kind
+// fails. Over maxSendQueueBytes unsent the connection is closed as failed
+// (the next send opens the disconnect box). Over maxReceiveMessages or
+// maxReceiveBytes waiting for dispatch it is closed as a bad stream, logged
+// once; what was queued before is still handed out in order.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
 
@@ -58,6 +65,16 @@ class NetClient {
   // At quit: closes the connection and stops the worker thread.
   void Shutdown();
 
+  // Main thread. The start screen waits for the reply `name` on the current
+  // connection (the balance connect waits for "SCServerInfo" by itself). The
+  // connection ending meanwhile (closed by the server, a bad frame, a receive
+  // queue over its bound) or no such message within replyTimeout seconds of
+  // engine time closes it and reports NetConnectFailure from Poll. The reply
+  // arriving, Close and Connect end the wait.
+  void AwaitReply(const std::string& name);
+  // True while a reply is awaited.
+  bool AwaitingReply() const;
+
   // The receiver of connect outcomes and the disconnect box; null restores the
   // default, which does nothing. Main thread.
   void SetEvents(std::unique_ptr<NetEvents> events);
@@ -73,6 +90,12 @@ class NetClient {
   MsgDispatcher dispatcher;
   // Seconds of engine time between heartbeat checks.
   double heartbeatInterval = 30.0;
+  // Bounds, read at each Connect.
+  double connectTimeout = 10.0;  // seconds of wall time
+  double replyTimeout = 15.0;    // seconds of engine time
+  size_t maxSendQueueBytes = size_t{4} << 20;
+  size_t maxReceiveMessages = MsgDispatcher::kDefaultMaxQueued;
+  size_t maxReceiveBytes = MsgDispatcher::kDefaultMaxQueuedBytes;
 
  private:
   void OnConnect(ServerKind kind, std::error_code ec);
@@ -80,6 +103,14 @@ class NetClient {
   void OnClosed(std::error_code ec);
   void OnSendFailed(std::error_code ec);
   void RecordConnectFailure(ServerKind kind);
+  // Worker thread: whether `message` is the awaited reply; the connection the
+  // wait needs ended.
+  bool IsAwaited(NetMsg& message) const;
+  void FailAwait(const char* why);
+  // Ends the wait without an outcome.
+  void ClearAwait();
+  // Main thread, from Poll: true when the wait has just failed.
+  bool AwaitFailed();
 
   std::atomic<ServerKind> serverKind_{ServerKind::None};
   std::atomic<NetState> connectResult_{NetState::None};
@@ -89,6 +120,17 @@ class NetClient {
   // Received bytes not yet split into frames. Worker thread, and the main
   // thread between closing one connection and starting the next.
   FrameSplitter recvQueue_{BufferSize};
+  // The awaited reply. `deadline` < 0 until Poll first sees the wait.
+  struct Await {
+    bool active = false;
+    bool failed = false;
+    std::string name;
+    double deadline = -1.0;
+  };
+  // Never held while calling into the transport (its handlers take this lock).
+  mutable std::mutex awaitLock_;
+  Await await_;                        // guarded by awaitLock_
+  std::atomic<bool> awaiting_{false};  // await_.active, read without the lock
   std::unique_ptr<NetEvents> events_;
   // Last member: destroyed (and its worker joined) before what it calls into.
   eng::TcpTransport transport_;

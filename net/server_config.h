@@ -31,7 +31,9 @@ struct BalanceAddress {
 };
 
 // Parses "HOST:PORT": the port is the decimal after the last ':' (1 to 65535),
-// the host everything before it and not empty. Anything else gives nothing.
+// the host everything before it and not empty. "[ADDR]:PORT" with an IPv6
+// literal gives the host "ADDR&&ipv6". A host with ':' that is neither in
+// brackets nor tagged "&&ipv6" is refused, as is anything else malformed.
 std::optional<BalanceAddress> ParseBalanceAddress(std::string_view text);
 
 // Looks for "--balance HOST:PORT" among the program's arguments (without the

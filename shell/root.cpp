@@ -1,6 +1,8 @@
 #include "shell/root.h"
 
+#include <chrono>
 #include <memory>
+#include <string>
 
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -103,9 +105,16 @@ void Root::StartLoadAddressList() {
 
 eng::Routine Root::LoadAddressList() {
   co_await eng::NextFrame{};
-  std::unique_ptr<eng::HttpRequest> request = eng::Http::Get(addressListUrl);
+  // The list is a few lines: a larger or endless body is a broken server.
+  std::unique_ptr<eng::HttpRequest> request =
+      eng::Http::Get(addressListUrl, {kAddressListMaxBytes, std::chrono::seconds(30)});
   co_await *request;
-  if (request->HasNetworkError() || request->IsHttpError()) co_return;
+  if (request->HasNetworkError() || request->IsHttpError()) {
+    eng::Log::Error("address list download failed: " +
+                    (request->HasNetworkError() ? request->Error()
+                                                : "HTTP " + std::to_string(request->Status())));
+    co_return;
+  }
   for (ServerAddress& address : ParseAddressList(request->Text())) {
     addresseList.push_back(std::move(address));
   }

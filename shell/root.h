@@ -5,6 +5,7 @@
 // pumps the server connection, then answers the Escape key with the quit box.
 // At quit it shuts the connection down and destroys the banner ad. It also
 // carries values and scene references that many screens read.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ class Root : public eng::Behaviour {
 
   // Where the address list is downloaded from (an address-list location).
   std::string addressListUrl;
+  // The most bytes the address list download takes.
+  static constexpr size_t kAddressListMaxBytes = 64 * 1024;
 
   static constexpr const char* kTypeName = "Root";
   const char* TypeName() const override { return kTypeName; }

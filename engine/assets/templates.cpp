@@ -1,8 +1,13 @@
 #include "engine/assets/templates.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <map>
-#include <sstream>
+#include <stdexcept>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -29,6 +34,32 @@ bool SafeName(std::string_view name) {
   return !name.empty() && name.find("..") == std::string_view::npos && name.front() != '/';
 }
 
+// Reads a regular file whole. Anything else in its place (a FIFO, a device,
+// a folder) fails at once: opening never waits for a writer.
+bool ReadRegularFile(const std::string& path, std::string& text) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  char buffer[16384];
+  while (ok) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ok;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 const Json* Load(std::string_view name) {
   Store& store = TheStore();
   if (auto it = store.cache.find(name); it != store.cache.end()) return &it->second;
@@ -36,14 +67,12 @@ const Json* Load(std::string_view name) {
     Log::Error("template not found: " + std::string(name));
     return nullptr;
   }
-  std::ifstream in(FileOf(name));
-  if (!in) {
+  std::string text;
+  if (!ReadRegularFile(FileOf(name), text)) {
     Log::Error("template not found: " + std::string(name) + " (" + FileOf(name) + ")");
     return nullptr;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  Json parsed = Json::parse(text.str(), nullptr, false);
+  Json parsed = Json::parse(text, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) {
     Log::Error("template " + std::string(name) + " is not a valid JSON object");
     return nullptr;
@@ -71,7 +100,13 @@ void ReadField(const Json& d, const char* key, const std::string& where, Read re
   }
 }
 
-std::unique_ptr<SceneObject> BuildObject(const Json& d, std::string_view source) {
+// `depth` counts the objects above `d`; a tree deeper than the limit is
+// refused before the recursion can exhaust the stack.
+std::unique_ptr<SceneObject> BuildObject(const Json& d, std::string_view source, int depth) {
+  if (depth >= Templates::kMaxDepth) {
+    throw std::runtime_error("objects nest deeper than " + std::to_string(Templates::kMaxDepth) +
+                             " levels");
+  }
   if (!d.is_object()) throw std::runtime_error("an object entry is not a JSON object");
   auto object = std::make_unique<SceneObject>(std::string());
   ReadField(d, "name", Where(source), TemplateValue::ReadString,
@@ -113,7 +148,7 @@ std::unique_ptr<SceneObject> BuildObject(const Json& d, std::string_view source)
   if (auto it = d.find("children"); it != d.end()) {
     for (const Json& child : *it) {
       // Detached trees are assembled directly; the scene adopts the whole tree.
-      object->AddDetachedChild(BuildObject(child, source));
+      object->AddDetachedChild(BuildObject(child, source, depth + 1));
     }
   }
   ReadField(d, "active", where, TemplateValue::ReadBool,
@@ -144,7 +179,7 @@ const std::string& Templates::Folder() {
 
 bool Templates::Exists(std::string_view name) {
   if (TheStore().cache.count(std::string(name))) return true;
-  return SafeName(name) && std::ifstream(FileOf(name)).good();
+  return SafeName(name) && IsRegularFile(FileOf(name));
 }
 
 void Templates::ClearCache() {
@@ -153,7 +188,7 @@ void Templates::ClearCache() {
 
 std::unique_ptr<SceneObject> Templates::Build(const Json& description, std::string_view source) {
   try {
-    return BuildObject(description, source);
+    return BuildObject(description, source, 0);
   } catch (const std::exception& e) {
     Log::Error(Where(source) + " failed to load: " + e.what());
     return nullptr;

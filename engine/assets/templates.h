@@ -13,7 +13,9 @@
 // its properties. A missing template, a parse error or an unknown component
 // type is logged with the names involved and yields null. A bad value (of a
 // property or of the object's own fields) is logged with the template, the
-// object and the field (TemplateValue::LogBad) and the default is kept.
+// object and the field (TemplateValue::LogBad) and the default is kept. A
+// tree nested deeper than kMaxDepth objects is refused with an error. Only
+// regular files are read as templates.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +30,9 @@ namespace eng {
 
 class Templates {
  public:
+  // The most levels of objects one template may nest.
+  static constexpr int kMaxDepth = 256;
+
   static void SetFolder(std::string folder);
   static const std::string& Folder();
   static bool Exists(std::string_view name);

@@ -80,7 +80,8 @@ bool AtomicFile::Write(const std::filesystem::path& target, std::string_view byt
 
 FileReadResult AtomicFile::Read(const std::filesystem::path& target) {
   FileReadResult result;
-  int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // O_NONBLOCK: opening a FIFO must not wait for a writer.
+  int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) {
       result.status = FileReadStatus::Missing;
@@ -97,6 +98,8 @@ FileReadResult AtomicFile::Read(const std::filesystem::path& target) {
     ::close(fd);
     return result;
   }
+  result.owner = info.st_uid;
+  result.mode = info.st_mode & 07777;
   char buffer[16384];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);

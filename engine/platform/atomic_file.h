@@ -18,6 +18,8 @@ struct FileReadResult {
   FileReadStatus status = FileReadStatus::Missing;
   std::string bytes;  // the contents when status is Ok
   std::string error;  // why it failed when status is Failed
+  uid_t owner = 0;    // of the file read, when status is Ok
+  mode_t mode = 0;    // its permission bits (07777), when status is Ok
 };
 
 class AtomicFile {
@@ -26,7 +28,9 @@ class AtomicFile {
   // Returns false and fills `error` on failure; the old contents stay then.
   static bool Write(const std::filesystem::path& target, std::string_view bytes, mode_t mode,
                     std::string* error);
-  // Reads `target` whole. Does not follow a symbolic link at the last step.
+  // Reads `target` whole. Does not follow a symbolic link at the last step,
+  // reads regular files only and never blocks on opening (a FIFO or device in
+  // its place fails at once).
   static FileReadResult Read(const std::filesystem::path& target);
 
   // The temporary file used for `target` (same folder).

@@ -1,6 +1,7 @@
 #include "engine/platform/credentials.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/log_once.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/store_file.h"
 
@@ -23,36 +25,79 @@ constexpr mode_t kFileMode = 0600;
 
 using Store = StoreFile<std::string>;
 
+// Why `folder` is not a private folder of this user (empty when it is, or
+// when it does not exist and `mustExist` is false).
+std::string CheckFolder(const std::string& folder, bool mustExist) {
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0) {
+    if (errno == ENOENT && !mustExist) return {};
+    return folder + ": " + std::strerror(errno);
+  }
+  if (S_ISLNK(info.st_mode)) return folder + " is a symbolic link";
+  if (!S_ISDIR(info.st_mode)) return folder + " is not a folder";
+  if (info.st_uid != ::geteuid()) return folder + " is not this user's own";
+  if ((info.st_mode & 07777) != kFolderMode) return folder + " is not mode 0700";
+  return {};
+}
+
+std::string CheckFile(const std::string& file, uid_t owner, mode_t mode) {
+  if (owner != ::geteuid()) return file + " is not this user's own";
+  if ((mode & 07777) != kFileMode) return file + " is not mode 0600";
+  return {};
+}
+
+// The rule on read: the folder, then the file that was opened.
+std::string CheckRead(const FileReadResult& read) {
+  const std::string folder = CredentialStore::FolderPath();
+  if (std::string refusal = CheckFolder(folder, /*mustExist=*/true); !refusal.empty()) {
+    return refusal;
+  }
+  return CheckFile(CredentialStore::FilePath(), read.owner, read.mode);
+}
+
 Store& TheStore() {
-  static Store store("credential store", "secrets", [](const Json& entry) {
-    return entry.is_string() ? std::optional(entry.get<std::string>()) : std::nullopt;
-  });
+  static Store store(
+      "credential store", "secrets",
+      [](const Json& entry) {
+        return entry.is_string() ? std::optional(entry.get<std::string>()) : std::nullopt;
+      },
+      CheckRead);
   return store;
 }
 
-// Makes sure the folder exists, is a real folder (not a link) and is closed
-// to everyone else. Returns false, with a reason, when it cannot be made so.
-bool PrepareFolder(const std::string& folder, std::string* error) {
+// The same rule on write. A missing folder is made (mode 0700, whatever the
+// umask); an existing one must already be private. An existing file must be
+// a regular private file of this user; the new one is written 0600.
+bool PrepareSave(std::string* error) {
+  const std::string folder = CredentialStore::FolderPath();
   struct stat info {};
   if (::lstat(folder.c_str(), &info) != 0) {
-    if (errno != ENOENT || ::mkdir(folder.c_str(), kFolderMode) != 0) {
+    if (errno != ENOENT || ::mkdir(folder.c_str(), kFolderMode) != 0 ||
+        ::chmod(folder.c_str(), kFolderMode) != 0) {
       *error = folder + ": " + std::strerror(errno);
       return false;
     }
-    if (::lstat(folder.c_str(), &info) != 0) {
-      *error = folder + ": " + std::strerror(errno);
-      return false;
-    }
   }
-  if (!S_ISDIR(info.st_mode)) {
-    *error = folder + " is not a folder";
+  if (std::string refusal = CheckFolder(folder, /*mustExist=*/true); !refusal.empty()) {
+    *error = refusal;
     return false;
   }
-  if ((info.st_mode & 07777) != kFolderMode && ::chmod(folder.c_str(), kFolderMode) != 0) {
-    *error = folder + ": " + std::strerror(errno);
+  const std::string file = CredentialStore::FilePath();
+  if (::lstat(file.c_str(), &info) != 0) {
+    if (errno == ENOENT) return true;
+    *error = file + ": " + std::strerror(errno);
     return false;
   }
-  return true;
+  if (S_ISLNK(info.st_mode)) {
+    *error = file + " is a symbolic link";
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    *error = file + " is not a regular file";
+    return false;
+  }
+  *error = CheckFile(file, info.st_uid, info.st_mode);
+  return error->empty();
 }
 
 // Caller holds the store's mutex. Never puts a value into a log line.
@@ -62,8 +107,8 @@ void EnsureLoaded(Store& store) {
 
 bool Save(Store& store) {
   std::string error;
-  if (!PrepareFolder(CredentialStore::FolderPath(), &error)) {
-    Log::Error("cannot save the credential store: " + error);
+  if (!PrepareSave(&error)) {
+    LogErrorOnce("cannot save the credential store: " + error);
     return false;
   }
   Json secrets = Json::object();
@@ -71,7 +116,7 @@ bool Save(Store& store) {
   Json root = {{"format", 1}, {"secrets", std::move(secrets)}};
   std::string bytes = root.dump(-1, ' ', false, Json::error_handler_t::replace);
   if (!AtomicFile::Write(store.path(), bytes, kFileMode, &error)) {
-    Log::Error("cannot save the credential store: " + error);
+    LogErrorOnce("cannot save the credential store: " + error);
     return false;
   }
   return true;

@@ -3,6 +3,11 @@
 // apart from the preference store, in a file only this user can read
 // (mode 0600) inside a folder only this user can enter (mode 0700) under the
 // data folder. Writes are atomic. Values never reach the log.
+//
+// A folder or file that is a symbolic link, is not this user's own, or has
+// another mode is refused alike on read (the store reads as empty, logged
+// once) and on write (nothing is saved, logged once): its contents are left
+// as they are. Only a folder the store makes itself is given its mode.
 #include <optional>
 #include <string>
 

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace eng {
@@ -34,6 +36,8 @@ HttpSettings CurrentSettings() {
 struct HttpTransfer {
   std::string url;
   HttpSettings settings;
+  HttpLimits limits;
+  bool overCap = false;  // worker thread only
   std::atomic<bool> cancelled{false};
   std::atomic<bool> done{false};
   std::atomic<float> progress{0.0f};
@@ -123,6 +127,10 @@ class HttpWorker {
     auto* transfer = static_cast<HttpTransfer*>(user);
     if (transfer->cancelled.load()) return 0;  // aborts the transfer
     const size_t bytes = size * count;
+    if (bytes > transfer->limits.maxBodyBytes - transfer->body.size()) {
+      transfer->overCap = true;
+      return 0;  // aborts the transfer
+    }
     transfer->body.insert(transfer->body.end(), data, data + bytes);
     return bytes;
   }
@@ -165,6 +173,11 @@ class HttpWorker {
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, s.connectMs) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, s.idleSeconds) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                         static_cast<long>(std::max<int64_t>(1, transfer->limits.total.count()))) ==
+            CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(transfer->limits.maxBodyBytes)) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "aerolark") == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpWorker::OnBody) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, raw) == CURLE_OK &&
@@ -192,6 +205,10 @@ class HttpWorker {
     transfer.status = static_cast<int>(status);
     if (result == CURLE_OK) {
       Publish(transfer, false, {});
+    } else if (transfer.overCap || result == CURLE_FILESIZE_EXCEEDED) {
+      transfer.body.clear();
+      Publish(transfer, true,
+              "body over " + std::to_string(transfer.limits.maxBodyBytes) + " bytes");
     } else {
       std::string text = transfer.errorBuffer[0] ? std::string(transfer.errorBuffer)
                                                  : std::string(curl_easy_strerror(result));
@@ -263,9 +280,10 @@ const std::string& HttpRequest::Url() const {
   return transfer_->url;
 }
 
-std::unique_ptr<HttpRequest> Http::Get(const std::string& url) {
+std::unique_ptr<HttpRequest> Http::Get(const std::string& url, const HttpLimits& limits) {
   auto transfer = std::make_shared<HttpTransfer>();
   transfer->url = url;
+  transfer->limits = limits;
   transfer->settings = CurrentSettings();
   std::shared_ptr<HttpWorker> worker = HttpWorker::Instance();
   worker->Start(transfer);

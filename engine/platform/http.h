@@ -1,10 +1,12 @@
 #pragma once
 // HTTP(S) GET on a background worker. Certificate and host checks are always
 // on; redirects are followed to https locations only; a connection that cannot
-// be made in time or a transfer that stalls ends as a network error. Results
+// be made in time, a transfer that stalls or outlasts its overall time-out,
+// and a body over its cap end as network errors. Results
 // are handed over thread-safely and read on the main thread; releasing a
 // request cancels its transfer without waiting for it.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +18,13 @@ namespace eng {
 
 struct HttpTransfer;
 class HttpWorker;
+
+// Bounds of one request: the most body bytes it takes (more ends it as a
+// network error) and the longest it may take from start to end.
+struct HttpLimits {
+  std::size_t maxBodyBytes = std::size_t{64} << 20;
+  std::chrono::milliseconds total{std::chrono::minutes(5)};
+};
 
 class HttpRequest : public AsyncOperation {
  public:
@@ -59,8 +68,8 @@ class HttpRequest : public AsyncOperation {
 
 class Http {
  public:
-  // Starts a GET of `url` (http or https) at once.
-  static std::unique_ptr<HttpRequest> Get(const std::string& url);
+  // Starts a GET of `url` (http or https) at once, within `limits`.
+  static std::unique_ptr<HttpRequest> Get(const std::string& url, const HttpLimits& limits = {});
 
   // Certificates to trust instead of the system's (tests); empty: the system's.
   static void SetCaFile(const std::string& path);

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "engine/core/log.h"
+#include "engine/platform/log_once.h"
 
 namespace eng {
 namespace {
@@ -50,7 +50,8 @@ std::string Paths::DataFolder() {
   if (folder.empty()) folder = Normalise(DefaultDataFolder());
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (ec) Log::Error("cannot create the data folder " + folder + ": " + ec.message());
+  // Asked for on every store access: a folder that cannot be made is told once.
+  if (ec) LogErrorOnce("cannot create the data folder " + folder + ": " + ec.message());
   return folder;
 }
 

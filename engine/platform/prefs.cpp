@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/log_once.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/store_file.h"
 
@@ -90,7 +91,7 @@ void EnsureLoaded(Store& store) {
 void Save(Store& store) {
   std::string error;
   if (!AtomicFile::Write(store.path(), Serialise(store.entries()), 0644, &error)) {
-    Log::Error("cannot save the preference store: " + error);
+    LogErrorOnce("cannot save the preference store: " + error);
   }
 }
 

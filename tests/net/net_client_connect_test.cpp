@@ -2,6 +2,7 @@
 // thread, failed and impossible connects, and the address family tag.
 #include <gtest/gtest.h>
 
+#include "net/server_config.h"
 #include "tests/net/net_client_fixture.h"
 
 namespace aero::test {
@@ -164,6 +165,15 @@ TEST_F(NetClientTest, AnIpv6TagSelectsTheFamily) {
     ASSERT_TRUE(PollUntil([&] { return !events->calls.empty(); }));
     EXPECT_EQ(events->calls.front(), c.connects ? "NetConnectSucceed" : "ChangeLineFail");
   }
+}
+
+TEST_F(NetClientTest, ABracketedIpv6BalanceAddressConnectsOverIpv6) {
+  TestServer v6(TestServer::Family::V6);
+  if (!v6.Listening()) GTEST_SKIP() << "no ::1 here";
+  const auto address = ParseBalanceAddress("[::1]:" + std::to_string(v6.Port()));
+  ASSERT_TRUE(address);
+  client.Connect(address->host, address->port, ServerKind::BalancServer);
+  EXPECT_TRUE(v6.ExpectMessage("CSServerInfo"));
 }
 
 TEST_F(NetClientTest, ANewerOutcomeReplacesOneNotYetTaken) {

@@ -20,6 +20,14 @@ TEST(ServerConfigTest, ParsesHostAndPort) {
       {"balance.example.org:1", true, "balance.example.org", 1},
       {"::1&&ipv6:9000", true, "::1&&ipv6", 9000},  // the port follows the last ':'
       {"host:65535", true, "host", 65535},
+      {"[::1]:9000", true, "::1&&ipv6", 9000},
+      {"[2001:db8::7]:8888", true, "2001:db8::7&&ipv6", 8888},
+      {"[::1]", false, "", 0},
+      {"[]:9000", false, "", 0},
+      {"[not-v6]:9000", false, "", 0},
+      {"[127.0.0.1]:9000", false, "", 0},
+      {"[::1:9000", false, "", 0},
+      {"::1:9000", false, "", 0},  // a bare IPv6 address is ambiguous
       {"host:65536", false, "", 0},
       {"host:0", false, "", 0},
       {"host:-1", false, "", 0},

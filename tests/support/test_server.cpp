@@ -89,6 +89,12 @@ void TestServer::StopListening() {
   Wake();
 }
 
+void TestServer::StopReading() {
+  std::lock_guard lock(mutex_);
+  reading_ = false;
+  Wake();
+}
+
 void TestServer::Wake() {
   const char byte = 1;
   if (wakeFds_[1] >= 0) (void)!::write(wakeFds_[1], &byte, 1);
@@ -258,7 +264,8 @@ void TestServer::Run() {
       }
       for (size_t i = 0; i < connections_.size(); ++i) {
         if (connections_[i]->closed) continue;
-        fds.push_back({connections_[i]->fd, POLLIN, 0});
+        // Not reading, it still notices the client ending the connection.
+        fds.push_back({connections_[i]->fd, static_cast<short>(reading_ ? POLLIN : POLLRDHUP), 0});
         owners.push_back(static_cast<int>(i));
       }
     }
@@ -278,8 +285,11 @@ void TestServer::Run() {
         c->fd = fd;
         connections_.push_back(std::move(c));
         changed_.notify_all();
-      } else {
+      } else if (fds[k].revents & POLLIN) {
         ReadFrom(owners[k]);
+      } else {
+        std::lock_guard lock(mutex_);
+        CloseLocked(*connections_[owners[k]], false);
       }
     }
   }
@@ -324,6 +334,36 @@ void TestServer::ReadFrom(int index) {
     if (!ignored_.contains(name)) queue_.push_back(std::move(msg));
     changed_.notify_all();
   }
+}
+
+UnacceptingListener::UnacceptingListener() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return;
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd, 0) != 0) {
+    ::close(fd);
+    return;
+  }
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  port_ = ntohs(addr.sin_port);
+  listenFd_ = fd;
+  // A backlog of 0 still queues one connection; a few non-blocking connects
+  // fill the queue whatever the kernel rounds it to.
+  for (int i = 0; i < 4; ++i) {
+    const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (filler < 0) break;
+    (void)::connect(filler, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    fillers_.push_back(filler);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+UnacceptingListener::~UnacceptingListener() {
+  for (int fd : fillers_) ::close(fd);
+  if (listenFd_ >= 0) ::close(listenFd_);
 }
 
 std::vector<uint8_t> LengthBytes(int32_t length) {

@@ -67,6 +67,9 @@ class TestServer {
   std::string ClientHost() const;
   // Stops accepting: later connects are refused. Open connections stay.
   void StopListening();
+  // Stops reading from every connection, open and later (a server that never
+  // reads: the client's sends pile up once the socket buffers are full).
+  void StopReading();
 
   // Connections accepted so far.
   int ConnectionCount() const;
@@ -135,6 +138,7 @@ class TestServer {
   int port_ = 0;
   int wakeFds_[2] = {-1, -1};
   bool stopping_ = false;  // guarded by mutex_
+  bool reading_ = true;    // guarded by mutex_
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
@@ -146,6 +150,25 @@ class TestServer {
   int protocolErrors_ = 0;
 
   std::thread thread_;
+};
+
+// A listening socket on 127.0.0.1 that never accepts; its own connects fill
+// its listen queue, so the kernel leaves later connects unanswered (the
+// client's connect neither succeeds nor fails).
+class UnacceptingListener {
+ public:
+  UnacceptingListener();
+  ~UnacceptingListener();
+  UnacceptingListener(const UnacceptingListener&) = delete;
+  UnacceptingListener& operator=(const UnacceptingListener&) = delete;
+
+  bool Listening() const { return listenFd_ >= 0; }
+  int Port() const { return port_; }
+
+ private:
+  int listenFd_ = -1;
+  int port_ = 0;
+  std::vector<int> fillers_;
 };
 
 // Raw frame pieces for tests that send malformed or split frames.

@@ -146,7 +146,13 @@ bool AccountStore::Save(std::string& error) const {
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
   std::filesystem::path temp = file_;
   temp += ".new";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A fresh file of our own: a stale one (or a link planted in its place) is
+  // removed, and O_EXCL with O_NOFOLLOW refuses whatever appears meanwhile.
+  if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
+    error = ErrnoText("cannot remove", temp);
+    return false;
+  }
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     error = ErrnoText("cannot write", temp);
     return false;

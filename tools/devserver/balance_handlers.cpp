@@ -6,7 +6,7 @@
 namespace aero::devserver {
 
 void CSServerInfo(DevServer& server, DevSession& session, NetMsg&) {
-  session.Send(proto::SCServerInfo{0, server.LogicHostForClients(), server.LogicPort()});
+  session.Send(proto::SCServerInfo{0, server.LogicHostForClients(session), server.LogicPort()});
   server.Warn(DevServer::Describe(session) + ": sent to logic port " +
               std::to_string(server.LogicPort()));
 }

@@ -1,5 +1,8 @@
 #include "tools/devserver/dev_options.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <charconv>
 #include <cstdlib>
 #include <optional>
@@ -26,6 +29,29 @@ bool IsPlainText(std::string_view text) {
   return true;
 }
 
+std::optional<int> ParseCount(std::string_view text, int low, int high) {
+  int value = -1;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+// A numeric IPv4 or IPv6 address; `wildcard` tells whether it is 0.0.0.0 or ::.
+bool IsNumericAddress(const std::string& text, bool& wildcard) {
+  in_addr v4{};
+  in6_addr v6{};
+  if (::inet_pton(AF_INET, text.c_str(), &v4) == 1) {
+    wildcard = v4.s_addr == INADDR_ANY;
+    return true;
+  }
+  if (::inet_pton(AF_INET6, text.c_str(), &v6) == 1) {
+    wildcard = IN6_IS_ADDR_UNSPECIFIED(&v6);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ParsedOptions ParseDevOptions(std::span<const std::string_view> args) {
@@ -37,13 +63,18 @@ ParsedOptions ParseDevOptions(std::span<const std::string_view> args) {
       out.help = true;
       continue;
     }
+    if (name == "--listen-any") {
+      out.options.listenAny = true;
+      continue;
+    }
     std::optional<std::string_view> value;
     if (const size_t eq = name.find('='); name.starts_with("--") && eq != std::string_view::npos) {
       value = name.substr(eq + 1);
       name = name.substr(0, eq);
     }
     const bool known = name == "--balance-port" || name == "--logic-port" || name == "--host" ||
-                       name == "--notice" || name == "--code" || name == "--accounts";
+                       name == "--notice" || name == "--code" || name == "--accounts" ||
+                       name == "--idle-timeout" || name == "--max-per-address";
     if (!known) {
       out.error = "unknown option " + std::string(name);
       return out;
@@ -65,11 +96,26 @@ ParsedOptions ParseDevOptions(std::span<const std::string_view> args) {
       }
       (name == "--balance-port" ? o.balancePort : o.logicPort) = *port;
     } else if (name == "--host") {
-      if (text.empty() || !IsPlainText(text)) {
-        out.error = "--host takes an address";
+      bool wildcard = false;
+      if (!IsPlainText(text) || !IsNumericAddress(text, wildcard)) {
+        out.error = "--host takes a numeric IPv4 or IPv6 address";
         return out;
       }
       o.host = text;
+    } else if (name == "--idle-timeout") {
+      const std::optional<int> seconds = ParseCount(text, 0, 86400);
+      if (!seconds) {
+        out.error = "--idle-timeout takes seconds from 0 (no limit) to 86400";
+        return out;
+      }
+      o.idleSeconds = *seconds;
+    } else if (name == "--max-per-address") {
+      const std::optional<int> count = ParseCount(text, 1, 4096);
+      if (!count) {
+        out.error = "--max-per-address takes a count from 1 to 4096";
+        return out;
+      }
+      o.maxPerAddress = *count;
     } else if (name == "--notice") {
       o.notice = text;
     } else if (name == "--code") {
@@ -88,6 +134,12 @@ ParsedOptions ParseDevOptions(std::span<const std::string_view> args) {
   }
   if (out.options.balancePort != 0 && out.options.balancePort == out.options.logicPort) {
     out.error = "--balance-port and --logic-port must differ";
+  }
+  bool wildcard = false;
+  if (out.error.empty() && IsNumericAddress(out.options.host, wildcard) && wildcard &&
+      !out.options.listenAny) {
+    out.error =
+        "--host " + out.options.host + " listens on every interface; give --listen-any to mean it";
   }
   return out;
 }
@@ -122,8 +174,13 @@ std::string DevUsage() {
          "Options:\n"
          "  --balance-port N  load-balance port (default 8888; 0 = any free port)\n"
          "  --logic-port N    logic-server port (default 8889; 0 = any free port)\n"
-         "  --host HOST       address both ports listen on and that \"SCServerInfo\"\n"
-         "                    names to clients (default 127.0.0.1)\n"
+         "  --host ADDRESS    numeric address both ports listen on and that\n"
+         "                    \"SCServerInfo\" names to clients (default 127.0.0.1)\n"
+         "  --listen-any      allows --host 0.0.0.0 or ::; clients are then told the\n"
+         "                    address their connection reached\n"
+         "  --idle-timeout S  closes a connection silent for S seconds (default 60;\n"
+         "                    0 = never)\n"
+         "  --max-per-address N  most connections at once from one address (default 16)\n"
          "  --notice TEXT     notice shown by the version check (default: none)\n"
          "  --code CODE       verification code of phone registration (default 1234)\n"
          "  --accounts FILE   accounts file (default\n"

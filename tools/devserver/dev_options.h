@@ -11,8 +11,15 @@ struct DevOptions {
   // Ports to listen on; 0 lets the system choose a free one.
   int balancePort = 8888;
   int logicPort = 8889;
-  // Address both ports listen on, and the logic host that "SCServerInfo" names.
+  // Numeric address both ports listen on, and the logic host that
+  // "SCServerInfo" names. The wildcard addresses (0.0.0.0, ::) need
+  // listenAny; clients are then told the address their connection reached.
   std::string host = "127.0.0.1";
+  bool listenAny = false;
+  // Seconds a connection may stay silent before it is closed; 0: no limit.
+  int idleSeconds = 60;
+  // Most connections open at once from one client address.
+  int maxPerAddress = 16;
   // Notice text of the version check; empty means no notice.
   std::string notice;
   // The verification code every phone registration must give.

@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
 
 namespace aero::devserver {
 namespace {
@@ -63,8 +65,10 @@ const char* PortName(DevPort port) {
 }  // namespace
 
 std::string Printable(std::string_view text) {
+  const size_t cut = text.size() > kMaxPrintable ? text.size() - kMaxPrintable : 0;
+  text = text.substr(0, kMaxPrintable);
   std::string out;
-  out.reserve(text.size());
+  out.reserve(text.size() + 32);
   for (char c : text) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7f || c == '\\') {
@@ -75,6 +79,7 @@ std::string Printable(std::string_view text) {
       out.push_back(c);
     }
   }
+  if (cut > 0) out += "...(" + std::to_string(cut) + " more bytes)";
   return out;
 }
 
@@ -109,10 +114,49 @@ std::string DevServer::PortLine() const {
          " logic=" + std::to_string(logicPort_);
 }
 
+namespace {
+
+// The client takes "<address>&&ipv6" for an IPv6 connect.
+std::string ForClients(const std::string& address) {
+  if (address.find(':') != std::string::npos) return address + "&&ipv6";
+  return address;
+}
+
+// The numeric address of one end of a connection (no port); empty on failure.
+std::string AddressOf(int fd, bool local) {
+  sockaddr_storage addr{};
+  socklen_t len = sizeof addr;
+  auto* any = reinterpret_cast<sockaddr*>(&addr);
+  if ((local ? ::getsockname(fd, any, &len) : ::getpeername(fd, any, &len)) != 0) return {};
+  char text[INET6_ADDRSTRLEN] = {};
+  const void* raw =
+      addr.ss_family == AF_INET6
+          ? static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(&addr)->sin6_addr)
+          : static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(&addr)->sin_addr);
+  if (!::inet_ntop(addr.ss_family, raw, text, sizeof text)) return {};
+  return text;
+}
+
+bool IsWildcard(const std::string& host) {
+  in_addr v4{};
+  in6_addr v6{};
+  if (::inet_pton(AF_INET, host.c_str(), &v4) == 1) return v4.s_addr == INADDR_ANY;
+  return ::inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_UNSPECIFIED(&v6);
+}
+
+}  // namespace
+
 std::string DevServer::LogicHostForClients() const {
-  // The client takes "<address>&&ipv6" for an IPv6 connect.
-  if (options_.host.find(':') != std::string::npos) return options_.host + "&&ipv6";
-  return options_.host;
+  return ForClients(options_.host);
+}
+
+std::string DevServer::LogicHostForClients(const DevSession& session) const {
+  // Told 0.0.0.0 or ::, a client would go nowhere: name what it reached.
+  if (IsWildcard(options_.host)) {
+    const std::string reached = AddressOf(session.fd, /*local=*/true);
+    if (!reached.empty()) return ForClients(reached);
+  }
+  return ForClients(options_.host);
 }
 
 void DevServer::Say(std::string_view line) const {
@@ -145,7 +189,8 @@ void DevServer::Run() {
       const short events = static_cast<short>(POLLIN | (s->outgoing.empty() ? 0 : POLLOUT));
       fds.push_back({s->fd, events, 0});
     }
-    if (::poll(fds.data(), fds.size(), -1) < 0) {
+    // With an idle limit the loop wakes at least once a second to apply it.
+    if (::poll(fds.data(), fds.size(), options_.idleSeconds > 0 ? 1000 : -1) < 0) {
       if (errno == EINTR) continue;
       Warn(std::string("devserver: poll failed: ") + std::strerror(errno));
       return;
@@ -165,6 +210,7 @@ void DevServer::Run() {
       if (revents & (POLLIN | POLLHUP | POLLERR)) ReadFrom(s);
       if (!s.closing && !s.outgoing.empty()) Flush(s);
     }
+    CloseIdleSessions();
     for (auto& s : sessions_) {
       if (s->closing) CloseSession(*s);
     }
@@ -184,6 +230,17 @@ void DevServer::Accept(int listenFd, DevPort port) {
   session->id = nextSessionId_++;
   session->fd = fd;
   session->port = port;
+  session->peer = AddressOf(fd, /*local=*/false);
+  session->lastHeard = std::chrono::steady_clock::now();
+  const auto open = std::count_if(sessions_.begin(), sessions_.end(), [&](const auto& s) {
+    return s->fd >= 0 && !s->closing && s->peer == session->peer;
+  });
+  if (open >= options_.maxPerAddress) {
+    Warn(Describe(*session) + ": " + std::to_string(open) + " connections from " + session->peer +
+         " already, refused");
+    ::close(fd);
+    return;
+  }
   Warn(Describe(*session) + ": connected");
   sessions_.push_back(std::move(session));
 }
@@ -197,6 +254,7 @@ void DevServer::ReadFrom(DevSession& s) {
     s.closing = true;
     return;
   }
+  s.lastHeard = std::chrono::steady_clock::now();
   std::vector<std::unique_ptr<NetMsg>> messages;
   const SplitResult result =
       s.splitter.Receive({buffer, static_cast<size_t>(n)},
@@ -249,6 +307,18 @@ void DevServer::Flush(DevSession& s) {
     break;
   }
   s.outgoing.erase(s.outgoing.begin(), s.outgoing.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
+void DevServer::CloseIdleSessions() {
+  if (options_.idleSeconds <= 0) return;
+  const auto limit = std::chrono::seconds(options_.idleSeconds);
+  const auto now = std::chrono::steady_clock::now();
+  for (auto& s : sessions_) {
+    if (s->closing || s->fd < 0 || now - s->lastHeard < limit) continue;
+    Warn(Describe(*s) + ": silent for " + std::to_string(options_.idleSeconds) +
+         " s, disconnected");
+    s->closing = true;
+  }
 }
 
 void DevServer::CloseSession(DevSession& s) {

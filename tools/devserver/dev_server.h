@@ -1,8 +1,9 @@
 #pragma once
 // The stand-in game server: a load-balance port that names its own logic port,
 // and the logic port with the account handlers. One thread runs everything in
-// a poll loop; a client that sends a bad frame, or stops reading its replies,
-// is disconnected and the others go on.
+// a poll loop; a client that sends a bad frame, stops reading its replies or
+// stays silent past the idle time-out is disconnected and the others go on;
+// one address may hold only so many connections at once.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -50,7 +51,9 @@ class DevServer {
   const DevOptions& Options() const { return options_; }
   AccountStore& Accounts() { return accounts_; }
   // The logic host as "SCServerInfo" names it ("<address>&&ipv6" for IPv6).
+  // Listening on a wildcard address, the address `session` reached.
   std::string LogicHostForClients() const;
+  std::string LogicHostForClients(const DevSession& session) const;
   void Say(std::string_view line) const;
   void Warn(std::string_view line) const;
   // "client <id> (<port>)", the prefix of every log line about a connection.
@@ -62,6 +65,7 @@ class DevServer {
   void Handle(DevSession& session, NetMsg& message);
   void Flush(DevSession& session);
   void CloseSession(DevSession& session);
+  void CloseIdleSessions();
 
   DevOptions options_;
   DevOutput output_;
@@ -80,7 +84,9 @@ class DevServer {
 };
 
 // Text from a client made safe for one log line: control characters and "\"
-// become \xNN escapes.
+// become \xNN escapes, and text past kMaxPrintable bytes is cut (the count of
+// bytes left out is said).
+inline constexpr size_t kMaxPrintable = 200;
 std::string Printable(std::string_view text);
 
 }  // namespace aero::devserver

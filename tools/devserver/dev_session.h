@@ -1,6 +1,7 @@
 #pragma once
 // One client connection of the stand-in server: its socket, its receive side,
 // the bytes waiting to be sent, and who is logged in on it.
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct DevSession {
   FrameSplitter splitter;
   std::vector<uint8_t> outgoing;
   bool closing = false;  // set to drop the connection after this round
+  // The client's address (no port), and when it last sent anything.
+  std::string peer;
+  std::chrono::steady_clock::time_point lastHeard;
 
   // The logged-in account (0 and empty before a successful login).
   int32_t userId = 0;

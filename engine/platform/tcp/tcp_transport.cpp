@@ -1,9 +1,11 @@
 #include "engine/platform/tcp/tcp_transport.h"
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <deque>
 #include <exception>
+#include <string>
 #include <utility>
 
 #include <asio.hpp>
@@ -34,16 +36,18 @@ bool IsEndOfStream(std::error_code ec) {
 // have run, so a closed session may outlive its place as the current one.
 struct TcpTransport::Session {
   Session(asio::io_context& io, std::uint64_t gen, TcpHandlers h)
-      : generation(gen), handlers(std::move(h)), resolver(io), socket(io) {}
+      : generation(gen), handlers(std::move(h)), resolver(io), socket(io), connectTimer(io) {}
 
   const std::uint64_t generation;
   const TcpHandlers handlers;
   tcp::resolver resolver;
   tcp::socket socket;
+  asio::steady_timer connectTimer;
   std::array<std::uint8_t, kReadSize> readBuffer{};
   std::deque<std::vector<std::uint8_t>> writes;
   bool writing = false;
-  bool open = true;  // false once ended by either side
+  bool open = true;        // false once ended by either side
+  bool connected = false;  // true once the connect succeeded
 };
 
 struct TcpTransport::Worker {
@@ -79,7 +83,9 @@ std::error_code TcpTransport::Connect(const std::string& host, int port, TcpFami
   if (port < 0 || port > 65535) return std::make_error_code(std::errc::invalid_argument);
   ++generation_;
   connected_ = false;
+  queuedSendBytes_ = 0;
   auto session = std::make_shared<Session>(worker_->io, generation_, std::move(handlers));
+  session->connectTimer.expires_after(limits_.connectTimeout);
   asio::post(worker_->io,
              [this, session, host, port, family] { StartSession(session, host, port, family); });
   return {};
@@ -88,6 +94,17 @@ std::error_code TcpTransport::Connect(const std::string& host, int port, TcpFami
 bool TcpTransport::Send(std::vector<std::uint8_t> bytes) {
   std::lock_guard lock(mutex_);
   if (!connected_ || shutDown_) return false;
+  if (bytes.size() >
+      limits_.maxQueuedSendBytes - std::min(queuedSendBytes_, limits_.maxQueuedSendBytes)) {
+    Log::Error("tcp: " + std::to_string(queuedSendBytes_) +
+               " bytes wait unsent, over the send bound; the connection is closed");
+    ++generation_;
+    connected_ = false;
+    queuedSendBytes_ = 0;
+    asio::post(worker_->io, [this] { CloseCurrent(); });
+    return false;
+  }
+  queuedSendBytes_ += bytes.size();
   std::uint64_t generation = generation_;
   asio::post(worker_->io, [this, generation, data = std::move(bytes)]() mutable {
     Queue(generation, std::move(data));
@@ -95,11 +112,27 @@ bool TcpTransport::Send(std::vector<std::uint8_t> bytes) {
   return true;
 }
 
+void TcpTransport::SetLimits(const TcpLimits& limits) {
+  std::lock_guard lock(mutex_);
+  limits_ = limits;
+}
+
+TcpLimits TcpTransport::limits() const {
+  std::lock_guard lock(mutex_);
+  return limits_;
+}
+
+std::size_t TcpTransport::QueuedSendBytes() const {
+  std::lock_guard lock(mutex_);
+  return queuedSendBytes_;
+}
+
 void TcpTransport::Close() {
   std::lock_guard lock(mutex_);
   if (shutDown_) return;
   ++generation_;
   connected_ = false;
+  queuedSendBytes_ = 0;
   asio::post(worker_->io, [this] { CloseCurrent(); });
 }
 
@@ -139,6 +172,12 @@ void TcpTransport::StartSession(const std::shared_ptr<Session>& session, const s
       return;
     }
   }
+  // A connect that neither succeeds nor fails in time (a dropped SYN, a full
+  // listen queue, a resolver that hangs) fails as timed out.
+  session->connectTimer.async_wait([this, session](std::error_code ec) {
+    if (ec || !session->open || session->connected) return;
+    FailConnect(*session, std::make_error_code(std::errc::timed_out));
+  });
   if (host.empty()) {  // the resolver would take it for the local host
     asio::post(worker_->io, [this, session] {
       if (session->open) FailConnect(*session, asio::error::host_not_found);
@@ -161,6 +200,8 @@ void TcpTransport::StartSession(const std::shared_ptr<Session>& session, const s
                                 FailConnect(*session, ec);
                                 return;
                               }
+                              session->connected = true;
+                              session->connectTimer.cancel();
                               StartRead(session);
                               Deliver(*session, [&] {
                                 connected_ = true;
@@ -231,9 +272,16 @@ void TcpTransport::WriteNext(const std::shared_ptr<Session>& session) {
                         });
                         return;
                       }
+                      Written(*session, session->writes.front().size());
                       session->writes.pop_front();
                       if (!session->writes.empty()) WriteNext(session);
                     });
+}
+
+void TcpTransport::Written(const Session& session, std::size_t n) {
+  std::lock_guard lock(mutex_);
+  if (session.generation != generation_) return;
+  queuedSendBytes_ -= std::min(n, queuedSendBytes_);
 }
 
 void TcpTransport::EndSession(Session& session) {
@@ -242,6 +290,7 @@ void TcpTransport::EndSession(Session& session) {
   session.open = false;
   std::error_code ignored;
   session.resolver.cancel();
+  session.connectTimer.cancel();
   if (session.socket.is_open()) {
     session.socket.shutdown(tcp::socket::shutdown_both, ignored);
     session.socket.close(ignored);

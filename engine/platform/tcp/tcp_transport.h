@@ -12,6 +12,13 @@
 // any more: completions of a closed connection are dropped. Sends are queued per
 // connection and written one after another, so two frames never interleave.
 // Writing to a peer that has gone never raises SIGPIPE.
+//
+// Limits. A connect (resolve included) with no outcome within the connect
+// time-out fails with std::errc::timed_out. Bytes handed to Send and not yet
+// written are counted; a Send that would take them past the send bound ends
+// the connection as failed (so a peer that never reads cannot grow the
+// client without end).
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -47,6 +54,13 @@ struct TcpHandlers {
 // order, as opposed to a failed read.
 bool IsEndOfStream(std::error_code ec);
 
+// Bounds of every connection, read when a connect starts (the send bound at
+// every Send).
+struct TcpLimits {
+  std::chrono::milliseconds connectTimeout{10000};
+  std::size_t maxQueuedSendBytes = std::size_t{4} << 20;
+};
+
 class TcpTransport {
  public:
   // Size of one socket read, in bytes.
@@ -65,8 +79,16 @@ class TcpTransport {
                           TcpHandlers handlers);
 
   // Queues `bytes` for the current connection. Returns false (and sends
-  // nothing) when no connection is established.
+  // nothing) when no connection is established, and when the bytes would take
+  // the unwritten ones past the send bound: the connection is then ended
+  // (logged), and no handler is called for it.
   bool Send(std::vector<std::uint8_t> bytes);
+
+  // Replaces the limits; a connect already started keeps its time-out.
+  void SetLimits(const TcpLimits& limits);
+  TcpLimits limits() const;
+  // Bytes handed to Send on the current connection and not yet written.
+  std::size_t QueuedSendBytes() const;
 
   // Ends the current connection, if any; its handlers are not called again.
   void Close();
@@ -91,15 +113,19 @@ class TcpTransport {
   void StartRead(const std::shared_ptr<Session>& session);
   void WriteNext(const std::shared_ptr<Session>& session);
   void Queue(std::uint64_t generation, std::vector<std::uint8_t> bytes);
+  void Written(const Session& session, std::size_t n);
   void EndSession(Session& session);
   void CloseCurrent();
 
-  // Guards `generation_`, `connected_`, `shutDown_` and every handler call, so
-  // that a Close that has returned is never followed by an old handler.
+  // Guards `generation_`, `connected_`, `shutDown_`, the limits, the send
+  // count and every handler call, so that a Close that has returned is never
+  // followed by an old handler.
   mutable std::recursive_mutex mutex_;
   std::uint64_t generation_ = 0;
   bool connected_ = false;
   bool shutDown_ = false;
+  TcpLimits limits_;
+  std::size_t queuedSendBytes_ = 0;  // of the current generation
 
   std::unique_ptr<Worker> worker_;
   std::thread thread_;

@@ -1,8 +1,16 @@
 // Templates: loading object trees from JSON and the errors that must not crash.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
 
 #include "engine/assets/templates.h"
 #include "engine/core/behaviour.h"
@@ -118,6 +126,54 @@ TEST_F(TemplatesTest, UnknownPropertyOrBadValueIsLoggedButTheTemplateLoads) {
   EXPECT_TRUE(Log::Contains(LogLevel::Error,
                             "template Extra (object \"E\"): Marker has no property colour"));
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "template Extra (object \"E\"): Marker.count: "));
+}
+
+// A tree nested `levels` objects deep, as template text.
+std::string Nested(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
+  text += R"({"name": "leaf"})";
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text;
+}
+
+TEST_F(TemplatesTest, NestingPastTheDepthLimitIsRefusedWithAClearError) {
+  struct Case {
+    int levels;  // objects above the leaf
+    bool loads;
+  } cases[] = {{Templates::kMaxDepth - 1, true}, {Templates::kMaxDepth, false}, {9000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.levels);
+    Log::Clear();
+    Write("Deep", Nested(c.levels));
+    SceneObject* copy = Templates::Instantiate("Deep");
+    EXPECT_EQ(copy != nullptr, c.loads);
+    EXPECT_EQ(Log::Contains("objects nest deeper than 256 levels"), !c.loads);
+    if (copy) scene.Destroy(copy);
+  }
+}
+
+TEST_F(TemplatesTest, ATemplateThatIsNotARegularFileFailsWithoutBlocking) {
+  const std::filesystem::path fifo = dir_ / "Pipe.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  Templates::ClearCache();
+  // Were the open to wait for a writer, this writer would end the wait.
+  std::atomic<bool> done{false};
+  std::atomic<bool> blocked{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 300 && !done; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (done) return;
+    blocked = true;
+    const int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  });
+  EXPECT_FALSE(Templates::Exists("Pipe"));
+  EXPECT_EQ(Templates::Instantiate("Pipe"), nullptr);
+  done = true;
+  watchdog.join();
+  EXPECT_FALSE(blocked);
+  EXPECT_TRUE(Log::Contains("template not found: Pipe"));
 }
 
 }  // namespace

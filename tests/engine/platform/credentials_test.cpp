@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/log.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/prefs.h"
+#include "fifo_watchdog.h"
 #include "temp_folder.h"
 
 namespace eng {
@@ -74,12 +76,85 @@ TEST_F(CredentialStoreTest, SecretIsPrivateAndApartFromThePreferences) {
   EXPECT_EQ(ModeOf(CredentialStore::FilePath()), 0600u);
 }
 
-TEST_F(CredentialStoreTest, LooseFolderIsClosedBeforeTheSecretGoesIn) {
-  std::filesystem::create_directory(CredentialStore::FolderPath());
-  ::chmod(CredentialStore::FolderPath().c_str(), 0777);
+// A store that is not private, or is reached through a link, is refused the
+// same way on read and on write, and left as it is.
+TEST_F(CredentialStoreTest, AStoreThatIsNotPrivateOrIsALinkIsRefusedOnReadAndWrite) {
+  const std::string folder = CredentialStore::FolderPath();
+  const std::string file = CredentialStore::FilePath();
+  const std::filesystem::path elsewhere = folder_.path() / "elsewhere";
+  struct Case {
+    const char* what;
+    std::function<void()> tamper;
+    const char* readLog;
+    std::function<void()> unchanged;
+  } cases[] = {
+      {"file 0644", [&] { ::chmod(file.c_str(), 0644); }, "is not mode 0600",
+       [&] { EXPECT_EQ(ModeOf(file), 0644u); }},
+      {"folder 0755", [&] { ::chmod(folder.c_str(), 0755); }, "is not mode 0700",
+       [&] { EXPECT_EQ(ModeOf(folder), 0755u); }},
+      {"folder 0777", [&] { ::chmod(folder.c_str(), 0777); }, "is not mode 0700",
+       [&] { EXPECT_EQ(ModeOf(folder), 0777u); }},
+      {"linked folder",
+       [&] {
+         std::filesystem::rename(folder, elsewhere);
+         std::filesystem::create_directory_symlink(elsewhere, folder);
+       },
+       "is a symbolic link", [&] { EXPECT_TRUE(std::filesystem::is_symlink(folder)); }},
+      {"linked file",
+       [&] {
+         std::filesystem::rename(file, elsewhere);
+         std::filesystem::create_symlink(elsewhere, file);
+       },
+       "unreadable", [&] { EXPECT_TRUE(std::filesystem::is_symlink(file)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(elsewhere);
+    CredentialStore::Reload();
+    ASSERT_TRUE(CredentialStore::Set("Local_password", kSecret));
+    c.tamper();
+    CredentialStore::Reload();
+    Log::Clear();
+    EXPECT_FALSE(CredentialStore::Has("Local_password")) << "refused on read";
+    EXPECT_TRUE(AnyLogLineHas(c.readLog));
+    EXPECT_FALSE(CredentialStore::Set("Local_password", "new")) << "refused on write";
+    EXPECT_FALSE(CredentialStore::Has("Local_password"));
+    c.unchanged();
+    EXPECT_FALSE(AnyLogLineHas(kSecret));
+  }
+  // Back to a private store: read and written again.
+  std::filesystem::remove_all(folder);
+  std::filesystem::remove_all(elsewhere);
+  CredentialStore::Reload();
   ASSERT_TRUE(CredentialStore::Set("Local_password", kSecret));
-  EXPECT_EQ(ModeOf(CredentialStore::FolderPath()), 0700u);
-  EXPECT_EQ(ModeOf(CredentialStore::FilePath()), 0600u);
+  CredentialStore::Reload();
+  EXPECT_EQ(CredentialStore::Get("Local_password"), std::optional<std::string>(kSecret));
+}
+
+TEST_F(CredentialStoreTest, AFifoInPlaceOfTheFileIsReadWithoutBlocking) {
+  ASSERT_TRUE(CredentialStore::Set("Local_password", kSecret));
+  std::filesystem::remove(CredentialStore::FilePath());
+  ASSERT_EQ(::mkfifo(CredentialStore::FilePath().c_str(), 0600), 0);
+  CredentialStore::Reload();
+  test::FifoWatchdog watchdog(CredentialStore::FilePath());
+  EXPECT_FALSE(CredentialStore::Has("Local_password"));
+  EXPECT_TRUE(watchdog.Stop()) << "the read waited for a writer";
+  EXPECT_FALSE(CredentialStore::Set("Local_password", "new"));
+  EXPECT_TRUE(AnyLogLineHas("is not a regular file"));
+}
+
+TEST_F(CredentialStoreTest, ACorruptFileIsKeptAsidePrivately) {
+  ASSERT_TRUE(CredentialStore::Set("Local_password", "x"));
+  const std::string bytes = std::string("{\"format\":1,\"secrets\":{\"a\":\"") + kSecret;
+  WriteText(CredentialStore::FilePath(), bytes);
+  CredentialStore::Reload();
+  EXPECT_FALSE(CredentialStore::Has("a"));
+  const std::string aside = CredentialStore::FilePath() + ".corrupt";
+  EXPECT_EQ(ReadText(aside), bytes);
+  EXPECT_EQ(ModeOf(aside), 0600u);
+  ASSERT_TRUE(CredentialStore::Set("Local_password", "y"));
+  EXPECT_EQ(ReadText(aside), bytes);
 }
 
 TEST_F(CredentialStoreTest, SetHasDeleteSurviveAReload) {

@@ -195,6 +195,36 @@ TEST_F(HttpTest, NetworkFailuresEndAsNetworkErrorsInBoundedTime) {
   }
 }
 
+// A server that never stops sending, a body longer than its cap and one that
+// trickles in under the idle limit all end in failure within the bounds.
+TEST_F(HttpTest, BodyCapAndOverallTimeOutEndEndlessAndTricklingBodies) {
+  struct Case {
+    const char* name;
+    const char* path;
+    HttpLimits limits;
+    const char* error;
+  } cases[] = {
+      {"endless body", "/endless", {std::size_t{1} << 20, 20s}, "body over 1048576 bytes"},
+      {"declared length over the cap", "/big", {1000, 20s}, "body over 1000 bytes"},
+      {"trickle", "/trickle", {std::size_t{1} << 20, 1500ms}, "imed out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto start = Clock::now();
+    auto request = Http::Get(S().Https(c.path), c.limits);
+    ASSERT_TRUE(WaitDone(*request));
+    EXPECT_TRUE(request->HasNetworkError());
+    EXPECT_NE(request->Error().find(c.error), std::string::npos) << request->Error();
+    EXPECT_LE(request->Body().size(), c.limits.maxBodyBytes);
+    EXPECT_LT(Clock::now() - start, 10s);
+  }
+  // Exactly the cap is still taken.
+  auto fits = Http::Get(S().Https("/big"), {std::size_t{1} << 20, 20s});
+  ASSERT_TRUE(WaitDone(*fits));
+  EXPECT_FALSE(fits->HasNetworkError()) << fits->Error();
+  EXPECT_EQ(fits->Body().size(), std::size_t{1} << 20);
+}
+
 TEST_F(HttpTest, ReleasingARequestCancelsItsTransfer) {
   auto stalled = Http::Get(S().Https("/stall/c1"));
   ASSERT_TRUE(WaitUntil([&] { return stalled->Progress() > 0.0f; }));

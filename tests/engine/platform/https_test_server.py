@@ -23,6 +23,10 @@ Routes:
   /stall/ID            200, Content-Length 1000: 10 bytes, then nothing; notes
                        when the client closes the connection
   /headers-only        200, Content-Length 1000, then nothing (until killed)
+  /endless             200, no Content-Length, 64 KiB blocks until the
+                       client closes
+  /big                 200, Content-Length 1 MiB, the whole body
+  /trickle             200, Content-Length 1000, one byte every 0.3 s
   /closed/ID           200 "yes" once the client of /stall/ID has closed the
                        connection (waits up to 10 s), else "no"
 """
@@ -32,6 +36,7 @@ import socket
 import ssl
 import sys
 import threading
+import time
 
 events = {}
 events_lock = threading.Lock()
@@ -107,6 +112,30 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
             self.wfile.flush()
             self.wait_for_close("closed-headers-only")
+        elif route == "endless":
+            self.close_connection = True
+            self.send_response(200)
+            self.send_header("Connection", "close")
+            self.end_headers()
+            block = b"e" * 65536
+            try:
+                while True:
+                    self.wfile.write(block)
+            except (ssl.SSLError, OSError):
+                pass
+        elif route == "big":
+            self.send_body(200, b"b" * (1 << 20))
+        elif route == "trickle":
+            self.send_response(200)
+            self.send_header("Content-Length", "1000")
+            self.end_headers()
+            try:
+                for _ in range(1000):
+                    self.wfile.write(b"t")
+                    self.wfile.flush()
+                    time.sleep(0.3)
+            except (ssl.SSLError, OSError):
+                pass
         elif route == "closed":
             self.send_body(200, b"yes" if event("closed-" + ident).wait(10) else b"no")
         else:
@@ -129,6 +158,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        pass  # a client that gave up mid-body (the cap tests) is expected
 
 
 def main():

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
+#include "fifo_watchdog.h"
 #include "temp_folder.h"
 
 namespace eng {
@@ -180,6 +181,51 @@ TEST_F(PrefsTest, StoreFollowsTheDataFolder) {
   Prefs::WriteInt("TurnY", 2);
   Paths::SetDataFolder(folder_.str());
   EXPECT_EQ(Prefs::ReadInt("TurnY"), 1);
+}
+
+TEST_F(PrefsTest, ACorruptFileIsKeptAsideBeforeDefaultsAreWritten) {
+  const std::string first = "{\"format\":1,\"values\":{\"Local_account\":{\"string\":\"pil";
+  const std::string second = "{not json";
+  WriteText(File(), first);
+  EXPECT_FALSE(Prefs::Has("Local_account"));
+  Prefs::WriteInt("TurnY", 1);  // the defaults go to a fresh file
+  EXPECT_EQ(ReadText(File().string() + ".corrupt"), first);
+  EXPECT_EQ(ErrorLinesWith("kept as " + File().string() + ".corrupt"), 1);
+
+  // A second damaged file never replaces the first one kept.
+  WriteText(File(), second);
+  Prefs::Reload();
+  EXPECT_FALSE(Prefs::Has("TurnY"));
+  Prefs::WriteInt("TurnY", 2);
+  EXPECT_EQ(ReadText(File().string() + ".corrupt"), first);
+  EXPECT_EQ(ReadText(File().string() + ".corrupt2"), second);
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::ReadInt("TurnY"), 2);
+}
+
+TEST_F(PrefsTest, AFifoInPlaceOfTheFileIsReadWithoutBlocking) {
+  ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+  test::FifoWatchdog watchdog(File().string());
+  EXPECT_EQ(Prefs::ReadInt("TurnY", 3), 3);
+  EXPECT_TRUE(watchdog.Stop()) << "the read waited for a writer";
+  EXPECT_EQ(ErrorLinesWith("preference store unreadable"), 1);
+  Prefs::WriteInt("TurnY", 1);  // a save replaces it with a real file
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::ReadInt("TurnY"), 1);
+}
+
+TEST_F(PrefsTest, ASaveThatKeepsFailingIsLoggedOnce) {
+  std::filesystem::create_directory(File());
+  for (int i = 0; i < 5; ++i) Prefs::WriteInt("TurnY", i);
+  EXPECT_EQ(ErrorLinesWith("cannot save the preference store"), 1);
+  EXPECT_EQ(Prefs::ReadInt("TurnY"), 4);
+
+  // The data folder cannot be made (a file in its way): told once as well.
+  const std::filesystem::path blocked = folder_.path() / "blocked";
+  WriteText(blocked, "x");
+  Paths::SetDataFolder((blocked / "data").string());
+  for (int i = 0; i < 5; ++i) Prefs::ReadInt("TurnY");
+  EXPECT_EQ(ErrorLinesWith("cannot create the data folder"), 1);
 }
 
 }  // namespace

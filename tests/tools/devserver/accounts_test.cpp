@@ -153,6 +153,29 @@ TEST(AccountStore, ADamagedFileIsRefusedAndLeftAsItIs) {
   }
 }
 
+TEST(AccountStore, ALinkPlantedAtTheTemporaryFileIsNeverWrittenThrough) {
+  TempDir dir;
+  const std::filesystem::path file = dir.Path() / "accounts.tsv";
+  const std::filesystem::path victim = dir.Path() / "victim";
+  { std::ofstream(victim, std::ios::binary) << "keep me"; }
+  std::filesystem::path temp = file;
+  temp += ".new";
+  std::filesystem::create_symlink(victim, temp);
+  AccountStore store(file);
+  std::string error;
+  ASSERT_TRUE(store.Load(error)) << error;
+  Account account;
+  account.account = "pilot";
+  account.userId = 10001;
+  account.playerName = "P";
+  account.rankName = "R";
+  account.passwordHash = HashPassword("x", 1000);
+  ASSERT_TRUE(store.Add(account, error)) << error;
+  EXPECT_EQ(ReadAll(victim), "keep me");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+  EXPECT_NE(ReadAll(file).find("pilot"), std::string::npos);
+}
+
 TEST(AccountStore, FieldsThatWouldBreakTheFileAreRefused) {
   TempDir dir;
   AccountStore store(dir.Path() / "sub" / "accounts.tsv");

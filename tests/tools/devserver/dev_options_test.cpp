@@ -49,6 +49,13 @@ TEST(DevOptions, BadCommandLinesAreRefusedWithAReason) {
       {"--code", ""},
       {"--code", "1\n2"},
       {"--host", ""},
+      {"--host", "localhost"},  // a name: which of its addresses would clients reach?
+      {"--host", "0.0.0.0"},    // every interface, without saying so
+      {"--host", "::"},
+      {"--host", "127.0.0.1 "},
+      {"--idle-timeout", "-1"},
+      {"--idle-timeout", "1s"},
+      {"--max-per-address", "0"},
       {"--accounts="},
       {"--balance-port=9000", "--logic-port=9000"},
   };
@@ -58,6 +65,12 @@ TEST(DevOptions, BadCommandLinesAreRefusedWithAReason) {
   }
   EXPECT_TRUE(Parse({"--balance-port=0", "--logic-port=0"}).error.empty())
       << "two ephemeral ports do not clash";
+  const ParsedOptions any =
+      Parse({"--host", "0.0.0.0", "--listen-any", "--idle-timeout=0", "--max-per-address", "2"});
+  EXPECT_TRUE(any.error.empty()) << any.error;
+  EXPECT_TRUE(any.options.listenAny);
+  EXPECT_EQ(any.options.idleSeconds, 0);
+  EXPECT_EQ(any.options.maxPerAddress, 2);
 }
 
 TEST(DevOptions, TheDefaultAccountsFileFollowsTheDataFolder) {

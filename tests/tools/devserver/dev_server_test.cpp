@@ -297,5 +297,66 @@ TEST_F(DevServerTest, MessagesCutShortReadAsZerosAndAreStillAnswered) {
   EXPECT_TRUE(logic->Expect<proto::SCRegisterBack>());
 }
 
+TEST_F(DevServerTest, AWildcardHostNamesTheAddressTheClientReached) {
+  options.host = "0.0.0.0";
+  options.listenAny = true;
+  StartServer();
+  auto balance = Balance();
+  ASSERT_TRUE(balance->Send(proto::CSServerInfo{}));
+  const auto info = balance->Expect<proto::SCServerInfo>();
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->host, "127.0.0.1");
+  EXPECT_EQ(info->port, server->LogicPort());
+}
+
+TEST_F(DevServerTest, SilentConnectionsAreClosedAfterTheIdleTimeOut) {
+  options.idleSeconds = 1;
+  StartServer();
+  auto silent = Logic();
+  auto talking = Logic();
+  ASSERT_TRUE(silent->Connected() && talking->Connected());
+  for (int i = 0; i < 8; ++i) {  // 2 s of a heartbeat every quarter second
+    ASSERT_TRUE(talking->Send(proto::HeatBeat{}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  EXPECT_TRUE(silent->WaitClosed());
+  EXPECT_TRUE(WaitForLine(warned, "silent for 1 s, disconnected"));
+  ASSERT_TRUE(talking->Send(proto::CSVersionCheck{"1.0.0"}));
+  EXPECT_TRUE(talking->Expect<proto::SCVersionCheckBack>()) << "a talking client stays";
+}
+
+TEST_F(DevServerTest, ConnectionsFromOneAddressAreBounded) {
+  options.maxPerAddress = 3;
+  StartServer();
+  std::vector<std::unique_ptr<DevClient>> clients;
+  for (int i = 0; i < 3; ++i) {
+    clients.push_back(Logic());
+    ASSERT_TRUE(clients.back()->Send(proto::CSVersionCheck{"1.0.0"}));
+    ASSERT_TRUE(clients.back()->Expect<proto::SCVersionCheckBack>());
+  }
+  auto extra = Logic();
+  EXPECT_TRUE(extra->WaitClosed());
+  EXPECT_TRUE(WaitForLine(warned, "3 connections from 127.0.0.1 already, refused"));
+  // One leaves: there is room again.
+  clients.pop_back();
+  ASSERT_TRUE(WaitForLine(warned, "disconnected"));
+  auto again = Logic();
+  ASSERT_TRUE(again->Send(proto::CSVersionCheck{"1.0.0"}));
+  EXPECT_TRUE(again->Expect<proto::SCVersionCheckBack>());
+}
+
+TEST_F(DevServerTest, LongTextFromAClientIsCutInTheLog) {
+  StartServer();
+  auto logic = Logic();
+  NetMsg odd;
+  odd.WriteString(std::string(100000, 'N'));
+  ASSERT_TRUE(logic->SendRaw(EncodeFrame(odd)));
+  const std::string cut = std::string(kMaxPrintable, 'N') + "...(" +
+                          std::to_string(100000 - kMaxPrintable) + " more bytes)";
+  EXPECT_TRUE(WaitForLine(warned, "unknown message \"" + cut + "\" ignored"));
+  std::lock_guard lock(mutex);
+  for (const std::string& line : warned) EXPECT_LT(line.size(), 1000u);
+}
+
 }  // namespace
 }  // namespace aero::devserver::test

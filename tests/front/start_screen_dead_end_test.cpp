@@ -1,0 +1,77 @@
+// The start screen never stays locked: a server that never accepts, accepts
+// and never answers, closes after the balance request or never answers the
+// version check ends in the connect-failure tip with both entries back.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "front_world.h"
+#include "net/catalogue/service_msgs.h"
+
+namespace aero::test {
+namespace {
+
+class StartScreenDeadEndTest : public FrontWorld {
+ protected:
+  void SetUp() override {
+    FrontWorld::SetUp();
+    NetClient& client = NetCenter::client();
+    client.connectTimeout = 0.5;
+    client.replyTimeout = 0.5;
+  }
+  void TearDown() override {
+    NetClient& client = NetCenter::client();
+    client.connectTimeout = 10.0;
+    client.replyTimeout = 15.0;
+    FrontWorld::TearDown();
+  }
+};
+
+TEST_F(StartScreenDeadEndTest, EachSilentOrClosingServerGivesTheEntriesBack) {
+  UnacceptingListener neverAccepts;
+  ASSERT_TRUE(neverAccepts.Listening());
+  TestServer silentBalance;
+  TestServer closingBalance;
+  closingBalance.OnMessage(
+      std::string(proto::CSServerInfo::kName),
+      [](TestServer& server, int connection, NetMsg&) { server.CloseClient(connection); });
+  TestServer silentLogic;
+  TestServer toSilentLogic;
+  toSilentLogic.RedirectTo(silentLogic);
+  ASSERT_TRUE(silentBalance.Listening() && closingBalance.Listening() && silentLogic.Listening() &&
+              toSilentLogic.Listening());
+
+  const struct {
+    const char* what;
+    std::string host;
+    int port;
+    const char* log;
+  } cases[] = {
+      {"never accepts", "127.0.0.1", neverAccepts.Port(), "网络连接异常2："},
+      {"accepts, never answers", silentBalance.ClientHost(), silentBalance.Port(),
+       "no \"SCServerInfo\" from the server in time"},
+      {"closes after the request", closingBalance.ClientHost(), closingBalance.Port(),
+       "the server closed the connection before \"SCServerInfo\""},
+      {"no version answer", toSilentLogic.ClientHost(), toSilentLogic.Port(),
+       "no \"SCVersionCheckBack\" from the server in time"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Log::Clear();
+    Start();
+    PointBalanceAt(c.host, c.port);
+    ASSERT_TRUE(driver().Click("LoginPanel/OnlineBtn"));
+    EXPECT_FALSE(Interactable("OnlineBtn"));
+    // Within the time-out (half a second) and some slack for a busy machine.
+    ASSERT_TRUE(RunUntil([this] { return TipShown(LoginPanel::kConnectFailedTip); }, 3.0));
+    EXPECT_TRUE(Interactable("SoloBtn"));
+    EXPECT_TRUE(Interactable("OnlineBtn"));
+    EXPECT_FALSE(Active("OnlineOptionList"));
+    EXPECT_TRUE(Logged(c.log));
+    NetCenter::client().Close();
+  }
+}
+
+}  // namespace
+}  // namespace aero::test
