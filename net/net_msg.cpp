@@ -32,6 +32,13 @@ std::span<const uint8_t> Clamp(std::span<const uint8_t> bytes, size_t offset, si
 
 }  // namespace
 
+std::string_view PayloadName(std::span<const uint8_t> payload) {
+  if (payload.size() < 4) return {};
+  const auto count = static_cast<int32_t>(LoadU32(payload.data()));
+  if (count <= 0 || static_cast<size_t>(count) > payload.size() - 4) return {};
+  return {reinterpret_cast<const char*>(payload.data() + 4), static_cast<size_t>(count)};
+}
+
 std::unique_ptr<NetMsgBase> NetMsgBase::Decode(std::span<const uint8_t>, size_t, size_t) const {
   return std::make_unique<NetMsgBase>();
 }
@@ -56,6 +63,11 @@ std::unique_ptr<NetMsgBase> NetMsg::Decode(std::span<const uint8_t> bytes, size_
   return FromPayload(Clamp(bytes, offset, count));
 }
 
+void NetMsg::AssignPayload(std::span<const uint8_t> payload) {
+  bytes_.assign(payload.begin(), payload.end());
+  readPos_ = 0;
+}
+
 std::string NetMsg::GetName() {
   std::string name = PeekStringAt(0);
   readPos_ = 0;
@@ -63,6 +75,8 @@ std::string NetMsg::GetName() {
 }
 
 void NetMsg::AppendRaw(const void* data, size_t n) {
+  // Most messages are a name and a few fields: one allocation, not a growth per field.
+  if (bytes_.capacity() == 0) bytes_.reserve(64);
   const auto* p = static_cast<const uint8_t*>(data);
   bytes_.insert(bytes_.end(), p, p + n);
 }
