@@ -30,6 +30,7 @@ TEST(ClosedWindingTest, TellsClosedMeshesAndTheirWindingApart) {
   open.triangles.resize(open.triangles.size() - 3);
   Mesh mixed = *Mesh::Builtin("Box");
   mixed.Append(*Mesh::Builtin("Prop"));
+  const Mesh ownVertices = *Opened(*Mesh::Builtin("Box"));
   Mesh twoBoxes = *Mesh::Builtin("Box");
   twoBoxes.Append(Mesh::Box({3, 0, 0}, {1, 2, 1}));
   const struct {
@@ -42,7 +43,7 @@ TEST(ClosedWindingTest, TellsClosedMeshesAndTheirWindingApart) {
       {"rocket", *Mesh::Builtin("Rocket"), 1},
       {"prop", *Mesh::Builtin("Prop"), -1},
       {"open box", open, 0},
-      {"own vertices", *Opened(*Mesh::Builtin("Box")), 0},
+      {"own vertices", ownVertices, 0},
       {"parts disagree", mixed, 0},
       {"two boxes", twoBoxes, 1},
       {"empty", Mesh{}, 0},
