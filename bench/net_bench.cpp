@@ -154,11 +154,7 @@ BENCHMARK(BM_SplitDecodeAndReadFields);
 void BM_SplitInPlace(benchmark::State& state) {
   const auto& stream = Stream();
   FrameSplitter splitter;
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  const std::unordered_map<std::string, int, Hash, std::equal_to<>> handlers = {
+  const std::unordered_map<std::string, int, MsgNameHash, std::equal_to<>> handlers = {
       {std::string(proto::SCPosSycn::kName), 1},
       {std::string(proto::SCControlSycn::kName), 2},
       {std::string(proto::SCShootSync::kName), 3},
@@ -182,6 +178,20 @@ void BM_SplitInPlace(benchmark::State& state) {
   state.counters["allocs/msg"] = perMessage;
 }
 BENCHMARK(BM_SplitInPlace);
+
+// Splitting alone: frames found and their names read, nothing matched.
+void BM_SplitInPlaceNamesOnly(benchmark::State& state) {
+  const auto& stream = Stream();
+  FrameSplitter splitter;
+  size_t bytes = 0;
+  auto sink = [&](std::span<const uint8_t> payload, std::string_view name) {
+    bytes += payload.size() + name.size();
+  };
+  for (auto _ : state) FeedInPlace(splitter, stream, sink);
+  benchmark::DoNotOptimize(bytes);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
+}
+BENCHMARK(BM_SplitInPlaceNamesOnly);
 
 // The whole receive side: split in place, queued for the main thread, then
 // dispatched to handlers that read their fields.

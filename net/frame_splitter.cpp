@@ -7,12 +7,6 @@
 namespace aero {
 namespace detail {
 
-int32_t FrameLengthAt(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 |
-                              static_cast<uint32_t>(p[3]) << 24);
-}
-
 void LogShortPayload() {
   eng::Log::Info("消息处理失败ProcessReceive：");
 }

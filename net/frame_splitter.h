@@ -32,7 +32,11 @@ enum class SplitResult {
 using MessageSink = std::function<void(std::unique_ptr<NetMsg>)>;
 
 namespace detail {
-int32_t FrameLengthAt(const uint8_t* p);
+inline int32_t FrameLengthAt(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                              static_cast<uint32_t>(p[2]) << 16 |
+                              static_cast<uint32_t>(p[3]) << 24);
+}
 void LogShortPayload();
 
 // Splits the frames of data[done, count): each payload whose name is not

@@ -39,7 +39,9 @@ void MsgDispatcher::Dispatch(NetMsg* message) {
   // reads it.
   const std::string_view raw = PayloadName(message->Encode());
   std::string decoded;
-  const bool plain = IsValidUtf8(raw);
+  const bool ascii =
+      std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+  const bool plain = ascii || IsValidUtf8(raw);
   if (!plain) decoded = message->GetName();
   const auto it = handlers_.find(plain ? raw : std::string_view(decoded));
   if (it == handlers_.end()) return;
@@ -62,15 +64,17 @@ bool MsgDispatcher::TakeFirst(NetMsg& into) {
     queued_.clear();
     store_.clear();
     head_ = 0;
-  } else if (head_ >= 64 && head_ * 2 >= queued_.size()) {
-    // Most of the store lies behind us: move the rest to its front.
-    const size_t from = queued_[head_].offset;
-    store_.erase(store_.begin(), store_.begin() + static_cast<std::ptrdiff_t>(from));
-    queued_.erase(queued_.begin(), queued_.begin() + static_cast<std::ptrdiff_t>(head_));
-    for (Queued& q : queued_) q.offset -= from;
-    head_ = 0;
   }
   return true;
+}
+
+void MsgDispatcher::CompactStore() {
+  if (head_ == 0) return;
+  const size_t from = head_ < queued_.size() ? queued_[head_].offset : store_.size();
+  store_.erase(store_.begin(), store_.begin() + static_cast<std::ptrdiff_t>(from));
+  queued_.erase(queued_.begin(), queued_.begin() + static_cast<std::ptrdiff_t>(head_));
+  for (Queued& q : queued_) q.offset -= from;
+  head_ = 0;
 }
 
 void MsgDispatcher::DispatchPending() {
@@ -106,6 +110,11 @@ bool MsgDispatcher::EnqueuePayload(std::span<const uint8_t> payload) {
   if (queued_.size() - head_ >= maxQueued_ ||
       bytes > maxQueuedBytes_ - std::min(queuedBytes_, maxQueuedBytes_)) {
     return false;
+  }
+  // Payloads already handed on are dropped from the store's front only when
+  // it would otherwise grow.
+  if (store_.size() + bytes > store_.capacity() || queued_.size() == queued_.capacity()) {
+    CompactStore();
   }
   queuedBytes_ += bytes;
   queued_.push_back({store_.size(), bytes});

@@ -31,6 +31,13 @@ namespace aero {
 // valid during the call only.
 using MsgHandler = std::function<void(NetMsg&)>;
 
+// Hashes message names, so a table keyed by them is searched with the bytes
+// of a received name, without making a string.
+struct MsgNameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 class MsgDispatcher {
  public:
   static constexpr int maxPerFrame = 15;
@@ -77,13 +84,10 @@ class MsgDispatcher {
     size_t offset = 0;  // into store_
     size_t size = 0;
   };
-  // Handler names looked up by the bytes of a received name, without a string.
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-  };
   // Moves the first queued payload into `into`; false when none is queued.
   bool TakeFirst(NetMsg& into);
+  // Drops the payloads already handed on from the front of the store (lock held).
+  void CompactStore();
 
   // Guarded by QueueLock().
   std::vector<uint8_t> store_;
@@ -94,7 +98,7 @@ class MsgDispatcher {
   size_t maxQueuedBytes_ = kDefaultMaxQueuedBytes;
 
   // Main thread. Shared so a handler that removes or replaces itself runs to its end.
-  std::unordered_map<std::string, std::shared_ptr<const MsgHandler>, NameHash, std::equal_to<>>
+  std::unordered_map<std::string, std::shared_ptr<const MsgHandler>, MsgNameHash, std::equal_to<>>
       handlers_;
   // Main thread: the reused messages of DispatchPending, one per nesting level.
   std::deque<std::unique_ptr<NetMsg>> inFlight_;  // references stay valid as it grows

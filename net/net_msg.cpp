@@ -32,13 +32,6 @@ std::span<const uint8_t> Clamp(std::span<const uint8_t> bytes, size_t offset, si
 
 }  // namespace
 
-std::string_view PayloadName(std::span<const uint8_t> payload) {
-  if (payload.size() < 4) return {};
-  const auto count = static_cast<int32_t>(LoadU32(payload.data()));
-  if (count <= 0 || static_cast<size_t>(count) > payload.size() - 4) return {};
-  return {reinterpret_cast<const char*>(payload.data() + 4), static_cast<size_t>(count)};
-}
-
 std::unique_ptr<NetMsgBase> NetMsgBase::Decode(std::span<const uint8_t>, size_t, size_t) const {
   return std::make_unique<NetMsgBase>();
 }

@@ -94,6 +94,14 @@ class NetMsg final : public NetMsgBase {
 // The name bytes at the start of a payload as they lie (UTF-8 not checked):
 // empty when no whole non-empty string is there, exactly when the message's
 // GetName() would be empty.
-std::string_view PayloadName(std::span<const uint8_t> payload);
+inline std::string_view PayloadName(std::span<const uint8_t> payload) {
+  if (payload.size() < 4) return {};
+  const uint8_t* p = payload.data();
+  const auto count =
+      static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+  if (count <= 0 || static_cast<size_t>(count) > payload.size() - 4) return {};
+  return {reinterpret_cast<const char*>(p + 4), static_cast<size_t>(count)};
+}
 
 }  // namespace aero
