@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/painter.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/triangle_span.h"
 
 namespace eng {
 namespace {
@@ -54,17 +55,16 @@ void Rasterise(Target& t, const View& v, std::array<Vector2, 3> p, std::array<fl
   if (x0 >= x1 || y0 >= y1) return;
   const float inv = 1.0f / area;
   const bool opaque = colour.a == 255;
+  const TriangleWeights weights{{p[0], p[1], p[2]}, inv};
   for (int y = y0; y < y1; ++y) {
     const float py = y + 0.5f;
     Rgba8* line = t.frame.Line(y);
     float* depthLine = t.depth.data() + std::size_t(v.height - 1 - y) * v.width;
-    for (int x = x0; x < x1; ++x) {
+    int from = x0, to = x1;
+    weights.RowSpan(py, from, to);
+    for (int x = from; x < to; ++x) {
       const float px = x + 0.5f;
-      const float w1 =
-          ((px - p[0].x) * (p[2].y - p[0].y) - (py - p[0].y) * (p[2].x - p[0].x)) * inv;
-      const float w2 =
-          ((p[1].x - p[0].x) * (py - p[0].y) - (p[1].y - p[0].y) * (px - p[0].x)) * inv;
-      const float w0 = 1.0f - w1 - w2;
+      const auto [w0, w1, w2] = weights.At(px, py);
       if (w0 < 0 || w1 < 0 || w2 < 0) continue;
       const float iz = w0 * invZ[0] + w1 * invZ[1] + w2 * invZ[2];
       if (iz <= depthLine[x]) continue;
