@@ -42,6 +42,92 @@ void BM_HeadlessFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessFrame);
 
+// A fight-like routine mix: most wait a frame, some wait seconds, some wait
+// on a nested routine, and some ask whether another routine still runs.
+eng::Routine Blink(long long* counter) {
+  for (;;) {
+    co_await eng::WaitSeconds{0.5};
+    ++*counter;
+  }
+}
+eng::Routine Short(long long* counter) {
+  co_await eng::NextFrame{};
+  ++*counter;
+}
+eng::Routine Chain(long long* counter) {
+  for (;;) co_await Short(counter);
+}
+
+class Watcher : public eng::Behaviour {
+ public:
+  eng::RoutineHandle watched;
+  bool seen = false;
+  void OnFrame() override { seen = object().scene()->routines().IsRunning(watched); }
+};
+
+// `routines` behaviours on their own objects; with `start` false they start
+// none, so a scene of the same size has no routine alive.
+void StartMix(eng::Scene& scene, int routines, long long* counter, bool start = true) {
+  eng::RoutineHandle last;
+  for (int i = 0; i < routines; ++i) {
+    auto* ticker = scene.Create("Ticker")->Add<Ticker>();
+    if (!start) continue;
+    switch (i % 4) {
+      case 0:
+        ticker->StartRoutine(Blink(counter));
+        break;
+      case 1:
+        ticker->StartRoutine(Chain(counter));  // two live routines
+        ++i;
+        break;
+      default:
+        last = ticker->StartRoutine(EveryFrame(counter));
+        break;
+    }
+    if (i % 50 == 0) scene.Create("Watcher")->Add<Watcher>()->watched = last;
+  }
+}
+
+// Per-routine cost of a frame at 100, 1,000 and 4,000 live routines: the
+// items rate should stay flat.
+void BM_RoutinesPerFrame(benchmark::State& state) {
+  eng::Time::Reset();
+  eng::Scene scene;
+  eng::HeadlessHost host(scene, {.dt = 1.0 / 64, .paced = false});
+  long long resumed = 0;
+  StartMix(scene, int(state.range(0)), &resumed);
+  host.RunFrames(2);
+  for (auto _ : state) host.Step();
+  benchmark::DoNotOptimize(resumed);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RoutinesPerFrame)->Arg(100)->Arg(1000)->Arg(4000);
+
+// Destroying 200 objects (without routines of their own) in a scene of about
+// 4,000 behaviours, with none (0) or 4,000 routines alive.
+void BM_Destroy200(benchmark::State& state) {
+  eng::Time::Reset();
+  eng::Scene scene;
+  eng::HeadlessHost host(scene, {.dt = 1.0 / 64, .paced = false});
+  long long resumed = 0;
+  StartMix(scene, 4000, &resumed, state.range(0) > 0);
+  host.RunFrames(2);
+  std::vector<eng::SceneObject*> doomed;
+  for (auto _ : state) {
+    state.PauseTiming();
+    doomed.clear();
+    for (int i = 0; i < 200; ++i) {
+      eng::SceneObject* o = scene.Create("Bullet");
+      o->Add<Ticker>();
+      doomed.push_back(o);
+    }
+    state.ResumeTiming();
+    for (eng::SceneObject* o : doomed) eng::Destroy(o);
+    scene.CompleteDestroys();
+  }
+}
+BENCHMARK(BM_Destroy200)->Arg(0)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
 struct Base {
   virtual ~Base() = default;
   virtual void Tick() = 0;

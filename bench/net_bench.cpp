@@ -4,12 +4,36 @@
 // bytes, and building and framing the same messages.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "net/catalogue/catalogue.h"
 #include "net/frame_splitter.h"
+#include "net/msg_dispatcher.h"
+
+// Every allocation of the program is counted, so a benchmark can print how
+// many its loop made per message.
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+// Out of line, so the compiler never pairs an inlined new with free.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+  std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -55,11 +79,32 @@ const std::vector<uint8_t>& Stream() {
 }
 
 template <class Sink>
+void FeedInPlace(FrameSplitter& splitter, const std::vector<uint8_t>& stream, Sink& sink) {
+  for (size_t at = 0; at < stream.size(); at += kReadBufferSize) {
+    const size_t n = std::min(kReadBufferSize, stream.size() - at);
+    splitter.ReceivePayloads({stream.data() + at, n}, sink);
+  }
+}
+
+template <class Sink>
 void FeedInReads(FrameSplitter& splitter, const std::vector<uint8_t>& stream, const Sink& sink) {
   for (size_t at = 0; at < stream.size(); at += kReadBufferSize) {
     const size_t n = std::min(kReadBufferSize, stream.size() - at);
     splitter.Receive({stream.data() + at, n}, sink);
   }
+}
+
+// Allocations made while `run` runs, per message of the mix.
+template <class Run>
+double AllocationsPerMessage(size_t messages, Run&& run) {
+  const long long before = allocations.load();
+  run();
+  return static_cast<double>(allocations.load() - before) / static_cast<double>(messages);
+}
+
+size_t MixSize() {
+  static const size_t size = MessageMix().size();
+  return size;
 }
 
 void BM_SplitAndDecode(benchmark::State& state) {
@@ -70,10 +115,13 @@ void BM_SplitAndDecode(benchmark::State& state) {
     ++messages;
     benchmark::DoNotOptimize(m);
   };
+  const double perMessage =
+      AllocationsPerMessage(MixSize(), [&] { FeedInReads(splitter, stream, sink); });
   for (auto _ : state) FeedInReads(splitter, stream, sink);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
   state.counters["msgs"] =
       benchmark::Counter(static_cast<double>(messages), benchmark::Counter::kIsRate);
+  state.counters["allocs/msg"] = perMessage;
 }
 BENCHMARK(BM_SplitAndDecode);
 
@@ -101,6 +149,86 @@ void BM_SplitDecodeAndReadFields(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitDecodeAndReadFields);
 
+// The receive path as the client runs it now: payloads split in place out of
+// each read and their names matched once (to the handler table's entries).
+void BM_SplitInPlace(benchmark::State& state) {
+  const auto& stream = Stream();
+  FrameSplitter splitter;
+  const std::unordered_map<std::string, int, MsgNameHash, std::equal_to<>> handlers = {
+      {std::string(proto::SCPosSycn::kName), 1},
+      {std::string(proto::SCControlSycn::kName), 2},
+      {std::string(proto::SCShootSync::kName), 3},
+      {std::string(proto::SCAddSpeedSync::kName), 4},
+      {std::string(proto::SCFightNews::kName), 5},
+      {std::string(proto::SCGetFightInfoBack::kName), 6},
+      {std::string(proto::SCScoreSync::kName), 7}};
+  size_t handled = 0, bytes = 0;
+  auto sink = [&](std::span<const uint8_t> payload, std::string_view name) {
+    if (auto it = handlers.find(name); it != handlers.end()) handled += size_t(it->second);
+    bytes += payload.size();
+  };
+  FeedInPlace(splitter, stream, sink);
+  const double perMessage = AllocationsPerMessage(MixSize() * 16, [&] {
+    for (int i = 0; i < 16; ++i) FeedInPlace(splitter, stream, sink);
+  });
+  for (auto _ : state) FeedInPlace(splitter, stream, sink);
+  benchmark::DoNotOptimize(handled);
+  benchmark::DoNotOptimize(bytes);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
+  state.counters["allocs/msg"] = perMessage;
+}
+BENCHMARK(BM_SplitInPlace);
+
+// Splitting alone: frames found and their names read, nothing matched.
+void BM_SplitInPlaceNamesOnly(benchmark::State& state) {
+  const auto& stream = Stream();
+  FrameSplitter splitter;
+  size_t bytes = 0;
+  auto sink = [&](std::span<const uint8_t> payload, std::string_view name) {
+    bytes += payload.size() + name.size();
+  };
+  for (auto _ : state) FeedInPlace(splitter, stream, sink);
+  benchmark::DoNotOptimize(bytes);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
+}
+BENCHMARK(BM_SplitInPlaceNamesOnly);
+
+// The whole receive side: split in place, queued for the main thread, then
+// dispatched to handlers that read their fields.
+void BM_ReceiveQueueAndDispatch(benchmark::State& state) {
+  const auto& stream = Stream();
+  FrameSplitter splitter;
+  MsgDispatcher dispatcher;
+  float sum = 0;
+  dispatcher.AddHandler(std::string(proto::SCPosSycn::kName),
+                        [&](NetMsg& m) { sum += proto::Read<proto::SCPosSycn>(m).posX; });
+  dispatcher.AddHandler(std::string(proto::SCControlSycn::kName), [&](NetMsg& m) {
+    sum += static_cast<float>(proto::Read<proto::SCControlSycn>(m).controlX);
+  });
+  dispatcher.AddHandler(std::string(proto::SCShootSync::kName), [&](NetMsg& m) {
+    sum += static_cast<float>(proto::Read<proto::SCShootSync>(m).shootOn);
+  });
+  auto receive = [&] {
+    for (size_t at = 0; at < stream.size(); at += kReadBufferSize) {
+      const size_t n = std::min(kReadBufferSize, stream.size() - at);
+      splitter.ReceivePayloads({stream.data() + at, n},
+                               [&](std::span<const uint8_t> payload, std::string_view) {
+                                 dispatcher.EnqueuePayload(payload);
+                               });
+    }
+    while (dispatcher.QueuedCount() > 0) dispatcher.DispatchPending();
+  };
+  receive();
+  const double perMessage = AllocationsPerMessage(MixSize() * 16, [&] {
+    for (int i = 0; i < 16; ++i) receive();
+  });
+  for (auto _ : state) receive();
+  benchmark::DoNotOptimize(sum);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
+  state.counters["allocs/msg"] = perMessage;
+}
+BENCHMARK(BM_ReceiveQueueAndDispatch);
+
 // The floor: copying the same bytes in the same 16 KiB pieces.
 void BM_MemcpySameBytes(benchmark::State& state) {
   const auto& stream = Stream();
@@ -118,6 +246,10 @@ BENCHMARK(BM_MemcpySameBytes);
 
 void BM_BuildAndFrame(benchmark::State& state) {
   const auto& stream = Stream();
+  state.counters["allocs/msg"] = AllocationsPerMessage(1, [] {
+    auto frame = EncodeFrame(proto::Build(proto::SCPosSycn{1, 10.5f, 400.0f, -3.0f, 5, 90, 0}));
+    benchmark::DoNotOptimize(frame);
+  });
   for (auto _ : state) {
     // Built the way senders build them, field by field, then framed.
     for (int tick = 0; tick < 20; ++tick) {
@@ -132,6 +264,28 @@ void BM_BuildAndFrame(benchmark::State& state) {
   benchmark::DoNotOptimize(stream);
 }
 BENCHMARK(BM_BuildAndFrame);
+
+// Position reports built into one reused message and framed into one reused
+// buffer, as typed sends do; the transport still takes a copy of each frame.
+void BM_BuildIntoReusedAndFrame(benchmark::State& state) {
+  NetMsg msg;
+  std::vector<uint8_t> frame;
+  auto send = [&] {
+    for (int tick = 0; tick < 20; ++tick) {
+      for (int id = 1; id <= 8; ++id) {
+        proto::BuildInto(msg, proto::SCPosSycn{id, 10.5f * id, 400.0f, -3.0f * tick, 5, 90, 0});
+        EncodeFrameInto(msg, frame);
+        benchmark::DoNotOptimize(frame.data());
+      }
+    }
+  };
+  send();
+  const double perMessage = AllocationsPerMessage(160, send);
+  for (auto _ : state) send();
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 160));
+  state.counters["allocs/msg"] = perMessage;
+}
+BENCHMARK(BM_BuildIntoReusedAndFrame);
 
 void BM_EncodeMix(benchmark::State& state) {
   const std::vector<NetMsg> mix = MessageMix();

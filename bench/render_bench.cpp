@@ -6,11 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "battle/battle_meshes.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/host/headless_host.h"
 #include "engine/platform/app.h"
 #include "engine/render/camera.h"
 #include "engine/render/image_codec.h"
@@ -111,6 +114,31 @@ void BuildStartScreen(Scene& scene) {
   }
 }
 
+// The fill floor: clearing the 1280 x 720 frame, next to a memset of the
+// same bytes.
+void BM_ClearFrame(benchmark::State& state) {
+  FrameBuffer frame(1280, 720);
+  for (auto _ : state) {
+    frame.Clear({10, 20, 30, 255});
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(frame.Pixel(640, 360));
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * 1280 * 720 * 4);
+}
+BENCHMARK(BM_ClearFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MemsetSameBuffer(benchmark::State& state) {
+  FrameBuffer frame(1280, 720);
+  auto* bytes = const_cast<std::uint8_t*>(frame.bytes());
+  for (auto _ : state) {
+    std::memset(bytes, 30, frame.pitch() * frame.height());
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(frame.Pixel(640, 360));
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * 1280 * 720 * 4);
+}
+BENCHMARK(BM_MemsetSameBuffer)->Unit(benchmark::kMicrosecond);
+
 void BM_RenderStartScreen(benchmark::State& state) {
   App::SetScreenSize(1280, 720);
   const std::string folder = std::filesystem::temp_directory_path().string() + "/render_bench";
@@ -124,6 +152,59 @@ void BM_RenderStartScreen(benchmark::State& state) {
   Sprites::SetFolder("");
 }
 BENCHMARK(BM_RenderStartScreen)->Unit(benchmark::kMillisecond);
+
+// A headless frame of the start screen that nobody looks at (no screenshot
+// asked), next to a bare frame of the frame loop over an empty scene.
+void BM_HeadlessStartScreenFrame(benchmark::State& state) {
+  App::SetScreenSize(1280, 720);
+  Time::Reset();
+  const std::string folder = std::filesystem::temp_directory_path().string() + "/render_bench";
+  WriteSprites(folder);
+  Sprites::SetFolder(folder);
+  Scene scene;
+  HeadlessHost host(scene, {.dt = 1.0 / 64, .paced = false});
+  Renderer::Install(host.loop());
+  BuildStartScreen(scene);
+  host.RunFrames(2);
+  for (auto _ : state) host.Step();
+  Sprites::SetFolder("");
+}
+BENCHMARK(BM_HeadlessStartScreenFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BareHeadlessFrame(benchmark::State& state) {
+  Time::Reset();
+  Scene scene;
+  HeadlessHost host(scene, {.dt = 1.0 / 64, .paced = false});
+  Renderer::Install(host.loop());
+  host.RunFrames(2);
+  for (auto _ : state) host.Step();
+}
+BENCHMARK(BM_BareHeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+// A tip box showing a text of state.range(0) bytes (Chinese, wrapped at the
+// box) over the start screen: a long text must cost about what a short one
+// (64 bytes) or one that just fills the box (2 KiB) does.
+void BM_RenderTipText(benchmark::State& state) {
+  App::SetScreenSize(1280, 720);
+  const std::string folder = std::filesystem::temp_directory_path().string() + "/render_bench";
+  WriteSprites(folder);
+  Sprites::SetFolder(folder);
+  Scene scene;
+  BuildStartScreen(scene);
+  SceneObject* canvas = scene.Find("Canvas");
+  SceneObject* box =
+      &Image(scene, canvas, "TipBox", {640, 360}, {640, 400}, Color::FromBytes(30, 40, 60))
+           ->object();
+  std::string text;
+  const std::string line = "系统提示：网络连接已断开，请检查网络后重试。\n";
+  while (text.size() < std::size_t(state.range(0))) text += line;
+  Text(scene, box, "TipText", {640, 360}, {600, 380}, text.c_str(), 24)
+      ->SetAlignment(TextAlign::TopLeft);
+  Renderer::RenderFrame(scene);
+  for (auto _ : state) Renderer::RenderFrame(scene);
+  Sprites::SetFolder("");
+}
+BENCHMARK(BM_RenderTipText)->Arg(64)->Arg(2048)->Arg(9 << 20)->Unit(benchmark::kMillisecond);
 
 // The battle view: 16 aircraft with their jets, seen by a camera behind them.
 // Returns the camera's object.

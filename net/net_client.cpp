@@ -121,9 +121,8 @@ bool NetClient::AwaitFailed() {
 }
 
 // Worker thread.
-bool NetClient::IsAwaited(NetMsg& message) const {
+bool NetClient::IsAwaited(std::string_view name) const {
   if (!awaiting_) return false;
-  const std::string name = message.GetName();
   std::lock_guard lock(awaitLock_);
   return await_.active && !await_.failed && name == await_.name;
 }
@@ -213,11 +212,11 @@ void NetClient::OnConnect(ServerKind kind, std::error_code ec) {
 void NetClient::OnReceive(const uint8_t* data, size_t size) {
   bool overflow = false;
   try {
-    const SplitResult result =
-        recvQueue_.Receive({data, size}, [&](std::unique_ptr<NetMsg> message) {
+    const SplitResult result = recvQueue_.ReceivePayloads(
+        {data, size}, [&](std::span<const uint8_t> payload, std::string_view name) {
           if (overflow) return;
-          const bool awaited = IsAwaited(*message);
-          if (!dispatcher.Enqueue(std::move(message))) {
+          const bool awaited = IsAwaited(name);
+          if (!dispatcher.EnqueuePayload(payload)) {
             overflow = true;
             return;
           }

@@ -25,6 +25,7 @@
 #include <system_error>
 
 #include "engine/platform/tcp/tcp_transport.h"
+#include "net/catalogue/msg_codec.h"
 #include "net/frame_splitter.h"
 #include "net/msg_dispatcher.h"
 #include "net/net_events.h"
@@ -58,6 +59,12 @@ class NetClient {
   // frame was handed to the open connection (callers that must not act on a
   // request that never left may test it).
   bool Send(const NetMsgBase& message);
+  // Builds the message into one reused message and frame, then sends it.
+  template <proto::MessageLayout T>
+  bool Send(const T& layout) {
+    proto::BuildInto(sendMsg_, layout);
+    return Send(sendMsg_);
+  }
   // Once per frame, first in the scene root's update: hands out up to 15
   // received messages, sends the heartbeat when due, then acts on a pending
   // connect outcome and a pending disconnect notice.
@@ -105,7 +112,7 @@ class NetClient {
   void RecordConnectFailure(ServerKind kind);
   // Worker thread: whether `message` is the awaited reply; the connection the
   // wait needs ended.
-  bool IsAwaited(NetMsg& message) const;
+  bool IsAwaited(std::string_view name) const;
   void FailAwait(const char* why);
   // Ends the wait without an outcome.
   void ClearAwait();
@@ -134,6 +141,7 @@ class NetClient {
   std::unique_ptr<NetEvents> events_;
   // Last member: destroyed (and its worker joined) before what it calls into.
   eng::TcpTransport transport_;
+  NetMsg sendMsg_;  // main thread: the message typed sends are built into
 };
 
 }  // namespace aero

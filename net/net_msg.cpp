@@ -56,6 +56,11 @@ std::unique_ptr<NetMsgBase> NetMsg::Decode(std::span<const uint8_t> bytes, size_
   return FromPayload(Clamp(bytes, offset, count));
 }
 
+void NetMsg::AssignPayload(std::span<const uint8_t> payload) {
+  bytes_.assign(payload.begin(), payload.end());
+  readPos_ = 0;
+}
+
 std::string NetMsg::GetName() {
   std::string name = PeekStringAt(0);
   readPos_ = 0;
@@ -63,6 +68,8 @@ std::string NetMsg::GetName() {
 }
 
 void NetMsg::AppendRaw(const void* data, size_t n) {
+  // Most messages are a name and a few fields: one allocation, not a growth per field.
+  if (bytes_.capacity() == 0) bytes_.reserve(64);
   const auto* p = static_cast<const uint8_t*>(data);
   bytes_.insert(bytes_.end(), p, p + n);
 }

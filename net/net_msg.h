@@ -64,6 +64,18 @@ class NetMsg final : public NetMsgBase {
   // touching the read position.
   std::string PeekStringAt(size_t offset) const;
 
+  // Empties the payload (keeping the storage) and rewinds: for building the
+  // next message into the same one.
+  void Clear() {
+    bytes_.clear();
+    readPos_ = 0;
+  }
+  // Replaces the payload with a copy of `payload` (keeping the storage) and
+  // rewinds: for a message that is reused.
+  void AssignPayload(std::span<const uint8_t> payload);
+  // The read position back to 0.
+  void Rewind() { readPos_ = 0; }
+
   // Byte offset of the next read, 0 to the payload size.
   size_t readPos() const { return readPos_; }
   // Payload bytes from the read position to the end.
@@ -78,5 +90,18 @@ class NetMsg final : public NetMsgBase {
   std::vector<uint8_t> bytes_;
   size_t readPos_ = 0;
 };
+
+// The name bytes at the start of a payload as they lie (UTF-8 not checked):
+// empty when no whole non-empty string is there, exactly when the message's
+// GetName() would be empty.
+inline std::string_view PayloadName(std::span<const uint8_t> payload) {
+  if (payload.size() < 4) return {};
+  const uint8_t* p = payload.data();
+  const auto count =
+      static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+  if (count <= 0 || static_cast<size_t>(count) > payload.size() - 4) return {};
+  return {reinterpret_cast<const char*>(p + 4), static_cast<size_t>(count)};
+}
 
 }  // namespace aero

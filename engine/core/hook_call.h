@@ -45,7 +45,15 @@ bool GuardedCall(std::string_view prefix, Fn&& fn, LogLevel level = LogLevel::Er
 
 namespace detail {
 
-// A behaviour or widget hook, logged as "<type>.<hook>: <message>".
+// A behaviour or widget hook, logged as "<type>.<hook>: <message>". The type
+// name is measured only when there is something to log: this runs for every
+// behaviour several times a frame.
+template <class Fn>
+bool CallHook(const char* typeName, std::string_view hook, Fn&& fn) {
+  return Guard(std::forward<Fn>(fn), [&](std::string_view message) {
+    Log::Error(std::string(typeName).append(".").append(hook).append(": ").append(message));
+  });
+}
 template <class Fn>
 bool CallHook(std::string_view typeName, std::string_view hook, Fn&& fn) {
   return Guard(std::forward<Fn>(fn), [&](std::string_view message) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/pixel_rows.h"
+
 namespace eng {
 
 void FrameBuffer::Resize(int width, int height) {
@@ -11,7 +13,7 @@ void FrameBuffer::Resize(int width, int height) {
 }
 
 void FrameBuffer::Clear(Rgba8 colour) {
-  std::fill(pixels_.begin(), pixels_.end(), colour);
+  pixels::Fill(pixels_.data(), pixels_.size(), pixels::Load(&colour));
 }
 
 Rgba8 FrameBuffer::Pixel(int x, int y) const {

@@ -21,6 +21,12 @@ struct Mesh {
   // True when every index names a vertex and the index count is a multiple of 3.
   bool Valid() const;
   void Append(const Mesh& other);
+  // How the triangles of a closed mesh (every edge shared by exactly two
+  // triangles running it in opposite directions, by vertex index) face: +1
+  // when the cross product (b - a) x (c - a) of each points out of its closed
+  // part, -1 when each points in, 0 when the mesh is not closed or its parts
+  // disagree. Only a closed mesh may skip the triangles facing away.
+  int ClosedWinding() const;
 
   // An axis-aligned box.
   static Mesh Box(Vector3 centre, Vector3 size);

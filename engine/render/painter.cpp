@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/render/pixel_rows.h"
+
 namespace eng {
 namespace {
 
@@ -62,23 +64,13 @@ void Painter::FillRect(PixelRect rect, Color colour) {
   if (c.a == 0) return;
   const std::uint32_t src = Pack({std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255});
   if (c.a == 255) {
-    const Rgba8 solid = Unpack(src);
-    for (int y = y0; y < y1; ++y) std::fill(target_->Line(y) + x0, target_->Line(y) + x1, solid);
+    for (int y = y0; y < y1; ++y) pixels::Fill(target_->Line(y) + x0, std::size_t(x1 - x0), src);
     return;
   }
   // One colour and one weight: the source's share is the same for every pixel.
-  const std::uint32_t w = std::uint32_t(c.a + (c.a >> 7)), iw = 256 - w;
-  const std::uint32_t srcRb = (src & 0x00FF00FFu) * w;
-  const std::uint32_t srcGa = ((src >> 8) & 0x00FF00FFu) * w;
-  for (int y = y0; y < y1; ++y) {
-    Rgba8* line = target_->Line(y);
-    for (int x = x0; x < x1; ++x) {
-      const std::uint32_t d = Pack(line[x]);
-      const std::uint32_t rb = ((srcRb + (d & 0x00FF00FFu) * iw) >> 8) & 0x00FF00FFu;
-      const std::uint32_t ga = (srcGa + ((d >> 8) & 0x00FF00FFu) * iw) & 0xFF00FF00u;
-      line[x] = Unpack(rb | ga);
-    }
-  }
+  const std::uint32_t w = std::uint32_t(c.a + (c.a >> 7));
+  for (int y = y0; y < y1; ++y)
+    pixels::BlendFill(target_->Line(y) + x0, std::size_t(x1 - x0), src, w);
 }
 
 void Painter::DrawSprite(PixelRect rect, const Image& sprite, PixelRect uv, Color tint) {
@@ -98,9 +90,23 @@ void Painter::DrawSprite(PixelRect rect, const Image& sprite, PixelRect uv, Colo
     const float u = uv.xMin + (x + 0.5f - rect.xMin) * du;
     columns[std::size_t(x - x0)] = std::clamp(int(u * sprite.width), 0, sprite.width - 1);
   }
-  const int* col = columns.data() - x0;
+  // Runs of columns showing the same texel (a magnified sprite repeats each).
+  static thread_local std::vector<std::pair<int, int>> runs;  // texel column, length
+  runs.clear();
+  for (int x = x0; x < x1; ++x) {
+    const int c = columns[std::size_t(x - x0)];
+    if (!runs.empty() && runs.back().first == c) {
+      ++runs.back().second;
+    } else {
+      runs.emplace_back(c, 1);
+    }
+  }
   const float dv = uv.height() / rect.height();
   const bool plainTint = t.r == 255 && t.g == 255 && t.b == 255 && t.a == 255;
+  const std::uint8_t tint4[4] = {std::uint8_t(t.r), std::uint8_t(t.g), std::uint8_t(t.b),
+                                 std::uint8_t(t.a)};
+  static thread_local std::vector<std::uint32_t> rowTexels;
+  rowTexels.resize(std::size_t(x1 - x0));
   int lastRow = -1;
   bool lastOpaque = false;
   for (int y = y0; y < y1; ++y) {
@@ -109,28 +115,35 @@ void Painter::DrawSprite(PixelRect rect, const Image& sprite, PixelRect uv, Colo
     Rgba8* line = target_->Line(y);
     // A magnified sprite repeats texel rows: an opaque one is the line below again.
     if (row == lastRow && lastOpaque) {
-      std::copy(target_->Line(y - 1) + x0, target_->Line(y - 1) + x1, line + x0);
+      std::memcpy(static_cast<void*>(line + x0), target_->Line(y - 1) + x0,
+                  std::size_t(x1 - x0) * 4);
       continue;
     }
     const std::uint8_t* texels = sprite.pixels.data() + std::size_t(row) * sprite.width * 4;
-    std::uint32_t opaque = 0xFF;
-    if (plainTint) {
-      for (int x = x0; x < x1; ++x) {
-        std::uint32_t s;
-        std::memcpy(&s, texels + std::size_t(col[x]) * 4, 4);
-        const int a = int(s >> 24);
-        opaque &= std::uint32_t(a);
-        line[x] = Unpack(BlendPacked(Pack(line[x]), s, a));
+    // The texels of the row, tinted, then blended (or copied when all opaque).
+    std::uint32_t* texelRow = rowTexels.data() - x0;
+    std::uint32_t* out = texelRow + x0;
+    const std::size_t count = std::size_t(x1 - x0);
+    if (runs.size() == count) {
+      // Not magnified: one texel a column.
+      for (std::size_t i = 0; i < count; ++i) {
+        std::memcpy(out + i, texels + std::size_t(columns[i]) * 4, 4);
       }
     } else {
+      for (const auto& [c, n] : runs) {
+        std::uint32_t v;
+        std::memcpy(&v, texels + std::size_t(c) * 4, 4);
+        out = std::fill_n(out, n, v);
+      }
+    }
+    if (!plainTint) pixels::Tint(texelRow + x0, count, tint4);
+    const std::uint32_t opaque = pixels::AlphaAnd(texelRow + x0, count);
+    if (opaque == 0xFF) {
+      std::memcpy(static_cast<void*>(line + x0), texelRow + x0, std::size_t(x1 - x0) * 4);
+    } else {
       for (int x = x0; x < x1; ++x) {
-        const std::uint8_t* s = texels + std::size_t(col[x]) * 4;
-        const int a = Mul255(s[3], t.a);
-        opaque &= std::uint32_t(a);
-        const std::uint32_t src =
-            Pack({std::uint8_t(Mul255(s[0], t.r)), std::uint8_t(Mul255(s[1], t.g)),
-                  std::uint8_t(Mul255(s[2], t.b)), 255});
-        line[x] = Unpack(BlendPacked(Pack(line[x]), src, a));
+        const std::uint32_t s = texelRow[x];
+        pixels::Store(line + x, BlendPacked(pixels::Load(line + x), s, int(s >> 24)));
       }
     }
     lastRow = row;
@@ -180,12 +193,7 @@ void Painter::DrawMask(int left, int top, int width, int height, const std::uint
   const std::uint32_t src = Pack({std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255});
   for (int y = y0; y < y1; ++y) {
     const std::uint8_t* row = coverage + std::size_t(top - y) * pitch;
-    Rgba8* line = target_->Line(y);
-    for (int x = x0; x < x1; ++x) {
-      const int cover = row[x - left];
-      if (cover == 0) continue;
-      line[x] = Unpack(BlendPacked(Pack(line[x]), src, Mul255(cover, c.a)));
-    }
+    pixels::BlendCoverage(target_->Line(y) + x0, row + (x0 - left), std::size_t(x1 - x0), src, c.a);
   }
 }
 

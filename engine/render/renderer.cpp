@@ -23,7 +23,10 @@ struct State {
   UiRenderer ui;
   std::unique_ptr<FrameBuffer> scratch;
   // Alive while the hook of the loop it names is: the loop owns the hook.
-  std::weak_ptr<const FrameLoop*> installedOn;
+  std::weak_ptr<FrameLoop*> installedOn;
+  DrawMode mode = DrawMode::OnRequest;
+  // The loop whose render step ran since the last draw (on request only).
+  std::weak_ptr<FrameLoop*> due;
   long long frames = 0;
 };
 
@@ -60,15 +63,38 @@ void ApplyImageEffects(const Camera& camera, FrameBuffer& frame, State& s) {
 }  // namespace
 
 FrameBuffer& Renderer::frameBuffer() {
-  return TheState().frame;
+  State& s = TheState();
+  if (auto due = s.due.lock()) {
+    s.due.reset();
+    // The loop is alive while its hook (holding the token) is. Guarded like
+    // the render step it stands in for.
+    Scene& scene = (*due)->scene();
+    GuardedCall("render hook: ", [&scene] { RenderFrame(scene); });
+  }
+  return s.frame;
 }
 
-void Renderer::Install(FrameLoop& loop) {
+void Renderer::Install(FrameLoop& loop, DrawMode mode) {
   State& s = TheState();
-  if (auto on = s.installedOn.lock(); on && *on == &loop) return;
-  auto token = std::make_shared<const FrameLoop*>(&loop);
+  if (auto on = s.installedOn.lock(); on && *on == &loop) {
+    if (mode == DrawMode::EveryFrame) s.mode = mode;
+    return;
+  }
+  auto token = std::make_shared<FrameLoop*>(&loop);
   s.installedOn = token;
-  loop.AddHook(FramePhase::Render, [&loop, token] { RenderFrame(loop.scene()); });
+  s.mode = mode;
+  s.due.reset();
+  loop.AddHook(FramePhase::Render, [&loop, token] {
+    State& state = TheState();
+    if (state.installedOn.lock() != token) {
+      RenderFrame(loop.scene());  // an older loop, still running, draws as it always did
+    } else if (state.mode == DrawMode::EveryFrame) {
+      state.due.reset();
+      RenderFrame(loop.scene());
+    } else {
+      state.due = token;
+    }
+  });
   UiImage::SetSpriteSizeProvider([](std::string_view name) -> std::optional<Vector2> {
     const Image* sprite = Sprites::Get(name);
     if (!sprite) return std::nullopt;
@@ -87,10 +113,10 @@ void Renderer::RenderFrame(Scene& scene) {
   if (Camera* camera = Camera::Active(scene)) {
     s.scene.Draw(scene, *camera, s.frame);
     ApplyImageEffects(*camera, s.frame, s);
+    s.ui.Draw(scene, s.frame);
   } else {
-    s.frame.Clear({0, 0, 0, 255});
+    s.ui.Draw(scene, s.frame, Rgba8{0, 0, 0, 255});
   }
-  s.ui.Draw(scene, s.frame);
   ++s.frames;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "engine/core/scene.h"
@@ -12,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/painter.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/triangle_span.h"
 
 namespace eng {
 namespace {
@@ -53,17 +55,16 @@ void Rasterise(Target& t, const View& v, std::array<Vector2, 3> p, std::array<fl
   if (x0 >= x1 || y0 >= y1) return;
   const float inv = 1.0f / area;
   const bool opaque = colour.a == 255;
+  const TriangleWeights weights{{p[0], p[1], p[2]}, inv};
   for (int y = y0; y < y1; ++y) {
     const float py = y + 0.5f;
     Rgba8* line = t.frame.Line(y);
     float* depthLine = t.depth.data() + std::size_t(v.height - 1 - y) * v.width;
-    for (int x = x0; x < x1; ++x) {
+    int from = x0, to = x1;
+    weights.RowSpan(py, from, to);
+    for (int x = from; x < to; ++x) {
       const float px = x + 0.5f;
-      const float w1 =
-          ((px - p[0].x) * (p[2].y - p[0].y) - (py - p[0].y) * (p[2].x - p[0].x)) * inv;
-      const float w2 =
-          ((p[1].x - p[0].x) * (py - p[0].y) - (p[1].y - p[0].y) * (px - p[0].x)) * inv;
-      const float w0 = 1.0f - w1 - w2;
+      const auto [w0, w1, w2] = weights.At(px, py);
       if (w0 < 0 || w1 < 0 || w2 < 0) continue;
       const float iz = w0 * invZ[0] + w1 * invZ[1] + w2 * invZ[2];
       if (iz <= depthLine[x]) continue;
@@ -100,8 +101,9 @@ void DrawTriangle(Target& t, const View& v, const std::array<Vector3, 3>& c, Rgb
   }
 }
 
-void DrawMesh(Target& t, const View& v, const MeshRenderer& r, std::size_t& drawn,
-              std::vector<Vector3>& world, std::vector<Vector3>& cam) {
+// `winding` is the mesh's ClosedWinding; `eye` the camera's world position.
+void DrawMesh(Target& t, const View& v, const MeshRenderer& r, int winding, Vector3 eye,
+              std::size_t& drawn, std::vector<Vector3>& world, std::vector<Vector3>& cam) {
   const Mesh& mesh = *r.mesh();
   const Transform& tf = r.transform();
   const Matrix4 toWorld = Matrix4::TRS(tf.position(), tf.rotation(), tf.worldScale());
@@ -112,11 +114,23 @@ void DrawMesh(Target& t, const View& v, const MeshRenderer& r, std::size_t& draw
     cam[i] = v.worldToCamera.MultiplyPoint3x4(world[i]);
   }
   const Color base = r.material().color;
+  // A closed opaque mesh wholly between the near and far planes hides its
+  // back faces behind its front faces: they are skipped. A mirroring scale
+  // turns the winding over.
+  const Vector3 scale = tf.worldScale();
+  const float mirror = scale.x * scale.y * scale.z;
+  float outward = 0;  // +1 or -1: which side of a triangle's cross product is out
+  if (winding != 0 && mirror != 0 && Rgba8::From(base).a == 255) {
+    const bool inside = std::all_of(
+        cam.begin(), cam.end(), [&v](const Vector3& c) { return c.z >= v.nearZ && c.z <= v.farZ; });
+    if (inside) outward = float(winding) * (mirror > 0 ? 1.0f : -1.0f);
+  }
   for (std::size_t k = 0; k + 2 < mesh.triangles.size(); k += 3) {
     const std::uint32_t i0 = mesh.triangles[k], i1 = mesh.triangles[k + 1],
                         i2 = mesh.triangles[k + 2];
-    const Vector3 normal =
-        Vector3::Cross(world[i1] - world[i0], world[i2] - world[i0]).Normalized();
+    const Vector3 cross = Vector3::Cross(world[i1] - world[i0], world[i2] - world[i0]);
+    if (outward != 0 && outward * Vector3::Dot(cross, eye - world[i0]) < 0) continue;
+    const Vector3 normal = cross.Normalized();
     const float light = kAmbient + (1 - kAmbient) * std::fabs(Vector3::Dot(normal, kLight));
     Color c = base * light;
     c.a = base.a;
@@ -148,6 +162,8 @@ void DrawParticles(Target& t, const View& v, const ParticleSystem& p) {
 struct Walker {
   Target& target;
   const View& view;
+  Vector3 eye;
+  std::function<int(const std::shared_ptr<const Mesh>&)> windingOf;
   std::size_t drawn = 0;
   std::vector<Vector3> world, cam;
   std::vector<const ParticleSystem*> particles;
@@ -157,7 +173,7 @@ struct Walker {
     for (const auto& component : o.components()) {
       if (auto* r = dynamic_cast<const MeshRenderer*>(component.get())) {
         if (r->enabled() && r->mesh() && r->mesh()->Valid())
-          DrawMesh(target, view, *r, drawn, world, cam);
+          DrawMesh(target, view, *r, windingOf(r->mesh()), eye, drawn, world, cam);
       } else if (auto* p = dynamic_cast<const ParticleSystem*>(component.get())) {
         if (p->enabled() && p->playing()) particles.push_back(p);
       }
@@ -167,6 +183,17 @@ struct Walker {
 };
 
 }  // namespace
+
+int SceneRenderer::WindingOf(const std::shared_ptr<const Mesh>& mesh) {
+  auto it = windings_.find(mesh.get());
+  if (it != windings_.end() && it->second.first.lock() == mesh) return it->second.second;
+  if (windings_.size() > 256) {
+    std::erase_if(windings_, [](const auto& entry) { return entry.second.first.expired(); });
+  }
+  const int winding = mesh->ClosedWinding();
+  windings_[mesh.get()] = {mesh, winding};
+  return winding;
+}
 
 void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& target) {
   target.Clear(Rgba8::From(
@@ -185,7 +212,14 @@ void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& 
                   w,
                   h};
   Target t{target, depth_};
-  Walker walker{t, view, 0, {}, {}, {}};
+  Walker walker{t,
+                view,
+                camera.transform().position(),
+                [this](const std::shared_ptr<const Mesh>& mesh) { return WindingOf(mesh); },
+                0,
+                {},
+                {},
+                {}};
   for (std::size_t i = 0; i < scene.rootCount(); ++i) walker.Visit(*scene.root(i));
   // Points after the solid geometry, so they blend over it.
   for (const ParticleSystem* p : walker.particles) DrawParticles(t, view, *p);

@@ -2,6 +2,9 @@
 // Draws the 3-D scene through one camera into a frame buffer: flat-shaded,
 // depth-tested mesh renderers (clipped at the near plane) and playing
 // particle systems as points. Used by the Renderer each frame.
+#include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/frame_buffer.h"
@@ -10,6 +13,7 @@ namespace eng {
 
 class Camera;
 class Scene;
+struct Mesh;
 
 class SceneRenderer {
  public:
@@ -17,11 +21,16 @@ class SceneRenderer {
   // renderer and particle system that is enabled and active in the tree.
   void Draw(const Scene& scene, const Camera& camera, FrameBuffer& target);
 
-  // Triangles that reached the rasteriser in the last Draw (after clipping).
+  // Triangles that reached the rasteriser in the last Draw (after clipping;
+  // the back faces of closed opaque meshes never do).
   std::size_t trianglesDrawn() const { return trianglesDrawn_; }
 
  private:
+  // Mesh::ClosedWinding of each mesh drawn, worked out once per mesh.
+  int WindingOf(const std::shared_ptr<const Mesh>& mesh);
+
   std::vector<float> depth_;
+  std::unordered_map<const Mesh*, std::pair<std::weak_ptr<const Mesh>, int>> windings_;
   std::size_t trianglesDrawn_ = 0;
 };
 

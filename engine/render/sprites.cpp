@@ -9,9 +9,14 @@
 namespace eng {
 namespace {
 
+struct Picture {
+  std::optional<Image> image;
+  bool opaque = false;  // every texel's alpha is 255
+};
+
 struct Cache {
   std::string folder;
-  std::map<std::string, std::optional<Image>, std::less<>> pictures;
+  std::map<std::string, Picture, std::less<>> pictures;
 };
 
 Cache& TheCache() {
@@ -34,16 +39,32 @@ std::optional<Image> LoadSprite(std::string_view name) {
   return DecodePng(*bytes);
 }
 
+const Picture& Find(std::string_view name) {
+  Cache& cache = TheCache();
+  auto it = cache.pictures.find(name);
+  if (it == cache.pictures.end()) {
+    Picture picture{LoadSprite(name)};
+    if (const auto& image = picture.image; image && !image->empty() && image->channels == 4) {
+      picture.opaque = true;
+      for (std::size_t i = 3; i < image->pixels.size() && picture.opaque; i += 4) {
+        picture.opaque = image->pixels[i] == 255;
+      }
+    }
+    it = cache.pictures.emplace(std::string(name), std::move(picture)).first;
+  }
+  return it->second;
+}
+
 }  // namespace
 
 const Image* Sprites::Get(std::string_view name) {
   if (name.empty()) return nullptr;
-  Cache& cache = TheCache();
-  auto it = cache.pictures.find(name);
-  if (it == cache.pictures.end()) {
-    it = cache.pictures.emplace(std::string(name), LoadSprite(name)).first;
-  }
-  return it->second ? &*it->second : nullptr;
+  const Picture& picture = Find(name);
+  return picture.image ? &*picture.image : nullptr;
+}
+
+bool Sprites::Opaque(std::string_view name) {
+  return !name.empty() && Find(name).opaque;
 }
 
 void Sprites::SetFolder(std::string folder) {

@@ -14,6 +14,8 @@ class Sprites {
  public:
   // The RGBA picture, or null when the sprite has no readable file.
   static const Image* Get(std::string_view name);
+  // True when the sprite has a picture and every texel of it is opaque.
+  static bool Opaque(std::string_view name);
   // Empty goes back to the default folder; forgets the cache.
   static void SetFolder(std::string folder);
   static std::string Folder();

@@ -1,11 +1,13 @@
 #include "engine/render/ui_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/math/matrix4.h"
+#include "engine/render/glyph_cache.h"
 #include "engine/render/painter.h"
 #include "engine/render/sprites.h"
 #include "engine/ui/font.h"
@@ -105,15 +107,47 @@ void DrawMesh(Painter& painter, const UiGraphic& graphic, const UiMesh& mesh, co
   }
 }
 
+// The glyphs of a text that may reach the painter's clip (a long text mostly
+// lies outside it): whole lines above or below it and glyphs left or right of
+// it are skipped by binary search. Without a plain placement (rotated or
+// mirrored) every glyph is a candidate.
+template <class Visit>
+void ForVisibleGlyphs(const TextLayout& layout, const Placement& place, PixelRect clip,
+                      float margin, Visit&& visit) {
+  const auto& lines = layout.lines;
+  if (!place.axisAligned || !(place.scale.x > 0) || !(place.scale.y > 0)) {
+    for (std::size_t i = 0; i < layout.glyphs.size(); ++i) visit(layout.glyphs[i]);
+    return;
+  }
+  // The clip in the text's local space, widened by a glyph's reach.
+  const float reach = margin + float(layout.fontSize) + layout.lineHeight;
+  const float xLo = (clip.xMin - place.origin.x) / place.scale.x - reach;
+  const float xHi = (clip.xMax - place.origin.x) / place.scale.x + reach;
+  const float yLo = (clip.yMin - place.origin.y) / place.scale.y - reach;
+  const float yHi = (clip.yMax - place.origin.y) / place.scale.y + reach;
+  // Baselines fall line by line.
+  auto line = std::partition_point(lines.begin(), lines.end(),
+                                   [yHi](const TextLine& l) { return l.baseline > yHi; });
+  for (; line != lines.end() && line->baseline >= yLo; ++line) {
+    const auto begin = layout.glyphs.begin() + std::ptrdiff_t(line->firstGlyph);
+    const auto end = begin + std::ptrdiff_t(line->glyphCount);
+    // Pens advance left to right along a line.
+    auto g =
+        std::partition_point(begin, end, [xLo](const PlacedGlyph& p) { return p.pen.x < xLo; });
+    for (; g != end && g->pen.x <= xHi; ++g) visit(*g);
+  }
+}
+
 // The glyphs of a text at an offset (pixels) in one colour.
 void DrawGlyphs(Painter& painter, const TextLayout& layout, const Placement& place, Vector2 offset,
                 Color colour) {
   Font& font = Font::Default();
   const bool unscaled = place.scale.x == 1 && place.scale.y == 1;
-  for (const PlacedGlyph& g : layout.glyphs) {
-    if (g.glyphIndex == 0) continue;
+  const float margin = std::max(std::fabs(offset.x), std::fabs(offset.y));
+  ForVisibleGlyphs(layout, place, painter.clip(), margin, [&](const PlacedGlyph& g) {
+    if (g.glyphIndex == 0) return;
     const GlyphBitmap& bitmap = font.Render(g.glyphIndex, layout.fontSize);
-    if (bitmap.coverage.empty()) continue;
+    if (bitmap.coverage.empty()) return;
     // Top-left corner of the bitmap in the rect's local space, y up.
     const Vector2 corner = place.Map({g.pen.x + bitmap.left, g.pen.y + bitmap.top, 0});
     if (unscaled) {
@@ -122,17 +156,41 @@ void DrawGlyphs(Painter& painter, const TextLayout& layout, const Placement& pla
       const int top = int(std::lround(corner.y + offset.y)) - 1;
       painter.DrawMask(left, top, bitmap.width, bitmap.height, bitmap.coverage.data(), bitmap.width,
                        colour);
-      continue;
+      return;
     }
     const float w = bitmap.width * place.scale.x, h = bitmap.height * place.scale.y;
     const PixelRect rect{corner.x + offset.x, corner.y + offset.y - h, corner.x + offset.x + w,
                          corner.y + offset.y};
     painter.DrawMaskScaled(rect, bitmap.width, bitmap.height, bitmap.coverage.data(), bitmap.width,
                            colour);
-  }
+  });
 }
 
-void DrawText(Painter& painter, const UiText& text) {
+// An opaque outline of an unscaled text: each glyph's eight copies as one
+// merged mask (the same pixels as eight blends, to rounding).
+void DrawMergedOutline(Painter& painter, const TextLayout& layout, const Placement& place, float d,
+                       Color outline, OutlineGlyphCache& cache) {
+  Font& font = Font::Default();
+  const Vector2 offsets[] = {{-d, -d}, {0, -d}, {d, -d}, {-d, 0}, {d, 0}, {-d, d}, {0, d}, {d, d}};
+  ForVisibleGlyphs(layout, place, painter.clip(), d, [&](const PlacedGlyph& g) {
+    if (g.glyphIndex == 0) return;
+    const GlyphBitmap& bitmap = font.Render(g.glyphIndex, layout.fontSize);
+    if (bitmap.coverage.empty()) return;
+    const Vector2 corner = place.Map({g.pen.x + bitmap.left, g.pen.y + bitmap.top, 0});
+    // Where each copy would land, rounded as DrawGlyphs rounds it.
+    const int left = int(std::lround(corner.x)), top = int(std::lround(corner.y)) - 1;
+    OutlineGlyphCache::Offsets at;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+      at[i] = {int(std::lround(corner.x + offsets[i].x)) - left,
+               int(std::lround(corner.y + offsets[i].y)) - 1 - top};
+    }
+    const OutlineGlyphCache::Mask& mask = cache.Get(g.glyphIndex, layout.fontSize, bitmap, at);
+    painter.DrawMask(left + mask.left, top + mask.top, mask.width, mask.height,
+                     mask.coverage.data(), mask.width, outline);
+  });
+}
+
+void DrawText(Painter& painter, const UiText& text, OutlineGlyphCache& outlines) {
   const TextLayout& layout = text.layout();
   if (layout.glyphs.empty()) return;
   const Placement place(text.transform());
@@ -142,21 +200,58 @@ void DrawText(Painter& painter, const UiText& text) {
     Color outline = text.outlineColor();
     outline.a *= colour.a;
     const float d = text.outlineWidth();
-    const Vector2 offsets[] = {{-d, -d}, {0, -d}, {d, -d}, {-d, 0},
-                               {d, 0},   {-d, d}, {0, d},  {d, d}};
-    for (Vector2 o : offsets) DrawGlyphs(painter, layout, place, o, outline);
+    const bool unscaled = place.scale.x == 1 && place.scale.y == 1;
+    if (unscaled && outline.ToBytes()[3] == 255) {
+      DrawMergedOutline(painter, layout, place, d, outline, outlines);
+    } else {
+      const Vector2 offsets[] = {{-d, -d}, {0, -d}, {d, -d}, {-d, 0},
+                                 {d, 0},   {-d, d}, {0, d},  {d, d}};
+      for (Vector2 o : offsets) DrawGlyphs(painter, layout, place, o, outline);
+    }
   }
   DrawGlyphs(painter, layout, place, {0, 0}, colour);
 }
 
 }  // namespace
 
-void UiRenderer::Draw(const Scene& scene, FrameBuffer& target) {
+namespace {
+
+// True when `g` alone paints every pixel of the target opaquely: an image of
+// one opaque rectangle (flat, or an all-opaque sprite untinted in alpha)
+// covering the whole target.
+bool CoversTargetOpaquely(UiGraphic& g, const FrameBuffer& target) {
+  const auto* image = dynamic_cast<const UiImage*>(&g);
+  if (!image) return false;
+  const UiMesh& mesh = g.mesh();
+  if (mesh.vertices().size() != 4 || !IsPlainQuad(mesh, 0)) return false;
+  const Color32 colour = mesh.vertices()[0].color;
+  if (colour[3] != 255) return false;
+  if (Sprites::Get(image->sprite()) && !Sprites::Opaque(image->sprite())) return false;
+  const Placement place(g.transform());
+  if (!place.axisAligned) return false;
+  const Vector2 a = place.Map(mesh.vertices()[0].position);
+  const Vector2 c = place.Map(mesh.vertices()[2].position);
+  // Pixel centres inside [min, max) are painted.
+  return std::min(a.x, c.x) <= 0.5f && std::min(a.y, c.y) <= 0.5f &&
+         std::max(a.x, c.x) > target.width() - 0.5f && std::max(a.y, c.y) > target.height() - 0.5f;
+}
+
+}  // namespace
+
+void UiRenderer::Draw(const Scene& scene, FrameBuffer& target, std::optional<Rgba8> clearFirst) {
   Painter painter(target);
+  outlines_.ForgetIfFontChanged(Font::Default().path());
   std::vector<UiGraphic*> graphics;
   for (UiCanvas* canvas : UiCanvas::All(scene)) {
     graphics.clear();
     canvas->CollectGraphics(graphics);
+    // A clear nobody would see is skipped.
+    if (clearFirst) {
+      if (graphics.empty() || !CoversTargetOpaquely(*graphics.front(), target)) {
+        target.Clear(*clearFirst);
+      }
+      clearFirst.reset();
+    }
     for (UiGraphic* g : graphics) {
       // Masks above the graphic clip it to their bounds.
       if (const std::optional<RectF> clip = UiMask::ClipOf(g->object())) {
@@ -166,7 +261,7 @@ void UiRenderer::Draw(const Scene& scene, FrameBuffer& target) {
         painter.ResetClip();
       }
       if (auto* text = dynamic_cast<UiText*>(g)) {
-        DrawText(painter, *text);
+        DrawText(painter, *text, outlines_);
         continue;
       }
       const Image* sprite = nullptr;
@@ -175,6 +270,7 @@ void UiRenderer::Draw(const Scene& scene, FrameBuffer& target) {
     }
   }
   painter.ResetClip();
+  if (clearFirst) target.Clear(*clearFirst);
 }
 
 }  // namespace eng

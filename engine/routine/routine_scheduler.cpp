@@ -14,7 +14,9 @@ namespace eng {
 
 struct RoutineScheduler::Entry {
   std::uint64_t id = 0;
+  std::uint64_t parent = 0;  // the routine that started it as a nested wait
   Ref<Behaviour> owner;
+  const Behaviour* ownerKey = nullptr;  // the owner as started, for the live counts
   std::string ownerName;
   Routine::Handle handle;
   RoutineState state = RoutineState::Waiting;
@@ -91,10 +93,13 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
   auto entry = std::make_unique<Entry>();
   entry->id = nextId_++;
   entry->owner = Ref<Behaviour>(&owner);
+  entry->ownerKey = &owner;
+  ++liveByOwner_[&owner];
   entry->ownerName = owner.object().name();
   entry->handle = handle;
   Entry* raw = entry.get();
   entries_.push_back(std::move(entry));
+  ids_.push_back(raw->id);
   Run(*raw);
   if (raw->ended()) return {};
   return RoutineHandle{raw->id};
@@ -105,9 +110,12 @@ std::uint64_t RoutineScheduler::StartNested(Routine&& routine) {
     Log::Error("nested routine awaited outside a running routine");
     return 0;
   }
+  const std::uint64_t parent = running_.back()->id;
   Behaviour* owner = running_.back()->owner.get();
   if (!owner) return 0;
-  return Start(*owner, std::move(routine)).id;
+  const std::uint64_t id = Start(*owner, std::move(routine)).id;
+  if (Entry* child = Find(id)) child->parent = parent;
+  return id;
 }
 
 void RoutineScheduler::Run(Entry& entry) {
@@ -122,8 +130,10 @@ void RoutineScheduler::Run(Entry& entry) {
       GuardedCall("routine of " + entry.ownerName + " failed: ",
                   [&] { std::rethrow_exception(error); });
     }
+    // Finishing may run destructors that compact the entries: ids first.
+    const std::uint64_t id = entry.id, parent = entry.parent;
     Finish(entry, RoutineState::Done);
-    ResumeParentOf(entry.id);
+    ResumeParentOf(id, parent);
   } else if (entry.state == RoutineState::Stopping) {
     Finish(entry, RoutineState::Stopped);
   } else {
@@ -131,21 +141,22 @@ void RoutineScheduler::Run(Entry& entry) {
   }
 }
 
-void RoutineScheduler::ResumeParentOf(std::uint64_t childId) {
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    Entry& e = *entries_[i];
-    if (e.state != RoutineState::Waiting) continue;
-    const detail::WaitState& w = e.handle.promise().wait;
-    if (w.kind != WaitKind::Nested || w.nested != childId) continue;
-    // Never in the frame the wait began (the next routine step sees it then).
-    if (w.frame < Time::FrameCount() && OwnerReady(e)) Run(e);
-    return;
-  }
+void RoutineScheduler::ResumeParentOf(std::uint64_t childId, std::uint64_t parentId) {
+  // Only the routine that started it can wait on it.
+  Entry* parent = Find(parentId);
+  if (!parent || parent->state != RoutineState::Waiting) return;
+  const detail::WaitState& w = parent->handle.promise().wait;
+  if (w.kind != WaitKind::Nested || w.nested != childId) return;
+  // Never in the frame the wait began (the next routine step sees it then).
+  if (w.frame < Time::FrameCount() && OwnerReady(*parent)) Run(*parent);
 }
 
 void RoutineScheduler::Finish(Entry& entry, RoutineState end) {
   if (entry.ended()) return;
   entry.state = end;
+  if (auto live = liveByOwner_.find(entry.ownerKey); live != liveByOwner_.end()) {
+    if (--live->second == 0) liveByOwner_.erase(live);
+  }
   Routine::Handle handle = std::exchange(entry.handle, {});
   if (!handle) return;
   // The nested routine it waits on goes first: its frame may refer to the
@@ -159,10 +170,11 @@ void RoutineScheduler::Finish(Entry& entry, RoutineState end) {
 
 RoutineScheduler::Entry* RoutineScheduler::Find(std::uint64_t id) const {
   if (id == 0) return nullptr;
-  for (const auto& e : entries_) {
-    if (e->id == id) return e->ended() ? nullptr : e.get();
-  }
-  return nullptr;
+  // Entries are appended with rising ids and compaction keeps their order.
+  const auto at = std::lower_bound(ids_.begin(), ids_.end(), id);
+  if (at == ids_.end() || *at != id) return nullptr;
+  Entry* e = entries_[std::size_t(at - ids_.begin())].get();
+  return e->ended() ? nullptr : e;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
@@ -179,6 +191,14 @@ void RoutineScheduler::StopEntry(Entry& entry) {
 }
 
 void RoutineScheduler::StopAllOf(const Behaviour* owner) {
+  // Most destroyed behaviours own no routine and no delayed call.
+  const bool ownsRoutines = liveByOwner_.contains(owner);
+  if (!ownsRoutines) {
+    if (!calls_.empty()) {
+      std::erase_if(calls_, [owner](const Call& c) { return c.owner.get() == owner; });
+    }
+    return;
+  }
   // Index loop: finishing a frame may start or stop other routines.
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     Entry& e = *entries_[i];
@@ -306,6 +326,8 @@ void RoutineScheduler::RunEndOfFrameStep() {
 
 void RoutineScheduler::Compact() {
   std::erase_if(entries_, [](const auto& e) { return e->ended(); });
+  ids_.resize(entries_.size());
+  for (std::size_t i = 0; i < entries_.size(); ++i) ids_[i] = entries_[i]->id;
 }
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -58,15 +59,19 @@ class RoutineScheduler {
   // Ends it as `end` (Done or Stopped): stops the nested routine it waits on,
   // then destroys its frame. Nothing for one already ended.
   void Finish(Entry& entry, RoutineState end);
-  // Resumes the routine waiting for `childId` to end at once, so a parent goes
-  // on in the step its nested routine ended in, not a frame later.
-  void ResumeParentOf(std::uint64_t childId);
+  // Resumes the routine `parentId` if it waits for `childId` to end, at once,
+  // so a parent goes on in the step its nested routine ended in, not a frame
+  // later.
+  void ResumeParentOf(std::uint64_t childId, std::uint64_t parentId);
   bool WaitOver(const Entry& entry) const;
   bool OwnerReady(Entry& entry);
   void Compact();
   Entry* Find(std::uint64_t id) const;
 
-  std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<std::unique_ptr<Entry>> entries_;  // in id order
+  std::vector<std::uint64_t> ids_;               // entries_[i]->id, for Find
+  // Routines not yet ended, by the owner they were started for.
+  std::unordered_map<const Behaviour*, int> liveByOwner_;
   std::vector<Call> calls_;
   std::vector<Entry*> running_;  // stack of routines being run (nested starts)
   std::uint64_t nextId_ = 1;

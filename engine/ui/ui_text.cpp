@@ -27,11 +27,13 @@ void UiText::SetFontSize(int size) {
 }
 
 void UiText::SetAlignment(TextAlign align) {
+  if (align == align_) return;
   align_ = align;
   cache_.reset();
 }
 
 void UiText::SetWrap(bool on) {
+  if (on == wrap_) return;
   wrap_ = on;
   cache_.reset();
 }

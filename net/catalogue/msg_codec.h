@@ -110,13 +110,21 @@ class FieldReader {
   NetMsg& msg_;
 };
 
+// Writes the message into `msg` (emptied first, its storage kept): the name,
+// then the fields. For a sender that reuses one message.
+template <MessageLayout T>
+void BuildInto(NetMsg& msg, const T& m) {
+  msg.Clear();
+  msg.WriteString(T::kName);
+  FieldWriter writer(msg);
+  T::Fields(m, writer);
+}
+
 // A message ready to send: the name, then the fields.
 template <MessageLayout T>
 NetMsg Build(const T& m) {
   NetMsg msg;
-  msg.WriteString(T::kName);
-  FieldWriter writer(msg);
-  T::Fields(m, writer);
+  BuildInto(msg, m);
   return msg;
 }
 

@@ -54,7 +54,7 @@ bool WindowHost::DisplayAvailable() {
 }
 
 WindowHost::WindowHost(Scene& scene, Options options) : Host(scene), options_(std::move(options)) {
-  Renderer::Install(loop_);
+  Renderer::Install(loop_, DrawMode::EveryFrame);
   UiEvents::Install(loop_);
   PhysicsWorld::Install(loop_);
   Input::SetMouseAsTouch(true);

@@ -8,6 +8,10 @@
 #include "engine/platform/android_bridge.h"
 #include "engine/platform/app.h"
 #include "engine/platform/main_thread.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
 #include "recorder.h"
 
 namespace eng {
@@ -245,6 +249,46 @@ TEST_F(FrameOrderTest, PlatformCallbacksReachTheNamedObjectBeforeStarts) {
   EXPECT_TRUE(log.empty()) << "delivered between frames, not at once";
   host.RunFrames(1);
   EXPECT_EQ(log, (std::vector<std::string>{"reward:ok@1", "start@1"}));
+}
+
+// Without a window nobody sees a frame: the render step draws nothing until
+// pixels are asked for, and then draws the scene as it stands, which after a
+// frame is after its end-of-frame step (tweens) and its destructions. A window
+// draws in the render step of every frame.
+TEST_F(FrameOrderTest, HeadlessDrawsWhenPixelsAreAskedForFromTheStateAfterTheFrame) {
+  App::SetScreenSize(8, 8);
+  SceneObject* canvas = scene.Create("Canvas");
+  canvas->Add<UiCanvas>();
+  SceneObject* panel = scene.Create("Panel", canvas);
+  panel->Add<UiRect>()->SetSize({8, 8});
+  panel->transform().SetPosition({4, 4, 0});
+  UiImage* image = panel->Add<UiImage>();
+  image->SetColor(Color::Red());
+  SceneObject* cover = scene.Create("Cover", canvas);
+  cover->Add<UiRect>()->SetSize({8, 8});
+  cover->transform().SetPosition({4, 4, 0});
+  cover->Add<UiImage>()->SetColor(Color::Blue());
+  Renderer::Install(host.loop());
+  host.loop().AddHook(FramePhase::Render, [&] { image->SetColor(Color::Green()); });
+  host.loop().AddHook(FramePhase::EndOfFrame, [&] {
+    if (Time::FrameCount() == 2) Destroy(cover);
+  });
+
+  const long long before = Renderer::framesRendered();
+  host.RunFrames(2);
+  EXPECT_EQ(Renderer::framesRendered(), before) << "no pixels asked for, none drawn";
+  EXPECT_EQ(Renderer::frameBuffer().Pixel(4, 4), Rgba8::From(Color::Green()))
+      << "the colour set after the render step, the cover destroyed at the frame's end";
+  EXPECT_EQ(Renderer::framesRendered(), before + 1);
+  Renderer::frameBuffer();
+  EXPECT_EQ(Renderer::framesRendered(), before + 1) << "asked again: the same picture";
+
+  Renderer::Install(host.loop(), DrawMode::EveryFrame);
+  host.RunFrames(2);
+  EXPECT_EQ(Renderer::framesRendered(), before + 3);
+  image->SetColor(Color::White());
+  EXPECT_EQ(Renderer::frameBuffer().Pixel(4, 4), Rgba8::From(Color::Green()))
+      << "a window shows what its render step drew";
 }
 
 }  // namespace

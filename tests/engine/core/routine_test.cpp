@@ -345,5 +345,39 @@ TEST_F(RoutineTest, ByNameAndDelayedCalls) {
   EXPECT_EQ(calls, (std::vector<long long>{3}));
 }
 
+// Many routines, some ended and compacted away between the live ones: each
+// handle still names its own routine, and a behaviour that never started one
+// (or whose routines all ended) still loses its delayed calls when destroyed.
+TEST_F(RoutineTest, HandlesKeepNamingTheirRoutineAmongMany) {
+  auto waitFrames = [](int frames) -> Routine {
+    for (int i = 0; i < frames; ++i) co_await NextFrame{};
+  };
+  std::vector<Runner*> runners;
+  std::vector<RoutineHandle> handles;
+  for (int i = 0; i < 300; ++i) {
+    runners.push_back(NewRunner());
+    handles.push_back(runners.back()->StartRoutine(waitFrames(i % 3 == 0 ? 1 : 1000)));
+  }
+  host.RunFrames(2);  // every third has ended and been compacted
+  for (int i = 0; i < 300; ++i) {
+    EXPECT_EQ(scene.routines().IsRunning(handles[std::size_t(i)]), i % 3 != 0) << i;
+  }
+  runners[151]->StopRoutine(handles[151]);
+  EXPECT_FALSE(scene.routines().IsRunning(handles[151]));
+  EXPECT_TRUE(scene.routines().IsRunning(handles[152]));
+  EXPECT_EQ(scene.routines().RunningCount(), 199u);
+
+  int pings = 0;
+  for (Runner* r : {runners[0], runners[1], NewRunner()}) {
+    r->RegisterMethod("Ping", [&pings](const std::string&) { ++pings; });
+    r->DelayCall("Ping", 0.5);  // due after the destruction at the end of the next frame
+    Destroy(&r->object());
+  }
+  host.RunFrames(3);
+  EXPECT_EQ(pings, 0);
+  EXPECT_FALSE(scene.routines().IsRunning(handles[1]));
+  EXPECT_EQ(scene.routines().RunningCount(), 198u);
+}
+
 }  // namespace
 }  // namespace eng

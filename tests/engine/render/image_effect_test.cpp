@@ -58,7 +58,8 @@ class ImageEffectTest : public ::testing::Test {
     Time::Reset();
     App::ResetForTest();
     App::SetScreenSize(32, 16);
-    Renderer::Install(host.loop());
+    // These tests watch each drawn frame, as a window would.
+    Renderer::Install(host.loop(), DrawMode::EveryFrame);
     camera = scene.Create("Camera")->Add<Camera>();
     camera->backgroundColor = Color::FromBytes(10, 20, 30);
   }

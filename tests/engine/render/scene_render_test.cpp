@@ -29,7 +29,8 @@ class SceneRenderTest : public ::testing::Test {
     Time::Reset();
     App::ResetForTest();
     App::SetScreenSize(kW, kH);
-    Renderer::Install(host.loop());
+    // Every frame drawn, as a window would: some tests hold the frame across frames.
+    Renderer::Install(host.loop(), DrawMode::EveryFrame);
     camera = scene.Create("Camera")->Add<Camera>();
     camera->backgroundColor = Color::Black();
   }

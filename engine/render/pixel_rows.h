@@ -1,0 +1,42 @@
+#pragma once
+// The inner loops of the software renderer over one row of pixels, written
+// over whole 32-bit pixels (loads and stores through memcpy, no byte-wise
+// work, no branches in the common loops) so the compiler can keep them in
+// wide registers. Pixels are packed as they lie in memory (R, G, B, A bytes).
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/render/frame_buffer.h"
+
+namespace eng::pixels {
+
+inline std::uint32_t Load(const Rgba8* p) {
+  std::uint32_t v;
+  std::memcpy(&v, static_cast<const void*>(p), 4);
+  return v;
+}
+inline void Store(Rgba8* p, std::uint32_t v) {
+  std::memcpy(static_cast<void*>(p), &v, 4);
+}
+
+// Sets `count` pixels to `colour`.
+void Fill(Rgba8* row, std::size_t count, std::uint32_t colour);
+
+// Blends the opaque colour `src` with weight w (1..256, out of 256) over
+// `count` pixels; each result is opaque where its pixel was (alpha kept).
+void BlendFill(Rgba8* row, std::size_t count, std::uint32_t src, std::uint32_t w);
+
+// Blends the opaque colour `src` over `count` pixels with each pixel's
+// coverage (0..255) scaled by alpha (0..255); coverage 0 leaves a pixel alone.
+void BlendCoverage(Rgba8* row, const std::uint8_t* coverage, std::size_t count, std::uint32_t src,
+                   int alpha);
+
+// Multiplies each byte of `count` packed texels by the matching tint byte
+// (R, G, B, A), rounded: (x * t + 127) / 255.
+void Tint(std::uint32_t* texels, std::size_t count, const std::uint8_t (&tint)[4]);
+
+// The AND of the alpha bytes of `count` packed texels (0xFF: all opaque).
+std::uint32_t AlphaAnd(const std::uint32_t* texels, std::size_t count);
+
+}  // namespace eng::pixels

@@ -1,0 +1,93 @@
+// The row loops give exactly what the one-pixel blend and the rounded
+// multiply give, for every weight and coverage and for row lengths that do
+// and do not fill whole vector registers.
+#include "engine/render/pixel_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/render/painter.h"
+
+namespace eng {
+namespace {
+
+// Pixels of every byte pattern the blends care about: 0, 255 and values between.
+std::vector<Rgba8> Row(std::size_t count) {
+  std::vector<Rgba8> row(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    row[i] = {std::uint8_t(i * 37), std::uint8_t(255 - i * 11), std::uint8_t(i % 2 ? 255 : 0),
+              std::uint8_t(i * 53)};
+  }
+  return row;
+}
+
+int Rounded(int x, int t) {
+  return (x * t + 127) / 255;
+}
+
+TEST(PixelRowsTest, FillSetsExactlyTheRun) {
+  for (std::size_t count : {0u, 1u, 2u, 3u, 17u, 1280u}) {
+    for (std::uint32_t colour : {0u, 0x7F7F7F7Fu, 0xFF102030u}) {
+      std::vector<Rgba8> row(count + 2, Rgba8{1, 2, 3, 4});
+      pixels::Fill(row.data() + 1, count, colour);
+      EXPECT_EQ(row.front(), (Rgba8{1, 2, 3, 4}));
+      EXPECT_EQ(row.back(), (Rgba8{1, 2, 3, 4}));
+      for (std::size_t i = 1; i <= count; ++i) ASSERT_EQ(Pack(row[i]), colour) << count;
+    }
+  }
+}
+
+TEST(PixelRowsTest, BlendFillMatchesTheOnePixelBlendForEveryWeight) {
+  const std::uint32_t src = Pack({200, 17, 255, 0});
+  for (int a = 1; a < 255; ++a) {
+    const std::uint32_t w = std::uint32_t(a + (a >> 7));
+    std::vector<Rgba8> row = Row(67);
+    const std::vector<Rgba8> before = row;
+    pixels::BlendFill(row.data(), row.size(), src, w);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      // The one-pixel blend keeps the source's alpha at 255; so does the fill.
+      const std::uint32_t want = BlendPacked(Pack(before[i]), src, a);
+      ASSERT_EQ(Pack(row[i]), want) << "alpha " << a << " pixel " << i;
+    }
+  }
+}
+
+TEST(PixelRowsTest, CoverageBlendSkipsEmptyCoverageAndScalesByAlpha) {
+  std::vector<std::uint8_t> coverage(256);
+  for (int i = 0; i < 256; ++i) coverage[std::size_t(i)] = std::uint8_t(i);
+  const std::uint32_t src = Pack({9, 250, 128, 255});
+  for (int alpha : {255, 128, 1}) {
+    std::vector<Rgba8> row = Row(256);
+    const std::vector<Rgba8> before = row;
+    pixels::BlendCoverage(row.data(), coverage.data(), row.size(), src, alpha);
+    EXPECT_EQ(row[0], before[0]);
+    for (std::size_t i = 1; i < row.size(); ++i) {
+      ASSERT_EQ(Pack(row[i]), BlendPacked(Pack(before[i]), src, Rounded(int(i), alpha))) << i;
+    }
+  }
+}
+
+TEST(PixelRowsTest, TintIsTheRoundedProductAndAlphaAndSeesEveryPixel) {
+  std::vector<std::uint32_t> texels(256 * 3);
+  for (std::size_t i = 0; i < texels.size(); ++i) {
+    texels[i] = std::uint32_t(i % 256) * 0x01010101u;
+  }
+  const std::vector<std::uint32_t> before = texels;
+  const std::uint8_t tint[4] = {255, 0, 77, 254};
+  pixels::Tint(texels.data(), texels.size(), tint);
+  for (std::size_t i = 0; i < texels.size(); ++i) {
+    const Rgba8 got = Unpack(texels[i]), was = Unpack(before[i]);
+    ASSERT_EQ(got.r, Rounded(was.r, 255));
+    ASSERT_EQ(got.g, 0);
+    ASSERT_EQ(got.b, Rounded(was.b, 77));
+    ASSERT_EQ(got.a, Rounded(was.a, 254)) << i;
+  }
+  std::vector<std::uint32_t> opaque(19, 0xFF000000u);
+  EXPECT_EQ(pixels::AlphaAnd(opaque.data(), opaque.size()), 0xFFu);
+  opaque[18] = 0xFE123456u;
+  EXPECT_EQ(pixels::AlphaAnd(opaque.data(), opaque.size()), 0xFEu);
+}
+
+}  // namespace
+}  // namespace eng
