@@ -39,7 +39,9 @@ class EffectsWorld : public ::testing::Test {
     eng::Log::Clear();
     eng::Material::SetFolder((EffectsSourceDir() / "assets" / "materials").string());
     RegisterEffectTypes();
-    eng::Renderer::Install(host.loop());
+    // Effects that build on earlier frames are watched as a window shows them:
+    // every frame drawn.
+    eng::Renderer::Install(host.loop(), eng::DrawMode::EveryFrame);
     eng::PhysicsWorld::Install(host.loop());
     canvas = scene.Create("Canvas");
     canvas->Add<eng::UiCanvas>();

@@ -1,5 +1,6 @@
-// Closed meshes skip the triangles facing away from the camera, and the
-// picture stays exactly the one drawn with every triangle: for aircraft,
+// The game's meshes under the renderer's back-face skipping: closed meshes
+// skip the triangles facing away from the camera, and the picture stays
+// exactly the one drawn with every triangle: for aircraft,
 // inward-wound props, mirrored and translucent boxes and a mesh cut by the
 // near plane, seen from several places. Which meshes count as closed.
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "battle/battle_meshes.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -26,22 +28,23 @@ std::shared_ptr<const Mesh> Opened(const Mesh& closed) {
 }
 
 TEST(ClosedWindingTest, TellsClosedMeshesAndTheirWindingApart) {
-  Mesh open = *Mesh::Builtin("Box");
+  aero::RegisterBattleMeshes();
+  Mesh open = *Mesh::Named("Box");
   open.triangles.resize(open.triangles.size() - 3);
-  Mesh mixed = *Mesh::Builtin("Box");
-  mixed.Append(*Mesh::Builtin("Prop"));
-  const Mesh ownVertices = *Opened(*Mesh::Builtin("Box"));
-  Mesh twoBoxes = *Mesh::Builtin("Box");
+  Mesh mixed = *Mesh::Named("Box");
+  mixed.Append(*Mesh::Named("Prop"));
+  const Mesh ownVertices = *Opened(*Mesh::Named("Box"));
+  Mesh twoBoxes = *Mesh::Named("Box");
   twoBoxes.Append(Mesh::Box({3, 0, 0}, {1, 2, 1}));
   const struct {
     const char* name;
     const Mesh& mesh;
     int winding;
   } cases[] = {
-      {"box", *Mesh::Builtin("Box"), 1},
-      {"aircraft", *Mesh::Builtin("Aircraft"), 1},
-      {"rocket", *Mesh::Builtin("Rocket"), 1},
-      {"prop", *Mesh::Builtin("Prop"), -1},
+      {"box", *Mesh::Named("Box"), 1},
+      {"aircraft", *Mesh::Named("Aircraft"), 1},
+      {"rocket", *Mesh::Named("Rocket"), 1},
+      {"prop", *Mesh::Named("Prop"), -1},
       {"open box", open, 0},
       {"own vertices", ownVertices, 0},
       {"parts disagree", mixed, 0},
@@ -53,13 +56,14 @@ TEST(ClosedWindingTest, TellsClosedMeshesAndTheirWindingApart) {
 
 class BackFaceTest : public ::testing::Test {
  protected:
+  void SetUp() override { aero::RegisterBattleMeshes(); }
   MeshRenderer* Add(const char* mesh, Vector3 at, Vector3 euler, Vector3 scale, Color colour) {
     SceneObject* o = scene.Create(mesh);
     o->transform().SetPosition(at);
     o->transform().SetEuler(euler);
     o->transform().SetLocalScale(scale);
     MeshRenderer* r = o->Add<MeshRenderer>();
-    r->SetMesh(Mesh::Builtin(mesh));
+    r->SetMesh(Mesh::Named(mesh));
     r->material().color = colour;
     return r;
   }
