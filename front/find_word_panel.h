@@ -4,6 +4,7 @@
 // layer, over the start screen). The server's answer opens an information box
 // and, while the start screen is open, keeps a picture of it. The new
 // password is never logged. Main thread only.
+#include <functional>
 #include <memory>
 #include <string>
 
