@@ -1,7 +1,10 @@
 #include "front/front_panels.h"
 
+#include "front/find_word_panel.h"
 #include "front/login_panel.h"
 #include "front/main_panel.h"
+#include "front/protocol_panel.h"
+#include "front/set_panel.h"
 #include "net/services/screen_hooks.h"
 #include "shell/panel_mgr.h"
 
@@ -10,6 +13,9 @@ namespace aero {
 void RegisterFrontPanels() {
   PanelMgr::RegisterType<LoginPanel>();
   PanelMgr::RegisterType<MainPanel>();
+  PanelMgr::RegisterType<SetPanel>();
+  PanelMgr::RegisterType<FindWordPanel>();
+  PanelMgr::RegisterType<ProtocolPanel>();
   // Each hook acts only while its screen is open.
   ScreenHooks::startScreen.NetConnectFailure = [] {
     if (LoginPanel* screen = LoginPanel::instance.get()) screen->NetConnectFailure();

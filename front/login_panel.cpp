@@ -9,6 +9,8 @@
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_toggle.h"
 #include "front/saved_account.h"
+#include "front/screenshot.h"
+#include "front/update_download.h"
 #include "net/catalogue/account_msgs.h"
 #include "net/catalogue/msg_codec.h"
 #include "net/net_center.h"
@@ -138,7 +140,8 @@ void LoginPanel::FindWidgets(eng::SceneObject& root) {
   isReadProtocolObj_ = Child(root, "IsReadProtocol");
   isReadProtocol_ = ChildWidget<eng::UiToggle>(root, "IsReadProtocol");
   protocolTextBtn_ = ChildWidget<eng::UiButton>(root, "IsReadProtocol/Label/Text");
-  // "TipText" and "ProgressTipText" belong to the update download.
+  tipText_ = ChildWidget<eng::UiText>(root, "TipText");
+  progressTipText_ = ChildWidget<eng::UiText>(root, "ProgressTipText");
 }
 
 void LoginPanel::WireListeners() {
@@ -259,7 +262,11 @@ void LoginPanel::OnOnlineBtn() {
 
 void LoginPanel::AffirmUpdateVersion() {
   if (updateUrl.empty()) return;
-  eng::Log::Info("client update offered at " + updateUrl + "; this build has no in-app download");
+  StartRoutine(DownloadUpdateIE(updateUrl));
+}
+
+eng::Routine LoginPanel::DownloadUpdateIE(const std::string& url) {
+  return UpdateDownload::Run(url, tipText_, progressTipText_);
 }
 
 void LoginPanel::SaveScreenCapture() {
@@ -267,9 +274,9 @@ void LoginPanel::SaveScreenCapture() {
 }
 
 eng::Routine LoginPanel::CaptureScreenIE() {
-  // The picture is to be taken once the frame, with the box opened in it, is
-  // drawn; this build keeps no picture yet.
+  // The picture is taken once the frame, with the box opened in it, is drawn.
   co_await eng::EndOfFrame{};
+  Screenshot::SaveScreenJpeg();
 }
 
 void LoginPanel::SetEntryButtonsInteractable(bool on) {

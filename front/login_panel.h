@@ -131,6 +131,8 @@ class LoginPanel : public PanelBase {
 
   // The update box's OK: the download of `updateUrl` (nothing when empty).
   void AffirmUpdateVersion();
+  // The download of the package at `url`, with its texts on this screen.
+  eng::Routine DownloadUpdateIE(const std::string& url);
   // Keeps a picture of the screen at the end of this frame.
   void SaveScreenCapture();
   eng::Routine CaptureScreenIE();
@@ -178,6 +180,8 @@ class LoginPanel : public PanelBase {
   eng::Ref<eng::SceneObject> isReadProtocolObj_;
   eng::Ref<eng::UiToggle> isReadProtocol_;
   eng::Ref<eng::UiButton> protocolTextBtn_;
+  eng::Ref<eng::UiText> tipText_;
+  eng::Ref<eng::UiText> progressTipText_;
 };
 
 }  // namespace aero

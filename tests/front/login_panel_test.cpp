@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/app.h"
+#include "front/update_download.h"
 #include "front_world.h"
 #include "net/catalogue/service_msgs.h"
 #include "shell/root.h"
@@ -223,7 +224,10 @@ TEST_F(StartScreenTest, UpdateBoxOkReachesTheStartScreenAndCancelQuits) {
   ASSERT_TRUE(driver().ExpectOpen("TipPanel"));
   ASSERT_TRUE(driver().Click("TipPanel/AffirmBtn"));
   EXPECT_TRUE(driver().ExpectClosed("TipPanel"));
-  EXPECT_TRUE(Logged("client update offered at " + url));
+  EXPECT_TRUE(RunUntil([this] {
+    const std::string tip = Text("TipText");
+    return tip == UpdateDownload::kDownloadingTip || tip == UpdateDownload::kErrorTip;
+  })) << "OK starts the download";
   EXPECT_FALSE(eng::App::QuitRequested());
   EXPECT_FALSE(Active("OnlineOptionList")) << "nothing offers the online options after OK";
   NetCenter::client().Close();
