@@ -1,9 +1,11 @@
 #include "app/client_app.h"
 
+#include "battle/ai_types.h"
 #include "battle/arena.h"
 #include "battle/battle_types.h"
 #include "battle/hud/hud_types.h"
 #include "battle/stick_types.h"
+#include "battle/weapon_types.h"
 #include "engine/assets/templates.h"
 #include "engine/audio/audio_components.h"
 #include "engine/physics/physics_world.h"
@@ -49,6 +51,8 @@ void RegisterClientTypes() {
   eng::RegisterAudioComponents();
   RegisterPressHelperTypes();
   RegisterBattleTypes();
+  RegisterWeaponTypes();
+  RegisterAiTypes();
   RegisterStickAndCameraTypes();
   RegisterHudTypes();
   RegisterFrontPanels();

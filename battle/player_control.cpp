@@ -141,7 +141,7 @@ void PlayerControl::OnStart() {
   LockErrorClip = "Music/Other/LockError";
   GetPropClip = "Music/Other/GetProp";
 
-  // The gun's routine belongs to the weapons; the boost's starts here.
+  StartRoutine(ShootIE());
   StartRoutine(AddSpeedIE());
 }
 

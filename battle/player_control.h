@@ -11,13 +11,17 @@
 // The class is split by concern: player_control.cpp (set-up, start call,
 // per-frame call, accessors), player_control_flight.cpp (flight step, arena
 // bounds, alive and down), player_control_sync.cpp (stick, reports, relays)
-// and player_control_boost.cpp (boost energy). Main thread only.
+// player_control_boost.cpp (boost energy), player_control_weapons.cpp (gun,
+// rockets, flares) and player_control_damage.cpp (collisions, hits, deaths,
+// supply props). Main thread only.
 //
 // Space: world units, left-handed (x right, y up, z forward), degrees.
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/collision.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/vector2.h"
@@ -169,11 +173,66 @@ class PlayerControl : public eng::CopyableComponent<PlayerControl, eng::Behaviou
   void NetShoot(int on);
   void NetAddSpeed(int on);
 
+  // ---- weapons (player_control_weapons.cpp)
+  // Lock-failure tips of the rocket buttons.
+  static constexpr const char* kNoLockTip = "火控系统未锁定到目标1";
+  static constexpr const char* kLockDownTip = "火控系统未锁定到目标2";
+  static constexpr const char* kLockNoIdTip = "火控系统未锁定到目标3";
+  static constexpr const char* kHotCheatTemplate = "Effect/HotCheat";
+  static constexpr double kMuzzleFlashSeconds = 0.25;
+  static constexpr double kBulletSeconds = 2;
+  static constexpr double kHotCheatSeconds = 5;
+  static constexpr float kBulletExtraSpeed = 500;  // over the aircraft's speed
+  static constexpr float kLeadFrames = 30;         // lead aim: frames of target motion
+  // The gun routine: a shot every ShootInterval while IsShoot; the start call
+  // starts it. Never ends by itself.
+  eng::Routine ShootIE();
+  // The HUD's rocket (1, 2) and flare (3) buttons; any other kind does nothing.
+  void LaunchRocketCheck(int kind);
+  // Count, cool-down and (rockets) lock checks, then the launch when alone or
+  // the request "CSRocketSync".
+  void RequestLaunch(int kind, float lastTime, float coolDown, int count);
+  // Launches a rocket of kind 1 or 2 at the aircraft `targetId` (nothing
+  // when it is gone or down), or any other kind: a flare. `consume` counts
+  // it, starts the cool-down and plays the launch sound (rockets).
+  void LaunchRocket(int targetId, int kind, bool consume);
+  // The relay "SCRocketSync" on the launcher's copy.
+  void NetRocket(int launcherId, int targetId, int kind);
+
+  // ---- damage, death and props (player_control_damage.cpp)
+  static constexpr int kBulletDamage = 10;
+  static constexpr int kRocket1Damage = 40;
+  static constexpr int kRocket2Damage = 80;
+  static constexpr int kOtherRocketDamage = 10;
+  static constexpr int kAmmoPropRockets = 10;
+  static constexpr int kAmmoPropHotCheats = 3;
+  // Who decides (own aircraft, or a computer pilot on the room master; only
+  // while moving), then obstacle, bullet or rocket, or prop.
+  void OnCollisionEnter(const eng::Collision& collision) override;
+  // A supply prop's effect on this aircraft (kinds 1 to 4; others: the sound only).
+  void GetSciencePropEffect(int kind);
+  // Removes the prop `propId` from the arena: the battle manager's
+  // DestroyScienceProp, installed at its start call (the battle cannot see
+  // the manager). Empty: a taken prop stays, logged.
+  static inline std::function<void(int propId)> destroyScienceProp;
+
   // ---- boost (player_control_boost.cpp)
   // The boost routine of this aircraft; the start call starts it.
   eng::Routine AddSpeedIE();
   // True when AddSpeedEnergy >= MaxAddSpeedEnergy x ratio.
   bool IsTraceAddSpped(float ratio) const;
+
+  // ---- computer pilot senders (player_control_ai_senders.cpp): the room
+  // master changes a computer pilot's aircraft and reports the change as the
+  // "_Ai" message, the pilot's id first; alone, nothing is sent and rockets
+  // and flares launch at once.
+  void AiControlCheck(int aiId, ControlVector dir);
+  void AiShootCheck(int aiId, bool on);
+  void AiAddSpeedCheck(int aiId, bool on);
+  void AiPosSyncCheck(int aiId);
+  // Kinds 1 and 2 are rockets, 3 a flare (target 0); dropped while the
+  // count is spent or the kind's cool-down runs.
+  void AiRocketCheck(int aiId, int targetId, int kind);
 
  private:
   // One step of the boost routine over `dt` seconds.
@@ -185,6 +244,17 @@ class PlayerControl : public eng::CopyableComponent<PlayerControl, eng::Behaviou
   void ShowThroughEffect(eng::Vector3 crossing);
   // Sends `message` unless alone.
   bool alone() const;
+  // One gun shot (the gun routine's step); `dt` is the step's frame time.
+  void FireShot(float dt);
+  // The lock failure's tip and the lock-error sound.
+  void LockFailure(const char* tip) const;
+  // The own HUD's ammunition counts (own aircraft, HUD open).
+  void ShowAmmunition() const;
+  // The death follow-up after "CSDeathSync": the own HUD's IsDeath or the
+  // computer pilot's rebirth countdown.
+  void AfterDeath();
+  // Plays `clip` once at full volume on Root.MusicMrg's source.
+  static void PlayOnMusicMrg(const std::string& clip);
 };
 
 }  // namespace aero

@@ -1,15 +1,24 @@
 // One headless frame of a 16-aircraft fight: every aircraft flies (flight
 // step, bounds, boost routine), the own one reads its stick and reports, and
-// the physics moves 200 live bullets and tests every collider. Printed next
-// to the 16.7 ms budget of a 60 Hz frame.
+// the physics moves 200 live bullets and tests every collider. A second run
+// has all 16 guns firing (some 300 live bullets made and removed by the gun
+// routines) and a dozen guided rockets homing. A third has the own aircraft
+// and fifteen computer pilots that this client flies as the room master,
+// alone in the room (they pick targets, fire, launch and die for real).
+// Printed next to the 16.7 ms budget of a 60 Hz frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "battle/ai_control.h"
+#include "battle/ai_types.h"
 #include "battle/battle_types.h"
 #include "battle/player_control.h"
+#include "battle/rocket_control.h"
 #include "battle/stick_types.h"
+#include "battle/weapon_types.h"
 #include "engine/assets/templates.h"
 #include "engine/audio/audio_components.h"
 #include "engine/core/scene.h"
@@ -72,5 +81,138 @@ void BM_SixteenAircraftFightFrame(benchmark::State& state) {
   eng::Time::SetFixedStep(0.02);
 }
 BENCHMARK(BM_SixteenAircraftFightFrame)->Unit(benchmark::kMillisecond);
+
+constexpr int kRockets = 12;
+
+void BM_SixteenAircraftFiringFrame(benchmark::State& state) {
+  eng::Time::Reset();
+  eng::Time::SetFixedStep(1.0 / 64);
+  eng::Paths::SetAssetFolder(std::string(AEROLARK_SOURCE_DIR) + "/assets");
+  eng::Templates::SetFolder(std::string(AEROLARK_SOURCE_DIR) + "/assets/templates");
+  eng::RegisterUiComponents();
+  eng::RegisterRenderComponents();
+  eng::RegisterPhysicsComponents();
+  eng::RegisterAudioComponents();
+  aero::RegisterStickAndCameraTypes();
+  aero::RegisterBattleTypes();
+  // No own aircraft here: every aircraft is a relayed copy, so no hit is
+  // decided or reported and the fight goes on for as long as it is measured.
+  aero::PlayerData::Instance().SetUserId(999);
+  aero::PlayerData::Instance().SetAloneInRoom(1);
+
+  eng::Scene scene;
+  eng::HeadlessHost host(scene, {.dt = 1.0 / 64, .paced = false});
+  eng::PhysicsWorld::Install(host.loop());
+  aero::BuildCameraRig(scene);
+  std::vector<eng::Ref<aero::PlayerControl>> planes;
+  for (int i = 0; i < kAircraft; ++i) {
+    eng::SceneObject* plane = eng::Templates::Instantiate("Player");
+    plane->SetName(std::to_string(i + 1));
+    const float angle = i * 22.5f;
+    plane->transform().SetPosition({std::sin(angle * eng::math::kDegToRad) * 300, 400,
+                                    std::cos(angle * eng::math::kDegToRad) * 300});
+    plane->transform().SetEuler({0, angle + 90, 0});
+    auto* pc = plane->Add<aero::PlayerControl>();
+    pc->InitParameter(5, 15, 20, 10, 10, i % 7, 500, 20, 300, 100, 4, 2, 3, 2, 4, 8, 150, 5);
+    pc->NetControlSync(i % 3 - 1, i % 2);
+    pc->NetAddSpeed(i % 4 == 0);
+    planes.push_back(pc);
+  }
+  host.RunFrames(1);
+  for (const auto& pc : planes) {
+    pc->StartMove(true);
+    pc->NetShoot(1);
+  }
+  // A dozen rockets in the air at all times, each at the aircraft opposite.
+  std::vector<eng::Ref<eng::SceneObject>> rockets;
+  int next = 0;
+  auto topUp = [&] {
+    std::erase_if(rockets, [](const eng::Ref<eng::SceneObject>& r) {
+      const aero::RocketControl* rc = r ? r->Get<aero::RocketControl>() : nullptr;
+      return !rc || rc->IsExploded;
+    });
+    while (static_cast<int>(rockets.size()) < kRockets) {
+      const int from = next++ % kAircraft;
+      aero::PlayerControl* launcher = planes[from].get();
+      if (!launcher) break;
+      const size_t before = scene.FindAllByTag("Rocket").size();
+      launcher->LaunchRocket((from + kAircraft / 2) % kAircraft + 1, 1 + next % 2, false);
+      const std::vector<eng::SceneObject*> all = scene.FindAllByTag("Rocket");
+      if (all.size() == before) break;
+      rockets.push_back(all.back());
+    }
+  };
+  // Two seconds in, the bullets' two-second lives are in their steady state.
+  for (int frame = 0; frame < 128; ++frame) {
+    topUp();
+    host.Step();
+  }
+  size_t bullets = 0;
+  for (auto _ : state) {
+    topUp();
+    host.Step();
+    bullets = scene.FindAllByTag("FX").size();
+  }
+  state.counters["budget_ms"] = 1000.0 / 60;
+  state.counters["bullets"] = static_cast<double>(bullets);
+  state.counters["rockets"] = static_cast<double>(rockets.size());
+  aero::PlayerData::Instance().ResetForTest();
+  eng::Time::SetFixedStep(0.02);
+}
+BENCHMARK(BM_SixteenAircraftFiringFrame)->Unit(benchmark::kMillisecond);
+
+constexpr int kPilots = 15;
+
+void BM_OnePlayerFifteenPilotsFrame(benchmark::State& state) {
+  eng::Time::Reset();
+  eng::Time::SetFixedStep(1.0 / 64);
+  eng::Paths::SetAssetFolder(std::string(AEROLARK_SOURCE_DIR) + "/assets");
+  eng::Templates::SetFolder(std::string(AEROLARK_SOURCE_DIR) + "/assets/templates");
+  eng::RegisterUiComponents();
+  eng::RegisterRenderComponents();
+  eng::RegisterPhysicsComponents();
+  eng::RegisterAudioComponents();
+  aero::RegisterStickAndCameraTypes();
+  aero::RegisterBattleTypes();
+  aero::RegisterWeaponTypes();
+  aero::RegisterAiTypes();
+  aero::PlayerData::Instance().SetUserId(1);
+  aero::PlayerData::Instance().SetRoomMaster(1);
+  aero::PlayerData::Instance().SetAloneInRoom(1);
+
+  eng::Scene scene;
+  eng::HeadlessHost host(scene, {.dt = 1.0 / 64, .paced = false});
+  eng::PhysicsWorld::Install(host.loop());
+  aero::BuildCameraRig(scene);
+  std::vector<eng::Ref<aero::PlayerControl>> planes;
+  for (int i = 0; i <= kPilots; ++i) {
+    eng::SceneObject* plane = eng::Templates::Instantiate("Player");
+    plane->SetName(std::to_string(i == 0 ? 1 : -i));
+    const float angle = i * 22.5f;
+    plane->transform().SetPosition({std::sin(angle * eng::math::kDegToRad) * 200, 380.0f + i * 8,
+                                    std::cos(angle * eng::math::kDegToRad) * 200});
+    plane->transform().SetEuler({0, angle + 180, 0});
+    auto* pc = plane->Add<aero::PlayerControl>();
+    pc->SetTeamNum(i);
+    pc->AiLv = i == 0 ? 0 : 1;
+    pc->InitParameter(5, 6, 20, 10, 10, i % 7, 500, 20, 300, 100, 8, 4, 3, 2, 4, 8, 150, 5);
+    if (i > 0) plane->Add<aero::AiControl>();
+    planes.push_back(pc);
+  }
+  host.RunFrames(1);
+  for (const auto& pc : planes) pc->StartMove(true);
+  // Two seconds in, the pilots have found their targets and fire.
+  host.RunFrames(128);
+  for (auto _ : state) host.Step();
+  int flying = 0;
+  for (const auto& pc : planes) flying += pc && pc->IsMove ? 1 : 0;
+  state.counters["budget_ms"] = 1000.0 / 60;
+  state.counters["target_ms"] = 0.33;
+  state.counters["flying"] = flying;
+  state.counters["bullets"] = static_cast<double>(scene.FindAllByTag("FX").size());
+  aero::PlayerData::Instance().ResetForTest();
+  eng::Time::SetFixedStep(0.02);
+}
+BENCHMARK(BM_OnePlayerFifteenPilotsFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -122,12 +122,40 @@ void ControlPanel::OnShowing() {
   skinRoot = skin;
   if (eng::SceneObject* root = skinRoot.get()) skinRect = eng::RectOf(*root);
   FindWidgets();
+  StartRoutine(GunEnergyRoutine());
+  WireControls();
   StartRoutine(FightClockRoutine());
   StartRoutine(LockedWarnRoutine());
+  InitFightUI();
   const eng::Ref<ControlPanel> self = this;
   NetCenter::client().dispatcher.AddHandler(kFightInfoBack, [self](NetMsg& msg) {
     if (ControlPanel* hud = self.get()) hud->SCGetFightInfoBack(msg);
   });
+}
+
+void ControlPanel::WireControls() {
+  const eng::Ref<ControlPanel> self = this;
+  // Each handler reaches the HUD through a weak handle: a click queued for a
+  // HUD that has just closed does nothing.
+  auto call = [self](void (ControlPanel::*handler)()) {
+    return [self, handler] {
+      if (ControlPanel* hud = self.get()) (hud->*handler)();
+    };
+  };
+  const std::pair<eng::UiButton*, void (ControlPanel::*)()> clicks[] = {
+      {cameraBtn.get(), &ControlPanel::OnCameraBtn},
+      {gunBtn.get(), &ControlPanel::OnGunBtn},
+      {rocketBtn1.get(), &ControlPanel::OnRocketBtn1},
+      {rocketBtn2.get(), &ControlPanel::OnRocketBtn2},
+      {rocketBtn3.get(), &ControlPanel::OnRocketBtn3},
+  };
+  for (const auto& [button, handler] : clicks) {
+    if (button) button->AddClickListener(call(handler));
+  }
+  if (LongMouseDown* boost = addSpeedBtn.get()) {
+    boost->SetBeginLongDownCall(call(&ControlPanel::OnAddSpeedDown));
+    boost->SetEndLongDownCall(call(&ControlPanel::OnAddSpeedUp));
+  }
 }
 
 void ControlPanel::OnClosing() {

@@ -4,8 +4,14 @@
 // manager. It holds the flight readouts (altitude bar and markers, position,
 // the weapon buttons' cool-down fills and counts, hp and boost bars, score),
 // the fight clock and the missile-lock warning, and the queues the battle
-// manager feeds (news, kill streaks, hit pop-ups). It handles
-// "SCGetFightInfoBack" while it is open.
+// manager feeds (news, kill streaks, hit pop-ups). It carries the player's
+// weapon, boost and camera controls with the gun energy, and once per frame
+// redraws the plane markers and picks the rocket lock (`LockObj`) and gun aim
+// (`ShootTarget`) targets. It handles "SCGetFightInfoBack" while it is open.
+//
+// Split by concern: control_panel.cpp (life cycle), _readouts.cpp,
+// _sound.cpp, _controls.cpp (buttons, gun energy, GetCamera) and
+// _markers.cpp (InitFightUI, the per-frame call).
 //
 // Open:  Init([fight seconds, fight mode]) -> OnShowing (widgets found,
 //        routines started, handler registered).
@@ -18,6 +24,7 @@
 #include <vector>
 
 #include "battle/hud/fight_news.h"
+#include "battle/hud/player_mark.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/color.h"
@@ -114,6 +121,7 @@ class ControlPanel : public PanelBase {
   eng::Ref<eng::UiSlider> highSlider;          // "HighSlider", the altitude bar
   eng::Ref<eng::SceneObject> highImg;          // marker inside the allowed band
   eng::Ref<eng::SceneObject> highWarnImg;      // marker at or beyond the band limits
+  std::map<int, PlayerMark> screenMarks;       // one per other aircraft, by user id
   eng::Ref<PlayerControl> myControl;           // the own aircraft's component
   eng::Ref<eng::UiRect> virtualControlBorder;  // "VirtualControlBorder", the stick's area
 
@@ -148,15 +156,45 @@ class ControlPanel : public PanelBase {
   // The score board's answer, while the HUD is open.
   void SCGetFightInfoBack(NetMsg& msg);
 
+  // ---- weapon, boost and camera controls (control_panel_controls.cpp);
+  // the handlers acting on the own aircraft do nothing without it
+  void OnRocketBtn1();  // guided rocket, kind 1
+  void OnRocketBtn2();  // guided rocket, kind 2
+  void OnRocketBtn3();  // flares, kind 3
+  // Gun on/off: it can always be switched off, and on only with at least
+  // `gunEnergyToFire` energy.
+  void OnGunBtn();
+  void OnAddSpeedDown();  // begin of a hold on the boost button
+  void OnAddSpeedUp();    // every release of the boost button
+  // Toggles `Root.isLockCamera` and saves it as "LockCamera" (1 or 0).
+  void OnCameraBtn();
+  // The camera the markers are drawn through this frame (the aircraft-fixed
+  // one when the camera is locked, else the follow camera), or null when the
+  // mode's camera is missing; switches the two cameras to match the mode.
+  eng::Camera* GetCamera();
+
+  // ---- plane markers, lock target and gun aim (control_panel_markers.cpp)
+  // Finds the own aircraft and the others (in the tag search's order) when
+  // the HUD opens; every other aircraft gets its PlayerMark.
+  void InitFightUI();
+  // Rebuilds the markers, `LockObj`, `ShootTarget` and the aim reticle. With
+  // no own aircraft or no radar it clears the markers and stops there.
+  void OnFrame() override;
+
   // ---- routines started at opening
   eng::Routine FightClockRoutine();
   eng::Routine LockedWarnRoutine();
+  // Gun energy: drains while the own aircraft fires (the gun switches off when
+  // it is spent), refills otherwise; "CDImg" under `gunBtn` shows the used share.
+  eng::Routine GunEnergyRoutine();
 
   // The child at `path` under the template copy, or null (logged).
   eng::SceneObject* Child(const std::string& path) const;
 
  private:
   void FindWidgets();
+  // The clicks of the camera, gun and rocket buttons and the boost hold.
+  void WireControls();
   void PlayMusic(const char* clip);
   // True when the radar reports a lock on the own aircraft while it is alive.
   bool OwnAircraftLocked() const;

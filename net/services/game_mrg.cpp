@@ -1,5 +1,6 @@
 #include "net/services/game_mrg.h"
 
+#include "battle/player_control.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "net/net_center.h"
@@ -55,6 +56,9 @@ void GameMrg::OnStart() {
       eng::Log::Info("floating tip: " + text);
     }
   });
+  PlayerControl::destroyScienceProp = [](int propId) {
+    if (GameMrg* self = instance.get()) self->DestroyScienceProp(propId);
+  };
   GDInfo::SetNextNoticeOpener([] {
     if (GameMrg* self = instance.get()) self->OpenNextNotice();
   });

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "battle/ai_control.h"
 #include "battle/hud/control_panel.h"
 #include "battle/player_control.h"
 #include "engine/assets/templates.h"
@@ -104,12 +105,9 @@ void GameMrg::SCShootSync(NetMsg& msg) {
 
 void GameMrg::SCRocketSync(NetMsg& msg) {
   const auto m = proto::Read<proto::SCRocketSync>(msg);
-  if (Aircraft(m.kName, m.userId)) {
-    // The aircraft's launch (NetRocket: launcher, target, kind) comes with
-    // its weapons; until then the echo is only noted.
-    eng::Log::Info("SCRocketSync: aircraft " + std::to_string(m.userId) + " target " +
-                   std::to_string(m.targetId) + " kind " + std::to_string(m.rocketKind) +
-                   ": no weapons to launch with");
+  // Target before kind.
+  if (PlayerControl* plane = Aircraft(m.kName, m.userId)) {
+    plane->NetRocket(m.userId, m.targetId, m.rocketKind);
   }
 }
 
@@ -154,12 +152,13 @@ void GameMrg::SCNewRebirthTime(NetMsg& msg) {
     if (ControlPanel* hud = OpenHud()) hud->ResetDeathIE(m.rebirthSeconds);
     return;
   }
-  if (Aircraft(m.kName, m.userId)) {
-    // A computer pilot's own countdown (StartAiRebirthIE) comes with the
-    // computer pilots; another human's aircraft takes nothing.
-    eng::Log::Info("SCNewRebirthTime: aircraft " + std::to_string(m.userId) +
-                   " has no computer pilot");
-  }
+  PlayerControl* plane = Aircraft(m.kName, m.userId);
+  AiControl* pilot = plane ? plane->object().Get<AiControl>() : nullptr;
+  // Another human's aircraft takes nothing. Only the room master counts a
+  // computer pilot down: a client that does not fly the pilots would
+  // otherwise ask for its respawn too.
+  if (pilot && PlayerData::Instance().GetRoomMaster() == 1)
+    pilot->StartAiRebirthIE(m.rebirthSeconds);
 }
 
 void GameMrg::SCDestroyPlayer(NetMsg& msg) {
@@ -197,12 +196,7 @@ void GameMrg::SCCreateScienceProp(NetMsg& msg) {
 
 void GameMrg::SCPropDestroySync(NetMsg& msg) {
   const auto m = proto::Read<proto::SCPropDestroySync>(msg);
-  if (Aircraft(m.kName, m.userId)) {
-    // The prop's effect on the taker (GetSciencePropEffect) comes with the
-    // aircraft's damage and props; until then it is only noted.
-    eng::Log::Info("SCPropDestroySync: aircraft " + std::to_string(m.userId) +
-                   " took a prop of kind " + std::to_string(m.propKind));
-  }
+  if (PlayerControl* plane = Aircraft(m.kName, m.userId)) plane->GetSciencePropEffect(m.propKind);
   DestroyScienceProp(m.propId);
 }
 

@@ -1,0 +1,138 @@
+// The computer pilot's decisions: the target pick through the chase camera,
+// the gun's keep-alive, the steering with the altitude margins, and the two
+// rocket scans (evasive boost, flare).
+#include <string>
+#include <vector>
+
+#include "battle/ai_control.h"
+#include "battle/player_control.h"
+#include "battle/rocket_control.h"
+#include "engine/core/scene.h"
+#include "engine/math/scalar.h"
+#include "engine/math/vector3.h"
+#include "engine/platform/random.h"
+#include "engine/render/camera.h"
+#include "shell/root.h"
+
+namespace aero {
+namespace {
+
+constexpr const char* kRocketTag = "Rocket";
+// The altitude band when no scene root is there (its defaults).
+constexpr int kDefaultMaxHigh = 600;
+constexpr int kDefaultMinHigh = 280;
+
+bool Alive(const eng::SceneObject& plane) {
+  const eng::SceneObject* graph = plane.Find("Graph");
+  return graph && graph->activeInTree();
+}
+
+// Rockets homing on `self` within `maxDistance`; only type 2 when
+// `onlyType2`. Stops at the first when `firstOnly`.
+int HomingRockets(const eng::SceneObject& self, float maxDistance, bool onlyType2, bool firstOnly) {
+  int count = 0;
+  const eng::Vector3 at = self.transform().position();
+  for (eng::SceneObject* rocket : eng::Scene::Current().FindAllByTag(kRocketTag)) {
+    const RocketControl* control = rocket->Get<RocketControl>();
+    const eng::SceneObject* target = control ? control->target() : nullptr;
+    if (!target || target->name() != self.name()) continue;
+    if ((rocket->transform().position() - at).Length() > maxDistance) continue;
+    if (onlyType2 && control->MissileType != 2) continue;
+    ++count;
+    if (firstOnly) break;
+  }
+  return count;
+}
+
+}  // namespace
+
+void AiControl::TargetCheck() {
+  LockObj.reset();
+  ShootObj.reset();
+  if (!PlayerCtrl) return;
+  const eng::Transform& me = object().transform();
+  const eng::Vector3 at = me.position();
+  const std::array<int, 3> radar = PlayerCtrl->GetRadarPare();
+  const float lockMin = static_cast<float>(radar[1]);
+  const float lockMax = static_cast<float>(radar[2]);
+  const eng::Camera* camera = ViewCamera.get();
+  eng::SceneObject* candidate = nullptr;
+  float best = 0;
+  for (const eng::Ref<eng::SceneObject>& entry : EnemyList) {
+    eng::SceneObject* enemy = entry.get();
+    if (!enemy || !Alive(*enemy)) continue;
+    const eng::Vector3 p = enemy->transform().position();
+    // Without a chase camera nothing can be seen.
+    if (!camera || !InViewport(camera->WorldToViewport(p))) continue;
+    if (!(me.PointToLocal(p).z > 0)) continue;
+    const float d = (p - at).Length();
+    if (!(d >= lockMin && d < lockMax)) continue;
+    if (!candidate || d < best) {
+      candidate = enemy;
+      best = d;
+    }
+    if (eng::Vector3::Angle(me.forward(), p - at) <= kShootAngle) ShootObj = enemy;
+  }
+  LockObj = candidate;
+  if (!candidate) return;
+  const int targetId = eng::math::ParseDecimalName(candidate->name());
+  if (targetId == 0) return;
+  PlayerCtrl->AiRocketCheck(AiId, targetId, 1);
+  PlayerCtrl->AiRocketCheck(AiId, targetId, 2);
+}
+
+void AiControl::ShootCheck() {
+  if (!PlayerCtrl) return;
+  if (ShootObj) {
+    ShootKeepTime = kShootKeep;
+    PlayerCtrl->AiShootCheck(AiId, true);
+  }
+  if (!(ShootKeepTime > 0)) {
+    PlayerCtrl->AiShootCheck(AiId, false);
+  } else {
+    ShootKeepTime -= ThinkInterval;
+    if (ShootKeepTime < 0) ShootKeepTime = 0;
+  }
+}
+
+void AiControl::MoveCheck() {
+  if (!PlayerCtrl) return;
+  const eng::Transform& me = object().transform();
+  const float height = me.position().y;
+  ControlVector dir;
+  if (eng::SceneObject* target = LockObj.get()) {
+    const eng::Vector3 p = target->transform().position();
+    dir.y = height > p.y ? -1 : (height < p.y ? 1 : 0);
+    dir.x = static_cast<int>(eng::math::Sign(me.PointToLocal(p).x));
+  } else if (PlayerCtrl->IsTraceAddSpped(0.5f)) {
+    PlayerCtrl->AiAddSpeedCheck(AiId, true);
+  }
+  const Root* root = Root::instance.get();
+  const float maxHigh = static_cast<float>(root ? root->MaxHigh : kDefaultMaxHigh);
+  const float minHigh = static_cast<float>(root ? root->MinHigh : kDefaultMinHigh);
+  if (height >= maxHigh - kHeightMargin) {
+    PlayerCtrl->AiAddSpeedCheck(AiId, true);
+    dir = {0, -1};
+  }
+  if (height <= minHigh + kHeightMargin) {
+    PlayerCtrl->AiAddSpeedCheck(AiId, true);
+    dir = {0, 1};
+  }
+  PlayerCtrl->AiControlCheck(AiId, dir);
+}
+
+void AiControl::EvadeCheck() {
+  if (!PlayerCtrl) return;
+  const bool threatened = HomingRockets(object(), kEvadeDistance, true, true) > 0;
+  PlayerCtrl->AiAddSpeedCheck(AiId, threatened);
+}
+
+void AiControl::HotCheatCheck() {
+  if (!PlayerCtrl) return;
+  const int count = HomingRockets(object(), kFlareDistance, false, false);
+  // Drawn at every check, rockets or not.
+  const int needed = eng::Random::Range(2, 4);
+  if (count >= needed) PlayerCtrl->AiRocketCheck(AiId, 0, 3);
+}
+
+}  // namespace aero

@@ -1,0 +1,140 @@
+// The radar's set-up and its per-frame rebuild of the blips.
+#include "battle/radio.h"
+
+#include <string>
+
+#include "battle/hud/control_panel.h"
+#include "battle/player_control.h"
+#include "battle/rocket_control.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/math/quaternion.h"
+#include "engine/ui/ui_image.h"
+#include "net/player_data.h"
+
+namespace aero {
+namespace {
+
+constexpr const char* kPlayerTag = "Player";
+constexpr const char* kRocketTag = "Rocket";
+constexpr const char* kContainer = "BgImg/MyAirPos";
+
+bool Alive(const eng::SceneObject& plane) {
+  const eng::SceneObject* graph = plane.Find("Graph");
+  return graph && graph->activeInTree();
+}
+
+int TeamOf(const eng::SceneObject& plane) {
+  const PlayerControl* control = plane.Get<PlayerControl>();
+  return control ? control->TeamNum() : 0;
+}
+
+// A turn of `degrees` about the screen's normal.
+eng::Quaternion ScreenTurn(float degrees) {
+  return eng::Quaternion::Euler(0, 0, degrees);
+}
+
+}  // namespace
+
+void Radio::OnStart() {
+  instance = this;
+  eng::SceneObject& self = object();
+  Myself = &self;
+  if (const PlayerControl* control = self.Get<PlayerControl>()) {
+    RadioLength = static_cast<float>(control->GetRadarPare()[0]);
+  } else {
+    eng::Log::Error("radar on " + self.name() + ": no PlayerControl, range 0");
+  }
+  const ControlPanel* hud = ControlPanel::instance.get();
+  eng::SceneObject* info = hud ? hud->RadarInfo.get() : nullptr;
+  MyAirPos = info ? info->Find(kContainer) : nullptr;
+  if (MyAirPos) {
+    EnemyObj = MyAirPos->Find("OtherFly");
+    RocketObj = MyAirPos->Find("Rocket");
+  }
+  if (!MyAirPos || !EnemyObj || !RocketObj) {
+    eng::Log::Error(
+        "the HUD has no radar panel (RadarInfo/BgImg/MyAirPos with OtherFly and "
+        "Rocket): the radar draws nothing");
+  }
+  const std::string own = std::to_string(PlayerData::Instance().GetUserId());
+  TargetList.clear();
+  for (eng::SceneObject* plane : eng::Scene::Current().FindAllByTag(kPlayerTag)) {
+    if (plane->name() != own) TargetList.emplace_back(plane);
+  }
+  StartRoutine(RefreshRadar());
+}
+
+eng::Routine Radio::RefreshRadar() {
+  const float unitsPerPixel = RadioLength / kRadarRadius;
+  for (;;) {
+    co_await eng::WaitFrameTime{};
+    Refresh(unitsPerPixel);
+  }
+}
+
+eng::Vector2 Radio::BlipOffset(eng::Vector2 worldOffset, float unitsPerPixel) {
+  // No range: every blip on the rim in its direction (the centre when it
+  // sits right on us) rather than a division by zero.
+  if (!(unitsPerPixel > 0)) {
+    const float length = worldOffset.Length();
+    return length > 0 ? worldOffset / length * kRadarRadius : eng::Vector2{0, 0};
+  }
+  eng::Vector2 offset = worldOffset / unitsPerPixel;
+  if (offset.Length() >= kRadarRadius) offset = offset.Normalized() * kRadarRadius;
+  return offset;
+}
+
+void Radio::Refresh(float unitsPerPixel) {
+  IsLocked = false;
+  eng::SceneObject* container = MyAirPos.get();
+  if (container) {
+    for (size_t i = 0; i < container->childCount(); ++i) {
+      eng::SceneObject* blip = container->child(i);
+      if (blip->ownActive()) eng::Destroy(blip);
+    }
+  }
+  eng::SceneObject* me = Myself.get();
+  if (!me) return;
+
+  std::vector<eng::SceneObject*> shownObjects;
+  shownObjects.reserve(TargetList.size());
+  for (const eng::Ref<eng::SceneObject>& entry : TargetList) {
+    if (eng::SceneObject* plane = entry.get(); plane && Alive(*plane)) {
+      shownObjects.push_back(plane);
+    }
+  }
+  const std::string own = std::to_string(PlayerData::Instance().GetUserId());
+  const eng::Vector3 at = me->transform().position();
+  for (eng::SceneObject* rocket : eng::Scene::Current().FindAllByTag(kRocketTag)) {
+    const RocketControl* control = rocket->Get<RocketControl>();
+    const eng::SceneObject* target = control ? control->target() : nullptr;
+    if (!target || target->name() != own) continue;
+    if ((rocket->transform().position() - at).Length() <= kRocketWarnDistance) {
+      shownObjects.push_back(rocket);
+      IsLocked = true;
+    }
+  }
+  if (!container || !EnemyObj || !RocketObj) return;
+
+  const float myYaw = me->transform().euler().y;
+  const int myTeam = TeamOf(*me);
+  const eng::Vector2 mine = TransPos(at);
+  container->transform().SetRotation(ScreenTurn(myYaw));
+  for (eng::SceneObject* shown : shownObjects) {
+    const eng::Transform& t = shown->transform();
+    const eng::Vector2 offset = BlipOffset(TransPos(t.position()) - mine, unitsPerPixel);
+    const bool isPlane = shown->tag() == kPlayerTag;
+    eng::SceneObject* blip =
+        eng::Scene::Current().Instantiate(isPlane ? *EnemyObj : *RocketObj, container);
+    if (!blip) continue;
+    if (isPlane && TeamOf(*shown) != myTeam) {
+      if (auto* image = blip->Get<eng::UiImage>()) image->SetSprite(kEnemySprite);
+    }
+    blip->transform().SetLocalPosition({offset.x, offset.y, 0});
+    blip->transform().SetRotation(ScreenTurn(-(t.euler().y - myYaw)));
+    blip->SetActive(true);
+  }
+}
+
+}  // namespace aero

@@ -1,0 +1,85 @@
+#pragma once
+// One guided rocket from launch to explosion. The launching aircraft clones
+// "Effect/Rocket", names it after itself, adds this behaviour, sets `Target`
+// and calls StartMove with the rocket type. Every client flies its own copy
+// by the same rules: a short straight phase, then steering per type, a life
+// that runs eleven times faster without a target, and an explosion on
+// contact with a bullet, scenery or a prop, or when the life runs out. Hits
+// on aircraft are the aircraft's concern (it calls Explode).
+//
+// The rocket object carries the tag "Rocket", a rigid body, a box collider
+// and the children "Smoke" (trail), "FlameThrower" (engine flame, shown once
+// homing begins) and "Graph" (the body). An exploded rocket does nothing
+// more: the guidance ends before its next step and Explode runs once.
+// Main thread only.
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/object.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/particle_system.h"
+#include "engine/routine/routine.h"
+
+namespace eng {
+class RigidBody;
+struct Collision;
+}  // namespace eng
+
+namespace aero {
+
+class RocketControl : public eng::CopyableComponent<RocketControl, eng::Behaviour> {
+ public:
+  static constexpr const char* kTypeName = "RocketControl";
+  const char* TypeName() const override { return kTypeName; }
+
+  static constexpr const char* kExplodeTemplate = "Effect/Explore";
+  // Seconds from the explosion to the removal of the rocket and its effect.
+  static constexpr double kRemoveAfter = 3;
+  // Steering gains (per second) and the life's extra drain without a target.
+  static constexpr float kType1Gain = 6;
+  static constexpr float kType2FarGain = 2;
+  static constexpr float kType2NearGain = 8;
+  static constexpr float kLostTargetDrain = 10;
+  // Type 1's distance thresholds: steer until within the near one, then fly
+  // straight until beyond the far one.
+  static constexpr float kType1Near = 25;
+  static constexpr float kType1Far = 50;
+
+  // ---- fields, in declared order
+  eng::Ref<eng::SceneObject> Target;        // the aircraft homed on; none after a flare
+  std::string ExplodeEffect;                // template name, set at the start call
+  eng::Ref<eng::RigidBody> Body;            // set at the start call
+  bool IsExploded = false;                  // set by Explode; ends the guidance
+  eng::Ref<eng::ParticleSystem> SmokeMain;  // "Smoke"'s particles (main settings), start call
+  float LifeTime = 10;                      // seconds left before it explodes by itself
+  float LockDistance = 65;                  // the steering's distance threshold
+  float StraightTime = 0.8f;                // seconds of unguided flight left
+  float Speed = 80;                         // units per second
+  int MissileType = 2;                      // 1 or 2
+
+  RocketControl() = default;
+
+  void OnStart() override;
+  void OnCollisionEnter(const eng::Collision& collision) override;
+
+  // The type's values, then the guidance starts. Called once, right after the
+  // component is added and `Target` is set.
+  void StartMove(int type);
+  // The guidance routine (started by StartMove).
+  eng::Routine GuideMissile();
+  // One guidance step of `dt` seconds; false once the rocket exploded.
+  bool GuideStep(float dt, float boostSpeed);
+  // The explosion; runs once, later calls do nothing.
+  void Explode();
+
+  // The target when it is still there (a destroyed one reads as absent).
+  eng::SceneObject* target() const;
+
+ private:
+  // The start call's look-ups; also run by the first step or an early
+  // Explode, which may come before the start call.
+  void FindParts();
+  bool partsFound_ = false;
+};
+
+}  // namespace aero

@@ -1,0 +1,195 @@
+// The radar over the real battle HUD: real aircraft from the "Player"
+// template around the own one, rockets homing on it, and the blips the radar
+// rebuilds each frame under the HUD's "RadarInfo/BgImg/MyAirPos".
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "battle/ai_types.h"
+#include "battle/battle_types.h"
+#include "battle/player_control.h"
+#include "battle/radio.h"
+#include "battle/rocket_control.h"
+#include "battle/weapon_types.h"
+#include "engine/audio/audio_components.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/render_components.h"
+#include "engine/ui/ui_image.h"
+#include "net/player_data.h"
+#include "tests/battle/hud_world.h"
+
+namespace aero::test {
+namespace {
+
+constexpr int kOwnId = 77;
+
+class RadioTest : public HudWorld {
+ protected:
+  void SetUp() override {
+    HudWorld::SetUp();
+    eng::RegisterRenderComponents();
+    eng::RegisterPhysicsComponents();
+    eng::RegisterAudioComponents();
+    RegisterBattleTypes();
+    RegisterWeaponTypes();
+    RegisterAiTypes();
+    PlayerData::Instance().ResetForTest();
+    PlayerData::Instance().SetUserId(kOwnId);
+    PlayerData::Instance().SetAloneInRoom(1);
+    OpenHud();
+    eng::PhysicsWorld::Install(host().loop());
+    own = Plane(kOwnId, {0, 400, 0}, 0, 1);
+  }
+  void TearDown() override {
+    PlayerData::Instance().ResetForTest();
+    HudWorld::TearDown();
+  }
+
+  // An aircraft that stays where it is put (it is not started).
+  PlayerControl* Plane(int id, eng::Vector3 at, float yaw, int team, int radarLength = 500) {
+    eng::SceneObject* plane = eng::Templates::Instantiate("Player");
+    if (!plane) return nullptr;
+    plane->SetName(std::to_string(id));
+    plane->transform().SetPosition(at);
+    plane->transform().SetEuler({0, yaw, 0});
+    PlayerControl* pc = plane->Add<PlayerControl>();
+    pc->SetTeamNum(team);
+    pc->InitParameter(5, 15, 20, 10, 10, 0, radarLength, 20, 300, 120, 4, 2, 3, 2, 4, 8, 150, 5);
+    return pc;
+  }
+  eng::SceneObject* Rocket(eng::SceneObject& target, eng::Vector3 at) {
+    eng::SceneObject* rocket = scene().Create("rocket");
+    rocket->SetTag("Rocket");
+    rocket->transform().SetPosition(at);
+    rocket->Add<RocketControl>()->Target = &target;
+    return rocket;
+  }
+  // Starts the radar and runs until it has refreshed.
+  Radio* StartRadar() {
+    Radio* radio = own->object().Add<Radio>();
+    host().RunFrames(2);
+    return radio;
+  }
+  eng::SceneObject* container() { return Node("RadarInfo/BgImg/MyAirPos"); }
+  // The blips of the last refresh, in order.
+  std::vector<eng::SceneObject*> Blips() {
+    std::vector<eng::SceneObject*> blips;
+    eng::SceneObject* c = container();
+    for (size_t i = 0; c && i < c->childCount(); ++i) {
+      eng::SceneObject* b = c->child(i);
+      if (b->ownActive() && !b->destroyRequested()) blips.push_back(b);
+    }
+    return blips;
+  }
+  // Where a blip shows on the turned disc, relative to its centre.
+  eng::Vector3 Shown(const eng::SceneObject& blip) {
+    return container()->transform().rotation() * blip.transform().localPosition();
+  }
+  static void ExpectNear(eng::Vector3 got, eng::Vector3 want, const char* what) {
+    EXPECT_NEAR(got.x, want.x, 0.01) << what;
+    EXPECT_NEAR(got.y, want.y, 0.01) << what;
+    EXPECT_NEAR(got.z, want.z, 0.01) << what;
+  }
+
+  eng::Ref<PlayerControl> own;
+};
+
+TEST_F(RadioTest, OffsetsScaleByTheRangeAndClampToTheRim) {
+  const struct {
+    eng::Vector2 world;
+    float unitsPerPixel;
+    eng::Vector2 want;
+  } cases[] = {
+      {{250, 0}, 5, {50, 0}},     {{0, -499}, 5, {0, -99.8f}}, {{0, 500}, 5, {0, 100}},
+      {{-1000, 0}, 5, {-100, 0}}, {{300, 400}, 1, {60, 80}},   {{30, 40}, 0, {60, 80}},
+      {{30, 40}, -2, {60, 80}},   {{0, 0}, 0, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    const eng::Vector2 got = Radio::BlipOffset(c.world, c.unitsPerPixel);
+    EXPECT_NEAR(got.x, c.want.x, 1e-3) << c.world.x << "," << c.world.y << " / " << c.unitsPerPixel;
+    EXPECT_NEAR(got.y, c.want.y, 1e-3) << c.world.x << "," << c.world.y << " / " << c.unitsPerPixel;
+  }
+}
+
+TEST_F(RadioTest, HeadingUpWithEnemiesInRedAndFriendsInTheTemplatesSprite) {
+  own->object().transform().SetEuler({0, 90, 0});
+  PlayerControl* east = Plane(5, {250, 400, 0}, 90, 2);    // same heading, enemy
+  PlayerControl* mate = Plane(6, {0, 400, 1000}, 180, 1);  // north, beyond the range
+  Radio* radio = StartRadar();
+  ASSERT_TRUE(radio->MyAirPos);
+  EXPECT_EQ(Radio::instance.get(), radio);
+  EXPECT_EQ(radio->RadioLength, 500);
+  const std::vector<eng::SceneObject*> blips = Blips();
+  ASSERT_EQ(blips.size(), 2u);
+  // Due east while heading east: straight above the centre, pointing up.
+  ExpectNear(Shown(*blips[0]), {0, 50, 0}, "east");
+  ExpectNear(blips[0]->transform().up(), {0, 1, 0}, "same heading");
+  EXPECT_EQ(blips[0]->Get<eng::UiImage>()->sprite(), Radio::kEnemySprite);
+  // North while heading east: on the rim to the left, heading 90 to the right.
+  ExpectNear(Shown(*blips[1]), {-100, 0, 0}, "north");
+  ExpectNear(blips[1]->transform().up(), {1, 0, 0}, "90 to the right");
+  EXPECT_EQ(blips[1]->Get<eng::UiImage>()->sprite(),
+            container()->Find("OtherFly")->Get<eng::UiImage>()->sprite());
+  EXPECT_NE(blips[1]->Get<eng::UiImage>()->sprite(), Radio::kEnemySprite);
+  (void)east;
+  (void)mate;
+}
+
+TEST_F(RadioTest, AnEnemyAtTheRangeSitsOnTheRim) {
+  Plane(5, {0, 400, 500}, 0, 2);
+  StartRadar();
+  ASSERT_EQ(Blips().size(), 1u);
+  ExpectNear(Shown(*Blips()[0]), {0, 100, 0}, "at the range");
+}
+
+TEST_F(RadioTest, RocketsHomingOnUsWithin300AreShownAndLock) {
+  PlayerControl* other = Plane(5, {0, 400, -2000}, 0, 2);
+  eng::SceneObject* rocket = Rocket(own->object(), {0, 400, 301});
+  Rocket(other->object(), {0, 400, 10});  // aims at another: never shown
+  Radio* radio = StartRadar();
+  EXPECT_FALSE(radio->IsLocked);
+  EXPECT_EQ(Blips().size(), 1u) << "the other aircraft only";
+  rocket->transform().SetPosition({0, 400, 300});
+  host().RunFrames(1);
+  EXPECT_TRUE(radio->IsLocked);
+  ASSERT_EQ(Blips().size(), 2u);
+  EXPECT_EQ(Blips()[1]->name().rfind("Rocket", 0), 0u) << Blips()[1]->name();
+  ExpectNear(Shown(*Blips()[1]), {0, 60, 0}, "rocket ahead");
+  // A flare clears the target: gone at the next refresh.
+  rocket->Get<RocketControl>()->Target.reset();
+  host().RunFrames(1);
+  EXPECT_FALSE(radio->IsLocked);
+  EXPECT_EQ(Blips().size(), 1u);
+}
+
+TEST_F(RadioTest, TheDeadAndTheGoneAreNotDrawnAndOnlyTheTemplatesStay) {
+  PlayerControl* a = Plane(5, {0, 400, 100}, 0, 2);
+  PlayerControl* b = Plane(6, {0, 400, 200}, 0, 2);
+  StartRadar();
+  EXPECT_EQ(Blips().size(), 2u);
+  a->StartMove(false);
+  eng::Destroy(&b->object());
+  host().RunFrames(2);
+  EXPECT_TRUE(Blips().empty());
+  host().RunFrames(1);
+  ASSERT_EQ(container()->childCount(), 2u) << "only the two templates";
+  EXPECT_FALSE(container()->child(0)->ownActive());
+  EXPECT_FALSE(container()->child(1)->ownActive());
+  // A plane that came after the start call never shows.
+  Plane(7, {0, 400, 50}, 0, 2);
+  host().RunFrames(1);
+  EXPECT_TRUE(Blips().empty());
+}
+
+TEST_F(RadioTest, WithNoRangeEveryBlipSitsOnTheRimInItsDirection) {
+  own->RadarLength = 0;
+  Plane(5, {30, 400, 40}, 0, 2);
+  StartRadar();
+  ASSERT_EQ(Blips().size(), 1u);
+  ExpectNear(Shown(*Blips()[0]), {60, 80, 0}, "no range");
+}
+
+}  // namespace
+}  // namespace aero::test
