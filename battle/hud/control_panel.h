@@ -248,9 +248,14 @@ class ControlPanel : public PanelBase {
   eng::Routine EndCountdownIE();
 
  private:
+  // Starts the two pacing routines, wires the board's buttons and records
+  // the own team; run by OnShowing after InitFightUI.
+  void OpenNewsAndBoard();
   void StartRebirthCountdown(float seconds);
-  void SetCountdownText(const std::string& text);
+  // The countdown bar's fill and text.
+  void SetCountdown(float fill, const std::string& text);
   eng::RoutineHandle rebirthCountdown_;
+  bool rebirthCounting_ = false;  // a respawn countdown has not reached its last step
 };
 
 }  // namespace aero
