@@ -110,6 +110,7 @@ eng::Routine ControlPanel::RebirthCountdownIE(float seconds) {
 }
 
 void ControlPanel::SCFightEnd(NetMsg& msg) {
+  eng::Log::Info("battle HUD: the fight is over");
   isFighting = false;
   for (eng::SceneObject* hidden : {highImg.get(), highWarnImg.get(), Child("FlyState")}) {
     Show(hidden, false);

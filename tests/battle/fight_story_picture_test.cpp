@@ -115,6 +115,8 @@ TEST_F(FightStoryPictureTest, HudWithNewsLinesAndAStreakBanner) {
   }
   ASSERT_NE(banner, nullptr);
   EXPECT_GT(CountIn(*picture, banner->Find("MsgText"), gold), 20) << "三连杀 in the banner";
+  EXPECT_GT(CountIn(*picture, banner->Find("HeadImg"), Rgb{240, 190, 80}, 30), 50) << "its star";
+  EXPECT_EQ(eng::RectOf(*banner->Find("HeadImg"))->size(), (eng::Vector2{80, 80})) << "native size";
   EXPECT_EQ(CountIn(*picture, Node("TimeText"), gold), 0);
 }
 
@@ -134,6 +136,8 @@ TEST_F(FightStoryPictureTest, FinalTwoTeamBoard) {
   EXPECT_EQ(CountIn(*picture, Node(mine + "Content/Item2/NameText"), white), 0) << "an empty slot";
   EXPECT_GT(CountIn(*picture, Node(mine + "MyScorText"), sum), 10);
   EXPECT_GT(CountIn(*picture, Node(theirs + "EnmyScorText"), sum), 10);
+  // Won, 40 to 30: the gold badge over the board.
+  EXPECT_GT(CountIn(*picture, Node("FightInfo/HeadImg"), Rgb{250, 200, 60}, 10), 1000);
   // The two sides in their own tints, left and right.
   EXPECT_LT(eng::RectOf(*Node(mine))->screenCenter().x, kW / 2.0f);
   EXPECT_GT(eng::RectOf(*Node(theirs))->screenCenter().x, kW / 2.0f);
