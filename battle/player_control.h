@@ -5,8 +5,10 @@
 // The own aircraft reads the virtual stick, reports its changes
 // ("CSControlSycn", "CSShootSync", "CSAddSpeedSync") and its position
 // ("CSPosSync") and feeds the HUD; the battle routing calls the relay setters
-// (`NetPosSync`, `NetControlSync`, `NetShoot`, `NetAddSpeed`) for every
-// aircraft a relay names. Each aircraft runs its boost routine.
+// (`NetPosSync`, `NetControlSync`, `NetShoot`, `NetAddSpeed`, `NetRocket`,
+// `GetSciencePropEffect`) for every aircraft a relay names. Each aircraft
+// runs its gun and boost routines; the own aircraft, and on the room master
+// the computer pilots' aircraft, decide their own hits and deaths.
 //
 // The class is split by concern: player_control.cpp (set-up, start call,
 // per-frame call, accessors), player_control_flight.cpp (flight step, arena

@@ -236,6 +236,9 @@ TEST_F(DamageTest, TheFourPropEffects) {
   const std::vector<std::pair<std::string, int>> want = {
       {"-3", 1}, {"-3", 2}, {"1003", 1}, {"1003", 2}};
   EXPECT_EQ(barrage, want);
+  for (const eng::AudioPlay& play : eng::AudioOutput::Instance().played()) {
+    EXPECT_NE(play.clip, "Music/Fight/Rocket") << "a barrage is silent";
+  }
   EXPECT_EQ(own->Rocket1Count, 14) << "free of count";
   EXPECT_EQ(own->LastRocket1Time, 0) << "and of cool-down";
 

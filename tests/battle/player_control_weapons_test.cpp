@@ -67,6 +67,7 @@ TEST_F(WeaponsTest, BulletsLeaveAtTheAircraftsSpeedPlus500BoostIncluded) {
     bool boost;
     float speed;
   };
+  size_t fired = 0;
   for (const Case c : {Case{false, 20 + 500}, Case{true, 3 * 20 + 500}}) {
     own->NetAddSpeed(c.boost ? 1 : 0);
     host().RunFrames(2);
@@ -75,12 +76,22 @@ TEST_F(WeaponsTest, BulletsLeaveAtTheAircraftsSpeedPlus500BoostIncluded) {
     own->NetShoot(0);
     const auto bullets = Live("FX");
     ASSERT_FALSE(bullets.empty());
+    fired += bullets.size();
     for (eng::SceneObject* bullet : bullets) {
       EXPECT_NEAR(bullet->Get<eng::RigidBody>()->velocity().Length(), c.speed, 1e-2f);
       eng::Destroy(bullet);
     }
     host().RunFrames(1);
   }
+  // Each shot sounds the gun once and flashes at the muzzle for 0.25 s.
+  size_t gunShots = 0;
+  for (const eng::AudioPlay& play : eng::AudioOutput::Instance().played()) {
+    if (play.once && play.clip == "Music/Fight/Gun") ++gunShots;
+  }
+  EXPECT_EQ(gunShots, fired);
+  EXPECT_GT(own->GunTransform->childCount(), 0u);
+  RunUntilTime(eng::Time::Now() + 0.25 + 1.0 / 64);
+  EXPECT_EQ(own->GunTransform->childCount(), 0u);
 }
 
 TEST_F(WeaponsTest, TheOwnGunLeadsItsAimWhileARemoteGunFiresStraight) {
@@ -205,6 +216,11 @@ TEST_F(WeaponsTest, TwoPressesBeforeTheRelaySendTwoRequestsAndTwoRelaysLaunchTwo
   ASSERT_TRUE(server.Expect<proto::CSRocketSync>());
   own->NetRocket(kOwnId, kOtherId, 1);
   own->NetRocket(kOwnId, kOtherId, 1);
+  int launchSounds = 0;
+  for (const eng::AudioPlay& play : eng::AudioOutput::Instance().played()) {
+    if (play.once && play.clip == "Music/Fight/Rocket") ++launchSounds;
+  }
+  EXPECT_EQ(launchSounds, 2);
   EXPECT_EQ(own->Rocket1Count, 2);
   EXPECT_EQ(own->LastRocket1Time, static_cast<float>(eng::Time::Now()));
   const auto rockets = Rockets();

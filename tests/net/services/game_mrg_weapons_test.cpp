@@ -102,6 +102,18 @@ TEST_F(GameMrgWeaponsTest, ALaunchRelayLaunchesOnTheLaunchersCopyTargetBeforeKin
   EXPECT_EQ(Rockets().size(), 2u);
 }
 
+TEST_F(GameMrgWeaponsTest, AFlareAloneShowsTheNewCountAndSendsNothing) {
+  PlayerData::Instance().SetAloneInRoom(1);
+  OpenHud();
+  PlayerControl* own = Aircraft(kSelf, {0, 400, 0});
+  Start({own});
+  own->LastHotCheatTime = -100;
+  own->LaunchRocketCheck(3);
+  EXPECT_EQ(own->HotCheatCount, 2);
+  EXPECT_EQ(CountText(hud()->rocketBtn3), "热诱弹:2");
+  EXPECT_EQ(server.CountOf(proto::CSRocketSync::kName), 0);
+}
+
 TEST_F(GameMrgWeaponsTest, ACorruptOrHostileLaunchRelayIsIgnored) {
   PlayerControl* own = Aircraft(kSelf, {0, 400, 0});
   PlayerControl* other = Aircraft(kOther, {0, 400, 300});
