@@ -55,6 +55,9 @@ void AiControl::TargetCheck() {
   const std::array<int, 3> radar = PlayerCtrl->GetRadarPare();
   const float lockMin = static_cast<float>(radar[1]);
   const float lockMax = static_cast<float>(radar[2]);
+  // The aircraft finds its chase camera in its own start call, which may
+  // come after this pilot's.
+  if (!ViewCamera) ViewCamera = PlayerCtrl->ThirdCamera;
   const eng::Camera* camera = ViewCamera.get();
   eng::SceneObject* candidate = nullptr;
   float best = 0;

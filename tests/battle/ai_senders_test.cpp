@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,8 +72,12 @@ TEST_F(AiSendersTest, PositionReportWaitsForItsIntervalAndCarriesTheEulerAngles)
   pilot->object().transform().SetEuler({0, 90, 0});
   pilot->AiPosSyncCheck(kPilotId);
   pilot->AiPosSyncCheck(kPilotId);  // the timer restarted
-  auto m = server.Expect<proto::CSPosSync_Ai>();
-  ASSERT_TRUE(m);
+  const std::vector<uint8_t> payload = Next("CSPosSync_Ai");
+  // The id first, then the position; the angles as read back from the turn.
+  const Bytes head = WireBytes().Str("CSPosSync_Ai").I32(-3).F32(1).F32(400).F32(-2.5f);
+  ASSERT_EQ(payload.size(), head.size() + 12);
+  EXPECT_EQ(Bytes(payload.begin(), payload.begin() + head.size()), head);
+  auto m = std::optional(proto::Read<proto::CSPosSync_Ai>(*NetMsg::FromPayload(payload)));
   EXPECT_EQ(m->aiId, kPilotId);
   EXPECT_EQ(m->posX, 1);
   EXPECT_EQ(m->posY, 400);
