@@ -101,7 +101,9 @@ TEST_F(NewsTest, NewsTypesPickIconLayoutAndColour) {
     EXPECT_EQ(TextOf(line, "MsgText3"), c.line3) << c.type;
     const char* coloured = c.type == 3 ? "MsgText1" : "MsgText3";
     EXPECT_EQ(TextIn(line, coloured)->color(), c.colour) << c.type;
-    if (c.type == 3) EXPECT_EQ(TextIn(line, "MsgText2")->color(), alert);
+    if (c.type == 3) {
+      EXPECT_EQ(TextIn(line, "MsgText2")->color(), alert);
+    }
   }
 }
 
