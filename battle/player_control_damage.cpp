@@ -111,9 +111,9 @@ void PlayerControl::OnCollisionEnter(const eng::Collision& collision) {
 
 void PlayerControl::AfterDeath() {
   if (IsMySelf()) {
-    // The HUD's death view (score board request and respawn countdown) is
-    // not built yet; the respawn comes with the server's "SCRebirthSync".
-    if (ControlPanel::instance) eng::Log::Info("own aircraft down");
+    // The HUD's death view: score board request and respawn countdown; the
+    // respawn comes with the server's "SCRebirthSync".
+    if (ControlPanel* hud = ControlPanel::instance.get()) hud->IsDeath();
     return;
   }
   if (AiLv > 0) {

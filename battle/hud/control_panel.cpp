@@ -127,6 +127,7 @@ void ControlPanel::OnShowing() {
   StartRoutine(FightClockRoutine());
   StartRoutine(LockedWarnRoutine());
   InitFightUI();
+  OpenNewsAndBoard();
   const eng::Ref<ControlPanel> self = this;
   NetCenter::client().dispatcher.AddHandler(kFightInfoBack, [self](NetMsg& msg) {
     if (ControlPanel* hud = self.get()) hud->SCGetFightInfoBack(msg);
@@ -169,37 +170,6 @@ void ControlPanel::OnClosed() {
   // Closed means absent at once, not only once the behaviour is destroyed at
   // the end of the frame.
   if (instance.get() == this) instance = nullptr;
-}
-
-void ControlPanel::AddFightNews(FightNews news) {
-  fightNewsQueue.push_back(std::move(news));
-}
-
-void ControlPanel::AddKillCount(int count) {
-  killCountQueue.push_back(count);
-}
-
-void ControlPanel::AddAttackMsg(int playerId, int damage) {
-  attackMsgQueues[playerId].push_back({playerId, damage});
-}
-
-void ControlPanel::ResetDeathIE(float seconds) {
-  eng::Log::Info("battle HUD: respawn countdown of " + std::to_string(seconds) + " s requested");
-}
-
-void ControlPanel::SCFightEnd(NetMsg& /*msg*/) {
-  eng::Log::Info("battle HUD: the fight is over");
-  isFighting = false;
-  for (eng::SceneObject* hidden : {highImg.get(), highWarnImg.get(), Child("FlyState")}) {
-    if (hidden) hidden->SetActive(false);
-  }
-}
-
-void ControlPanel::SCGetFightInfoBack(NetMsg& /*msg*/) {
-  if (eng::UiButton* button = scoreBtn.get()) button->SetInteractable(true);
-  for (eng::SceneObject* hidden : {highImg.get(), highWarnImg.get()}) {
-    if (hidden) hidden->SetActive(false);
-  }
 }
 
 }  // namespace aero

@@ -20,6 +20,7 @@
 // Main thread only.
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "engine/math/color.h"
 #include "engine/math/vector3.h"
 #include "engine/routine/routine.h"
+#include "net/catalogue/battle_msgs.h"
 #include "net/net_msg.h"
 #include "shell/panel_base.h"
 
@@ -200,6 +202,60 @@ class ControlPanel : public PanelBase {
   bool OwnAircraftLocked() const;
   // Plays the alarm on "LockedImg" unless it plays, or stops it.
   void SetLockAlarm(bool on);
+
+  // ---- fight news, kill streaks and hit pop-ups (control_panel_news.cpp).
+  // Each queue is shown at its own pace: news 0.8 s, streaks 1.0 s, each hit
+  // player's pop-ups 0.1 s apart (frame times summed from the showing step).
+ public:
+  // One news line under `fightMsgContent`, newest on top; fully shown 2 s,
+  // faded in 1 s, then destroyed.
+  void ShowFightNews(const FightNews& news);
+  // The streak banner for a count of 2 or more (a count below 2 shows nothing).
+  void ShowKillStreak(int count);
+  eng::Routine FightNewsRoutine();
+  eng::Routine KillStreakRoutine();
+  // Shows `playerId`'s queued hits on its anchor, which follows that
+  // player's PlayerMark (and hides with it) when it has one.
+  eng::Routine AttackMsgRoutine(int playerId, eng::Ref<eng::SceneObject> anchor);
+
+  // ---- score board (control_panel_board.cpp)
+  using FightScoreInfo = proto::ScoreRow;
+  // Fills and shows the board: fight mode 2 the two-team board (on the final
+  // board with the win, lose or draw image), any other mode everyone's list.
+  // Rows are shown in the given order.
+  void ShowFightScoreInfos(int mode, const std::vector<FightScoreInfo>& rows, bool final);
+  // "ScoreBtn": locks the button and asks for the board ("CSGetFightInfo").
+  void OnScoreBtn();
+  // A tap on the board hides it.
+  void OnFightInfoClick();
+  // "BackBtn": the lobby (opened unless open), then the HUD closes.
+  void OnBackBtn();
+  // The own team, recorded when the HUD opens; none without an own aircraft
+  // (every row of the two-team board then goes on the enemy side).
+  std::optional<int> myTeamNum;
+
+  // ---- death, respawn and fight end (control_panel_respawn_end.cpp)
+  // The own aircraft is down: the score board is asked for and the respawn
+  // countdown runs with the aircraft's respawn interval.
+  void IsDeath();
+  // The respawn countdown of `seconds`; at its end, while the fight goes
+  // on, "CSRebirthSync" with the own user id. One runs at a time: a new start
+  // replaces the running one, so one death sends one request.
+  eng::Routine RebirthCountdownIE(float seconds);
+  // Result screen (unless result 3), final board, end countdown, lobby, close.
+  eng::Routine FightEndIE(NetMsg msg);
+  // The 5 s end countdown on the respawn bar.
+  eng::Routine EndCountdownIE();
+
+ private:
+  // Starts the two pacing routines, wires the board's buttons and records
+  // the own team; run by OnShowing after InitFightUI.
+  void OpenNewsAndBoard();
+  void StartRebirthCountdown(float seconds);
+  // The countdown bar's fill and text.
+  void SetCountdown(float fill, const std::string& text);
+  eng::RoutineHandle rebirthCountdown_;
+  bool rebirthCounting_ = false;  // a respawn countdown has not reached its last step
 };
 
 }  // namespace aero

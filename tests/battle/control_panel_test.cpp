@@ -201,8 +201,9 @@ TEST_F(ControlPanelTest, BattleManagerCallsQueueTheirItems) {
   ASSERT_EQ(hud()->fightNewsQueue.size(), 1u);
   EXPECT_EQ(hud()->fightNewsQueue.front().newsType, 5);
   EXPECT_EQ(hud()->killCountQueue.front(), 3);
-  ASSERT_EQ(hud()->attackMsgQueues[7].size(), 2u);
-  EXPECT_EQ(hud()->attackMsgQueues[7].back().damage, 30);
+  // The first hit on a player shows at once; the next waits its turn.
+  ASSERT_EQ(hud()->attackMsgQueues[7].size(), 1u);
+  EXPECT_EQ(hud()->attackMsgQueues[7].front().damage, 30);
 }
 
 }  // namespace

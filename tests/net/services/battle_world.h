@@ -20,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/paths.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_text.h"
 #include "services_world.h"
 #include "shell/long_mouse_down.h"
 #include "shell/root.h"
@@ -83,6 +84,15 @@ class BattleWorld : public ServicesWorld {
   }
 
   ControlPanel* hud() { return ControlPanel::instance.get(); }
+  // A text of the HUD's newest news line (the feed shows a line as soon as
+  // it comes), or "" without one.
+  std::string NewestNews(const char* text = "MsgText3") {
+    eng::SceneObject* feed = hud() ? hud()->fightMsgContent.get() : nullptr;
+    eng::SceneObject* line = feed && feed->childCount() ? feed->child(0) : nullptr;
+    if (!line || !line->ownActive()) return "";
+    eng::SceneObject* node = line->Find(text);
+    return node ? node->Get<eng::UiText>()->text() : "";
+  }
   eng::SceneObject* propList() { return Root::instance->SciencePropList.get(); }
   // Names of the props in the arena that are not on their way out.
   std::vector<std::string> Props() {

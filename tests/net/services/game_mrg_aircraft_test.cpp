@@ -108,9 +108,7 @@ TEST_F(GameMrgAircraftTest, ALeavingPlayersAircraftIsNewsAndGoes) {
   Exchange(proto::SCFightUserIdList{{kSelf, 7}});
   OpenHud();
   Exchange(proto::SCDestroyPlayer{7});
-  ASSERT_EQ(hud()->fightNewsQueue.size(), 1u);
-  EXPECT_EQ(hud()->fightNewsQueue.front().newsType, 4);
-  EXPECT_EQ(hud()->fightNewsQueue.front().content, "玩家[飞鹰]离开了游戏");
+  EXPECT_EQ(NewestNews(), "玩家[飞鹰]离开了游戏");
   host().RunFrames(1);
   EXPECT_EQ(GameMrg::FindPlayer(7), nullptr);
   EXPECT_EQ(PlayerData::Instance().GetAloneInRoom(), 1);

@@ -92,9 +92,7 @@ TEST_F(GameMrgBattleTest, PropsAreDroppedNamedAndTakenByTheirId) {
   const eng::Vector3 at = propList()->child(0)->transform().position();
   EXPECT_EQ(at, (eng::Vector3{10, 300, -20}));
   EXPECT_EQ(propList()->child(0)->tag(), "Prop");
-  ASSERT_EQ(hud()->fightNewsQueue.size(), 1u);
-  EXPECT_EQ(hud()->fightNewsQueue.back().newsType, 5);
-  EXPECT_EQ(hud()->fightNewsQueue.back().content, "有新的物资被投放!");
+  EXPECT_EQ(NewestNews(), "有新的物资被投放!");
 
   // The taker is not in the scene: the prop still goes, the first of its id.
   Exchange(proto::SCPropDestroySync{4242, 12, 1});
@@ -112,8 +110,7 @@ TEST_F(GameMrgBattleTest, AnEmptyDropStillSoundsAndPostsTheNews) {
   ASSERT_EQ(sounds.size(), 1u);
   EXPECT_EQ(sounds[0].clip, "Music/Other/NewProp");
   EXPECT_EQ(sounds[0].volume, 1.0f);
-  ASSERT_EQ(hud()->fightNewsQueue.size(), 1u);
-  EXPECT_EQ(hud()->fightNewsQueue.front().content, "有新的物资被投放!");
+  EXPECT_EQ(NewestNews(), "有新的物资被投放!");
 }
 
 TEST_F(GameMrgBattleTest, NewMailSoundsItsTipOnce) {
@@ -145,18 +142,25 @@ TEST_F(GameMrgBattleTest, HudMessagesReachTheOpenHudAndAreDroppedWithoutIt) {
   EXPECT_TRUE(hud()->fightNewsQueue.empty());
   EXPECT_TRUE(hud()->killCountQueue.empty());
   EXPECT_TRUE(hud()->attackMsgQueues.empty());
+  EXPECT_EQ(NewestNews(), "");
 
   Exchange(proto::SCScoreSync{350, 7, 25}, proto::SCScoreSync{360, 0, 10},
            proto::SCGetContinueKill{3}, proto::SCFightNews{3, "甲\n乙"});
   EXPECT_EQ(hud()->skinRoot->Find("ScoreText")->Get<eng::UiText>()->text(), "SCORE  360");
-  ASSERT_EQ(hud()->attackMsgQueues[7].size(), 1u);
-  EXPECT_EQ(hud()->attackMsgQueues[7].front().damage, 25);
-  ASSERT_EQ(hud()->attackMsgQueues[0].size(), 1u) << "player id 0 passes as it comes";
-  EXPECT_EQ(hud()->attackMsgQueues[0].front().damage, 10);
-  EXPECT_EQ(hud()->killCountQueue, std::deque<int>{3});
-  ASSERT_EQ(hud()->fightNewsQueue.size(), 1u);
-  EXPECT_EQ(hud()->fightNewsQueue.front().newsType, 3);
-  EXPECT_EQ(hud()->fightNewsQueue.front().content, "甲\n乙");
+  // Each reached the HUD, which shows it at once: the hit on 7 as a pop-up
+  // (a hit on id 0 is the HUD's to ignore), the streak, the two-line news.
+  EXPECT_EQ(hud()->attackMsgQueues.count(7), 1u);
+  EXPECT_EQ(hud()->attackMsgQueues.count(0), 0u);
+  EXPECT_TRUE(hud()->killCountQueue.empty());
+  bool streak = false;
+  for (size_t i = 0; i < hud()->killAction->childCount(); ++i) {
+    eng::SceneObject* banner = hud()->killAction->child(i);
+    if (banner->ownActive())
+      streak = banner->Find("MsgText")->Get<eng::UiText>()->text() == "三连杀";
+  }
+  EXPECT_TRUE(streak);
+  EXPECT_EQ(NewestNews("MsgText1"), "甲");
+  EXPECT_EQ(NewestNews("MsgText2"), "乙");
 }
 
 TEST_F(GameMrgBattleTest, TheScoreBoardsAnswerReachesTheOpenHud) {
@@ -208,12 +212,12 @@ TEST_F(GameMrgBattleTest, ANewRosterDropsAnEndHeldFromTheFightBefore) {
 }
 
 TEST_F(GameMrgBattleTest, OwnRespawnTimeGoesToTheHudOnly) {
-  eng::Log::Clear();
-  Exchange(proto::SCNewRebirthTime{kSelf, 8});
-  EXPECT_FALSE(eng::Log::Contains("respawn countdown")) << "no HUD: dropped";
+  Exchange(proto::SCNewRebirthTime{kSelf, 8});  // no HUD: dropped
   OpenHud();
+  EXPECT_FALSE(hud()->reFightProgress->ownActive());
   Exchange(proto::SCNewRebirthTime{kSelf, 8});
-  EXPECT_TRUE(eng::Log::Contains("respawn countdown of 8"));
+  EXPECT_TRUE(hud()->reFightProgress->ownActive()) << "the own respawn countdown runs";
+  EXPECT_EQ(hud()->reFightCountText->text().rfind("修复中 - ", 0), 0u);
 }
 
 TEST_F(GameMrgBattleTest, MessagesForAMissingAircraftAreLoggedAndIgnored) {
