@@ -19,7 +19,6 @@ constexpr const char* kVolumeKey = "Volume";
 constexpr const char* kLockCameraKey = "LockCamera";
 constexpr const char* kTurnYKey = "TurnY";
 constexpr const char* kFixRemoteKey = "FixRemote";
-constexpr const char* kMatchButtons[] = {"MatchBtn1", "MatchBtn2", "MatchBtn3"};
 
 template <class T>
 T* Widget(eng::SceneObject& root, std::string_view path) {
@@ -42,22 +41,13 @@ Root* SceneRoot() {
   return Root::instance.get();
 }
 
-eng::SceneObject* FindNamed(eng::SceneObject& node, std::string_view name) {
-  for (size_t i = 0; i < node.childCount(); ++i) {
-    eng::SceneObject* child = node.child(i);
-    if (child->name() == name) return child;
-    if (eng::SceneObject* found = FindNamed(*child, name)) return found;
-  }
-  return nullptr;
-}
-
 // The lobby hid its three match buttons when it opened the settings.
 void ShowLobbyMatchButtons() {
   MainPanel* lobby = MainPanel::instance.get();
-  eng::SceneObject* root = lobby ? lobby->skinRoot.get() : nullptr;
-  if (!root) return;
-  for (const char* name : kMatchButtons) {
-    if (eng::SceneObject* button = FindNamed(*root, name)) button->SetActive(true);
+  if (!lobby) return;
+  for (const eng::Ref<eng::UiButton>* button :
+       {&lobby->MatchBtn1, &lobby->MatchBtn2, &lobby->MatchBtn3}) {
+    if (eng::UiButton* b = button->get()) b->object().SetActive(true);
   }
 }
 

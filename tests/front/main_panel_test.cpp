@@ -7,6 +7,7 @@
 
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
+#include "front/set_panel.h"
 #include "lobby_world.h"
 #include "net/services/game_mrg.h"
 
@@ -153,9 +154,10 @@ TEST_F(MainPanelTest, SidePagesOpenAndCloseWithoutTheirContent) {
   }
   EXPECT_FALSE(Shown("PlayerInfo/MailBtn/TipImg"));
   EXPECT_FALSE(GameMrg::instance->HasNewMail);
-  // No settings panel in this build: the match buttons stay.
+  // The settings panel hides the match buttons while it is open.
   Press("PlayerInfo/SetBtn");
-  EXPECT_TRUE(Shown("MatchBtn1"));
+  ASSERT_NE(SetPanel::instance.get(), nullptr);
+  EXPECT_FALSE(Shown("MatchBtn1"));
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ class SetPanelTest : public FrontWorld {
     return SetPanel::instance.get();
   }
   void CloseIt() {
-    ASSERT_TRUE(driver().Click("SetPanel/CloseBtn"));
+    const eng::DriverStatus closed = driver().Click("SetPanel/CloseBtn");
+    ASSERT_TRUE(closed) << closed.message;
     ASSERT_EQ(SetPanel::instance.get(), nullptr);
   }
   eng::UiToggle* ToggleOf(const char* name) {
@@ -160,6 +161,9 @@ TEST_F(SetPanelTest, RestoringRunsTheHandlersOfChangedControlsAndLeavesMissingKe
 TEST_F(SetPanelTest, ClosingShowsTheLobbysMatchButtons) {
   Start();
   panels().OpenPanel<MainPanel>();
+  // The lobby's first requests find no server here: the disconnect box they
+  // open would cover the settings panel.
+  panels().ClosePanel("TipPanel");
   MainPanel* lobby = MainPanel::instance.get();
   ASSERT_NE(lobby, nullptr);
   eng::SceneObject* lobbyRoot = lobby->skinRoot.get();
