@@ -130,6 +130,7 @@ TEST_F(PhysicsTest, TwoStaticBoxesNeverCollide) {
 TEST_F(PhysicsTest, HandlersMayDestroyOrSwitchOffWhatTheyHit) {
   SceneObject* plane = Box("Plane", {0, 0, 0}, {2, 2, 2}, true);
   SceneObject* bullet = Box("Bullet", {0.5f, 0, 0}, {0.2f, 0.2f, 0.2f}, true);
+  const Ref<SceneObject> bulletRef(bullet);  // taken while it lives
   SceneObject* rocket = Box("Rocket", {-0.5f, 0, 0}, {0.2f, 0.2f, 0.2f}, true);
   // A second recorder on the plane, after the first one.
   auto* second = plane->Add<HitRecorder>();
@@ -142,7 +143,7 @@ TEST_F(PhysicsTest, HandlersMayDestroyOrSwitchOffWhatTheyHit) {
   EXPECT_EQ(Hits(plane).size(), 2u);
   EXPECT_TRUE(second->hits.empty());
   // The bullet was still present when its own call came; the switched-off rocket got none.
-  EXPECT_FALSE(bool(Ref<SceneObject>(bullet)));
+  EXPECT_FALSE(bool(bulletRef));
   EXPECT_TRUE(Hits(rocket).empty());
 }
 
