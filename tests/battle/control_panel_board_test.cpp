@@ -155,8 +155,7 @@ TEST_F(BoardTest, ScoreButtonAsksAndTheAnswerShowsTheBoard) {
   proto::SCGetFightInfoBack answer;
   answer.rows = {R(1, "me", 9, kOwnId), R(2, "x", 3, 201)};
   ASSERT_TRUE(server.Send(answer));
-  for (int i = 0; i < 200 && !Shown("FightInfo"); ++i) host().RunFrames(1);
-  EXPECT_TRUE(Shown("FightInfo"));
+  EXPECT_TRUE(RunUntilWall([this] { return Shown("FightInfo"); }));
   EXPECT_TRUE(hud()->scoreBtn->interactable());
   EXPECT_EQ(ListRows().size(), 2u);
   EXPECT_EQ(Text("FightInfo/AllPlayerFight/RankingText"), "我的排名: 第1名");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,6 +50,19 @@ class FightEndWorld : public HudFight {
     host().RunFrames(1);
     while (server.NextMessage(std::chrono::milliseconds(20))) {
     }
+  }
+
+  // Runs frames until `condition` holds, giving the network up to `wait` of
+  // wall time (the host is unpaced, so frames alone would not wait for it).
+  bool RunUntilWall(const std::function<bool()>& condition,
+                    std::chrono::milliseconds wait = std::chrono::milliseconds(5000)) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() >= until) return false;
+      host().RunFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
   }
 
   // How many `name` messages reached the server, after waiting up to `wait`

@@ -81,6 +81,10 @@ TEST_P(TcpFamilyTest, QueuedLargeSendsNeverInterleave) {
   // Large blocks from two threads at once: each must arrive in one piece.
   constexpr int kBlocks = 16;
   constexpr std::size_t kSize = 300000;
+  // More than the default send bound may wait here while the peer is slow.
+  eng::TcpLimits roomy;
+  roomy.maxQueuedSendBytes = 2 * kBlocks * kSize;
+  tcp.SetLimits(roomy);
   std::thread other([&] {
     for (int i = 0; i < kBlocks / 2; ++i)
       tcp.Send(std::vector<std::uint8_t>(kSize, static_cast<std::uint8_t>(100 + i)));
