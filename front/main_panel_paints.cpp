@@ -59,7 +59,8 @@ bool MainPanel::ApplyPaint(eng::SceneObject* demo, int skinNum) {
   auto* renderer = model ? model->Get<eng::MeshRenderer>() : nullptr;
   if (!renderer) return false;
   // Each aircraft gets its own copy of the material.
-  std::optional<eng::Material> material = eng::Material::Load(kSkinPrefix + std::to_string(skinNum));
+  std::optional<eng::Material> material =
+      eng::Material::Load(kSkinPrefix + std::to_string(skinNum));
   if (!material) return false;  // logged by the loader
   renderer->SetMaterial(*material);
   return true;

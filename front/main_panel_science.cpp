@@ -103,8 +103,8 @@ void MainPanel::SCGetScienceBack(NetMsg& msg) {
       if (eng::UiButton* button = ApplyLook(*row, kResearching)) {
         button->AddClickListener([item] { item.OnAddSpeedBtn(); });
       }
-      StartRoutine(ScienceTimeIE(eng::Ref<eng::SceneObject>(row), science.secondsLeft,
-                                 science.scienceId));
+      StartRoutine(
+          ScienceTimeIE(eng::Ref<eng::SceneObject>(row), science.secondsLeft, science.scienceId));
     } else {
       SetRowText(*row, "ReMainTimeText", kNoTime);
       if (eng::UiButton* button = ApplyLook(*row, kIdle)) {

@@ -34,7 +34,8 @@ TEST_F(PaintsTest, OpeningAndClosingSwapTheDemosAndTheButtons) {
   EXPECT_EQ(logic.CountOf("CSGetSkinInfo"), 1);
   EXPECT_TRUE(PageDemo()->ownActive());
   EXPECT_FALSE(LobbyDemo()->ownActive());
-  for (const char* path : {"MatchBtn1", "MatchBtn2", "MatchBtn3"}) EXPECT_FALSE(Shown(path)) << path;
+  for (const char* path : {"MatchBtn1", "MatchBtn2", "MatchBtn3"})
+    EXPECT_FALSE(Shown(path)) << path;
   EXPECT_FALSE(Usable("OtherInfo/ScienceBtn"));
   // A second open while the page shows asks for nothing more.
   lobby()->OnColorInfoBtn();
@@ -67,7 +68,8 @@ TEST_F(PaintsTest, ThePaintListSetsTheCaptionsItHolds) {
 
   // Nine flags: the first seven count.
   Arrive(proto::SCGetSkinInfoBack{{1, 1, 1, 1, 1, 1, 1, 0, 0}});
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(Caption(i).find("(已解锁)") != std::string::npos, true) << i;
+  for (int i = 0; i < 7; ++i)
+    EXPECT_EQ(Caption(i).find("(已解锁)") != std::string::npos, true) << i;
 
   // No flags, and a count larger than the message holds, change nothing
   // beyond what is there.
