@@ -13,6 +13,9 @@ class PaintsTest : public LobbyWorld {
   void SetUp() override {
     LobbyWorld::SetUp();
     logic.Ignore("CSGetSkinInfo");
+    // A version check from the start screen may still come in while the
+    // lobby opens; it is not what these checks wait for.
+    logic.Ignore("CSVersionCheck");
   }
   std::string Caption(int i) { return LobbyText("SkinInfo/SkinBtn" + std::to_string(i) + "/Text"); }
   static eng::Color PaintColor(int i) {

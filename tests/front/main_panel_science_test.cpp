@@ -21,6 +21,9 @@ class ScienceTest : public LobbyWorld {
   void SetUp() override {
     LobbyWorld::SetUp();
     logic.Ignore("CSGetScience");
+    // A version check from the start screen may still come in while the
+    // lobby opens; it is not what these checks wait for.
+    logic.Ignore("CSVersionCheck");
   }
   static proto::ScienceRow Researching(int id, int64_t seconds) {
     return {id, "射速", 2, 1.5f, 1, seconds};
