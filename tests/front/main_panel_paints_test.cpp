@@ -2,6 +2,8 @@
 // closing it, the unlock captions from the paint list, preview and save.
 #include <gtest/gtest.h>
 
+#include "engine/platform/android_bridge.h"
+#include "engine/platform/app.h"
 #include "engine/render/mesh_renderer.h"
 #include "lobby_world.h"
 
@@ -10,6 +12,15 @@ namespace {
 
 class PaintsTest : public LobbyWorld {
  protected:
+  // The banner calls made to the Android side since the last look.
+  static std::vector<std::string> BannerCalls() {
+    std::vector<std::string> names;
+    for (const eng::AndroidCall& call : eng::AndroidBridge::Calls()) {
+      if (call.method.find("Banner") != std::string::npos) names.push_back(call.method);
+    }
+    eng::AndroidBridge::ClearCalls();
+    return names;
+  }
   void SetUp() override {
     LobbyWorld::SetUp();
     logic.Ignore("CSGetSkinInfo");
@@ -31,8 +42,11 @@ class PaintsTest : public LobbyWorld {
 };
 
 TEST_F(PaintsTest, OpeningAndClosingSwapTheDemosAndTheButtons) {
+  eng::App::SetIsAndroidForTest(true);
   OpenLobby();
+  BannerCalls();
   Press("OtherInfo/ColorInfoBtn");
+  EXPECT_EQ(BannerCalls(), std::vector<std::string>{"ShowBannerAD"});
   EXPECT_TRUE(Shown("SkinInfo"));
   EXPECT_EQ(logic.CountOf("CSGetSkinInfo"), 1);
   EXPECT_TRUE(PageDemo()->ownActive());
@@ -46,6 +60,7 @@ TEST_F(PaintsTest, OpeningAndClosingSwapTheDemosAndTheButtons) {
   EXPECT_EQ(logic.CountOf("CSGetSkinInfo"), 1);
 
   Press("SkinInfo/BackBtn");
+  EXPECT_EQ(BannerCalls(), std::vector<std::string>{"HideBannerAD"});
   EXPECT_FALSE(Shown("SkinInfo"));
   EXPECT_FALSE(PageDemo()->ownActive());
   EXPECT_TRUE(LobbyDemo()->ownActive());

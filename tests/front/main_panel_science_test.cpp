@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/android_bridge.h"
+#include "engine/platform/app.h"
 #include "engine/ui/ui_image.h"
 #include "lobby_world.h"
 
@@ -18,6 +20,15 @@ constexpr const char* kContent = "ScienceInfo/Property/List/Mask/Content";
 
 class ScienceTest : public LobbyWorld {
  protected:
+  // The banner calls made to the Android side since the last look.
+  static std::vector<std::string> BannerCalls() {
+    std::vector<std::string> names;
+    for (const eng::AndroidCall& call : eng::AndroidBridge::Calls()) {
+      if (call.method.find("Banner") != std::string::npos) names.push_back(call.method);
+    }
+    eng::AndroidBridge::ClearCalls();
+    return names;
+  }
   void SetUp() override {
     LobbyWorld::SetUp();
     logic.Ignore("CSGetScience");
@@ -70,8 +81,11 @@ class ScienceTest : public LobbyWorld {
 };
 
 TEST_F(ScienceTest, OpeningAndClosingThePage) {
+  eng::App::SetIsAndroidForTest(true);
   OpenLobby();
+  BannerCalls();
   Press("OtherInfo/ScienceBtn");
+  EXPECT_EQ(BannerCalls(), std::vector<std::string>{"ShowBannerAD"});
   EXPECT_TRUE(Shown("ScienceInfo"));
   EXPECT_EQ(logic.CountOf("CSGetScience"), 1);
   for (const char* path : {"MatchBtn1", "MatchBtn2", "MatchBtn3"})
@@ -83,6 +97,7 @@ TEST_F(ScienceTest, OpeningAndClosingThePage) {
 
   Arrive(List({Idle(7)}));
   Press("ScienceInfo/CloseBtn");
+  EXPECT_EQ(BannerCalls(), std::vector<std::string>{"HideBannerAD"});
   EXPECT_FALSE(Shown("ScienceInfo"));
   for (const char* path : {"MatchBtn1", "MatchBtn2", "MatchBtn3"}) EXPECT_TRUE(Shown(path)) << path;
   EXPECT_TRUE(Usable("OtherInfo/ColorInfoBtn"));
