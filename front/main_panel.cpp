@@ -216,22 +216,12 @@ void MainPanel::ShowPanelInfo() {
 
 void MainPanel::PaintDemoAircraft() {
   const int paint = PlayerData::Instance().GetSkinNum();
-  // A paint number outside the seven paints has no material: both demo
-  // aircraft keep the one they have.
-  if (!ValidPaint(paint)) {
-    eng::Log::Info("lobby: paint number " + std::to_string(paint) + " is not a paint");
-    return;
-  }
-  const std::optional<eng::Material> material =
-      eng::Material::Load(kSkinPrefix + std::to_string(paint));
-  if (!material) return;  // logged by the loader
   Root* root = Root::instance.get();
   if (!root) return;
-  for (eng::SceneObject* demo : {root->ScienceDemo.get(), root->MainPanelDemo.get()}) {
-    eng::SceneObject* model = demo ? demo->Find(kDemoModelPath) : nullptr;
-    auto* renderer = model ? model->Get<eng::MeshRenderer>() : nullptr;
-    if (renderer) renderer->SetMaterial(*material);
-  }
+  // A paint number outside the seven paints has no material: both demo
+  // aircraft keep the one they have.
+  ApplyPaint(root->ScienceDemo.get(), paint);
+  ApplyPaint(root->MainPanelDemo.get(), paint);
 }
 
 void MainPanel::SetOtherBtn(bool on) {

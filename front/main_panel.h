@@ -16,7 +16,8 @@
 // main_panel.cpp: life cycle, player information, side buttons;
 // main_panel_room.cpp: rooms and teams; main_panel_match.cpp: matching and
 // the countdown; main_panel_fight_start.cpp: the fight-start routine;
-// main_panel_pages.cpp: the side pages' buttons and replies.
+// main_panel_pages.cpp: the side pages' buttons and replies;
+// main_panel_paints.cpp, main_panel_science.cpp: the paint and science pages.
 #include <cstdint>
 #include <string>
 
@@ -144,13 +145,6 @@ class MainPanel : public PanelBase {
   // ---- side pages (main_panel_pages.cpp): their pages open and close; the
   // pages' own content comes with their replies.
   void SetNewMailTip();
-  void OnSkinBackBtn();
-  void OnColorInfoBtn();
-  void OnSkinSaveBtn();
-  void OnSkinBtn(int index);
-  void OnScanSkinBtn(int index);
-  void OnScienceCloseBtn();
-  void OnScienceBtn();
   void OnRankCloseBtn();
   void OnRankInfoBtn();
   void OnGetDayAwardBtn1();
@@ -165,15 +159,37 @@ class MainPanel : public PanelBase {
   void OnChangeLineBtn();
   void ChangeLineFail();
   void ChangeLineSuccess();
-  void SCGetSkinInfoBack(NetMsg& msg);
-  void SCSaveSkinNumBack(NetMsg& msg);
-  void SCGetScienceBack(NetMsg& msg);
   void SCGetRankInfoBack(NetMsg& msg);
   void SCIntegrityAccInfoBack(NetMsg& msg);
   void SCGetMailInfoBack(NetMsg& msg);
   void SCGetLineInfoBack(NetMsg& msg);
   void SCChangeLineBack(NetMsg& msg);
   void SCSimulationLoginBack(NetMsg& msg);
+
+  // ---- paint and science pages (main_panel_paints.cpp,
+  // main_panel_science.cpp)
+  static constexpr int kPaintCount = 7;
+  // Loads "color/Mat_" + skinNum for the paints 0 to 6 and gives `demo`'s
+  // model its own copy; any other number, or a demo without its model,
+  // changes nothing. True when the paint was applied.
+  static bool ApplyPaint(eng::SceneObject* demo, int skinNum);
+  // A paint button's caption; "" for a number that is not a paint.
+  static const char* SkinCaption(int skinNum, bool unlocked);
+  // A research row's property text: name, " : ", the value with two decimals.
+  static std::string PropertyText(const std::string& name, float value);
+  void AddSkinBtnEvent();
+  void OnColorInfoBtn();
+  void OnSkinBackBtn();
+  void OnSkinSaveBtn();
+  void SCGetSkinInfoBack(NetMsg& msg);
+  void SCSaveSkinNumBack(NetMsg& msg);
+  void OnScienceBtn();
+  void OnScienceCloseBtn();
+  void SCGetScienceBack(NetMsg& msg);
+  // Counts `row`'s time down once a second; one second after it shows 0 it
+  // sends "CSScienceIsOk", even when the row is gone by then.
+  eng::Routine ScienceTimeIE(eng::Ref<eng::SceneObject> row, int64_t secondsLeft,
+                             int32_t scienceId);
 
   // Widget helpers shared by the lobby's files; each does nothing when its
   // target is gone.

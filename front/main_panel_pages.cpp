@@ -11,31 +11,12 @@
 #include "net/services/game_mrg.h"
 
 namespace aero {
-namespace {
-
-constexpr int kSkinCount = 7;
-
-}  // namespace
 
 void MainPanel::AddOtherBtnEvent() {
   OnClick("SkinInfo/BackBtn", &MainPanel::OnSkinBackBtn);
   OnClick(colorInfoBtn, &MainPanel::OnColorInfoBtn);
   OnClick("SkinInfo/SaveBtn", &MainPanel::OnSkinSaveBtn);
-  eng::Ref<MainPanel> self(this);
-  for (int i = 0; i < kSkinCount; ++i) {
-    if (auto* button = ChildWidget<eng::UiButton>("SkinInfo/SkinBtn" + std::to_string(i))) {
-      button->AddClickListener([self, i] {
-        if (MainPanel* panel = self.get()) panel->OnSkinBtn(i);
-      });
-    }
-  }
-  for (int i = 0; i < kSkinCount; ++i) {
-    if (auto* button = ChildWidget<eng::UiButton>("SkinInfo/ScanSkinBtn" + std::to_string(i))) {
-      button->AddClickListener([self, i] {
-        if (MainPanel* panel = self.get()) panel->OnScanSkinBtn(i);
-      });
-    }
-  }
+  AddSkinBtnEvent();
   OnClick("ScienceInfo/CloseBtn", &MainPanel::OnScienceCloseBtn);
   OnClick(scienceBtn, &MainPanel::OnScienceBtn);
   OnClick("RankInfo/CloseBtn", &MainPanel::OnRankCloseBtn);
@@ -74,23 +55,6 @@ void MainPanel::SetNewMailTip() {
   Show(Child("PlayerInfo/MailBtn/TipImg"), true);
 }
 
-void MainPanel::OnColorInfoBtn() {
-  OpenSidePage(skinInfo);
-}
-void MainPanel::OnSkinBackBtn() {
-  CloseSidePage(skinInfo);
-}
-void MainPanel::OnSkinSaveBtn() {}
-void MainPanel::OnSkinBtn(int index) {
-  selectSkinNum = index;
-}
-void MainPanel::OnScanSkinBtn(int /*index*/) {}
-void MainPanel::OnScienceBtn() {
-  OpenSidePage(scienceInfo);
-}
-void MainPanel::OnScienceCloseBtn() {
-  CloseSidePage(scienceInfo);
-}
 void MainPanel::OnRankInfoBtn() {
   OpenSidePage(rankInfo);
 }
@@ -129,9 +93,6 @@ void MainPanel::ChangeLineSuccess() {
   eng::Log::Info("lobby: the new line is reached");
 }
 
-void MainPanel::SCGetSkinInfoBack(NetMsg& /*msg*/) {}
-void MainPanel::SCSaveSkinNumBack(NetMsg& /*msg*/) {}
-void MainPanel::SCGetScienceBack(NetMsg& /*msg*/) {}
 void MainPanel::SCGetRankInfoBack(NetMsg& /*msg*/) {}
 void MainPanel::SCIntegrityAccInfoBack(NetMsg& /*msg*/) {}
 void MainPanel::SCGetMailInfoBack(NetMsg& /*msg*/) {}

@@ -56,4 +56,7 @@ void CSRebirthSync(DevServer& server, DevSession& session, NetMsg& message);
 void CSPropDestroy(DevServer& server, DevSession& session, NetMsg& message);
 void CSGetFightInfo(DevServer& server, DevSession& session, NetMsg& message);
 
+// paint_science_handlers.cpp: the paint and science pages' requests.
+void AddPaintScienceHandlers(HandlerTable& table);
+
 }  // namespace aero::devserver
