@@ -62,7 +62,11 @@ class LobbyWorld : public FrontWorld {
 
   // The scene with the lobby open for pilot kOwnId, connected to `logic`.
   void OpenLobby(const std::string& playerName = "飞行员甲", int skinNum = 0) {
-    for (const char* name : {"CSGetRoomInfo", "CSShowReadPoint"}) logic.Ignore(name);
+    // The lobby's opening requests, and the start screen's version check, which
+    // may still be on its way when the lobby opens over it.
+    for (const char* name : {"CSGetRoomInfo", "CSShowReadPoint", "CSVersionCheck"}) {
+      logic.Ignore(name);
+    }
     Start();
     eng::PhysicsWorld::Install(host().loop());
     BuildLobbyDemo(*made.root);

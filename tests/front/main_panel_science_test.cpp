@@ -134,7 +134,9 @@ TEST_F(ScienceTest, RowsShowTheirItemAndTheLookOfTheirState) {
     EXPECT_EQ(RowText(button, "Text"), look.caption) << look.row;
     EXPECT_EQ(button->Get<eng::UiImage>()->sprite(), look.sprite) << look.row;
     EXPECT_EQ(button->Find("Text")->Get<eng::UiText>()->color(), look.color) << look.row;
-    if (look.time) EXPECT_EQ(RowText(rows[look.row], "ReMainTimeText"), look.time) << look.row;
+    if (look.time) {
+      EXPECT_EQ(RowText(rows[look.row], "ReMainTimeText"), look.time) << look.row;
+    }
   }
 
   // Each button sends its row's id with its own request.
