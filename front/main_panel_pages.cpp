@@ -68,12 +68,6 @@ void MainPanel::CloseSidePage(const eng::Ref<eng::SceneObject>& page) {
   SetOtherBtn(true);
 }
 
-void MainPanel::SetNewMailTip() {
-  const GameMrg* mrg = GameMrg::instance.get();
-  if (!mrg || !mrg->HasNewMail) return;
-  Show(Child("PlayerInfo/MailBtn/TipImg"), true);
-}
-
 void MainPanel::OnColorInfoBtn() {
   OpenSidePage(skinInfo);
 }
@@ -91,14 +85,6 @@ void MainPanel::OnScienceBtn() {
 void MainPanel::OnScienceCloseBtn() {
   CloseSidePage(scienceInfo);
 }
-void MainPanel::OnRankInfoBtn() {
-  OpenSidePage(rankInfo);
-}
-void MainPanel::OnRankCloseBtn() {
-  CloseSidePage(rankInfo);
-}
-void MainPanel::OnGetDayAwardBtn1() {}
-void MainPanel::OnGetDayAwardBtn2() {}
 void MainPanel::OnAccInfoBtn() {
   OpenSidePage(accInfoPage);
 }
@@ -107,14 +93,6 @@ void MainPanel::OnAccInfoCloseBtn() {
 }
 void MainPanel::OnVeriCodeBtn() {}
 void MainPanel::OnRegisterBtn() {}
-void MainPanel::OnMailBtn() {
-  if (GameMrg* mrg = GameMrg::instance.get()) mrg->HasNewMail = false;
-  Show(Child("PlayerInfo/MailBtn/TipImg"), false);
-  OpenSidePage(mailInfo);
-}
-void MainPanel::OnMailCloseBtn() {
-  CloseSidePage(mailInfo);
-}
 void MainPanel::OnChangeLineBtn() {
   OpenSidePage(lineInfo);
 }
@@ -132,9 +110,7 @@ void MainPanel::ChangeLineSuccess() {
 void MainPanel::SCGetSkinInfoBack(NetMsg& /*msg*/) {}
 void MainPanel::SCSaveSkinNumBack(NetMsg& /*msg*/) {}
 void MainPanel::SCGetScienceBack(NetMsg& /*msg*/) {}
-void MainPanel::SCGetRankInfoBack(NetMsg& /*msg*/) {}
 void MainPanel::SCIntegrityAccInfoBack(NetMsg& /*msg*/) {}
-void MainPanel::SCGetMailInfoBack(NetMsg& /*msg*/) {}
 void MainPanel::SCGetLineInfoBack(NetMsg& /*msg*/) {}
 void MainPanel::SCChangeLineBack(NetMsg& /*msg*/) {}
 void MainPanel::SCSimulationLoginBack(NetMsg& /*msg*/) {}
