@@ -63,6 +63,8 @@ void MainPanel::SCGetMailInfoBack(NetMsg& msg) {
   for (const proto::MailRow& mail : info.mails) {
     eng::SceneObject* row = scene->Instantiate(*templateRow, list);
     if (!row) continue;
+    // Named by the mail, so that a row can be told from the others.
+    row->SetName("MailObj_" + std::to_string(mail.mailId));
     MailItem item;
     item.mailId = mail.mailId;
     item.mailRow = eng::Ref<eng::SceneObject>(row);

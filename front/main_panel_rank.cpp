@@ -74,9 +74,12 @@ void MainPanel::SCGetRankInfoBack(NetMsg& msg) {
     eng::SceneObject* row = list->child(i);
     if (row->ownActive()) eng::Destroy(row);
   }
+  int index = 0;
   for (const proto::RankRow& rank : info.ranks) {
     eng::SceneObject* row = scene->Instantiate(*templateRow, list);
     if (!row) continue;
+    // Numbered in the table's order, so that a row can be told from the others.
+    row->SetName("RankObj_" + std::to_string(index++));
     SetRankRowText(*row, "RankNameText", rank.rankName);
     SetRankRowText(*row, "NeedValue", std::to_string(rank.needPoints));
     SetRankRowText(*row, "DayAwardText", std::to_string(rank.dayAwardGold));

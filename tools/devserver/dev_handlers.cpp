@@ -5,6 +5,7 @@
 #include "net/catalogue/battle_sync_msgs.h"
 #include "net/catalogue/lobby_msgs.h"
 #include "net/catalogue/service_msgs.h"
+#include "tools/devserver/rank_mail_handlers.h"
 
 namespace aero::devserver {
 
@@ -47,6 +48,7 @@ HandlerTable LogicHandlers() {
   table.emplace(proto::CSRebirthSync::kName, &CSRebirthSync);
   table.emplace(proto::CSPropDestroy::kName, &CSPropDestroy);
   table.emplace(proto::CSGetFightInfo::kName, &CSGetFightInfo);
+  AddRankMailHandlers(table);
   return table;
 }
 
