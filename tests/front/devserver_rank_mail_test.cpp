@@ -1,6 +1,6 @@
 // The rank and mail pages against the stand-in game server, in-process: a
-// guest logs in, reads the rank table, claims the day's award, takes a mail's
-// gold and closes both pages.
+// guest logs in, reads the rank table, claims the day's award (a second claim
+// is refused), takes a mail's gold and closes both pages.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -69,12 +69,15 @@ TEST_F(DevServerRankMailTest, RankAwardAndMailGold) {
     expect-text MainPanel/RankInfo/Rank/List/Mask/Content/RankObj_0/RankNameText "列兵"
     click MainPanel/RankInfo/Rank/MyInfo/GetBtn1
     wait 0.5
+    click MainPanel/RankInfo/Rank/MyInfo/GetBtn2
+    wait 0.5
     click MainPanel/RankInfo/CloseBtn
     expect-active MainPanel/RankInfo false
     expect-active MainPanel/MatchBtn1 true
   )");
   ASSERT_EQ(rank.exitCode, 0) << rank.message;
-  EXPECT_EQ(PlayerData::Instance().GetGold(), startGold + 10);
+  EXPECT_EQ(PlayerData::Instance().GetGold(), startGold + 10) << "the second claim is refused";
+  EXPECT_TRUE(TipShown("今日奖励已领取"));
 
   const eng::ScriptResult mail = driver().RunText(R"(
     click MainPanel/PlayerInfo/MailBtn
