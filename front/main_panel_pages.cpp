@@ -49,20 +49,6 @@ void MainPanel::CloseSidePage(const eng::Ref<eng::SceneObject>& page) {
   SetOtherBtn(true);
 }
 
-void MainPanel::SetNewMailTip() {
-  const GameMrg* mrg = GameMrg::instance.get();
-  if (!mrg || !mrg->HasNewMail) return;
-  Show(Child("PlayerInfo/MailBtn/TipImg"), true);
-}
-
-void MainPanel::OnRankInfoBtn() {
-  OpenSidePage(rankInfo);
-}
-void MainPanel::OnRankCloseBtn() {
-  CloseSidePage(rankInfo);
-}
-void MainPanel::OnGetDayAwardBtn1() {}
-void MainPanel::OnGetDayAwardBtn2() {}
 void MainPanel::OnAccInfoBtn() {
   OpenSidePage(accInfoPage);
 }
@@ -71,14 +57,6 @@ void MainPanel::OnAccInfoCloseBtn() {
 }
 void MainPanel::OnVeriCodeBtn() {}
 void MainPanel::OnRegisterBtn() {}
-void MainPanel::OnMailBtn() {
-  if (GameMrg* mrg = GameMrg::instance.get()) mrg->HasNewMail = false;
-  Show(Child("PlayerInfo/MailBtn/TipImg"), false);
-  OpenSidePage(mailInfo);
-}
-void MainPanel::OnMailCloseBtn() {
-  CloseSidePage(mailInfo);
-}
 void MainPanel::OnChangeLineBtn() {
   OpenSidePage(lineInfo);
 }
@@ -93,9 +71,7 @@ void MainPanel::ChangeLineSuccess() {
   eng::Log::Info("lobby: the new line is reached");
 }
 
-void MainPanel::SCGetRankInfoBack(NetMsg& /*msg*/) {}
 void MainPanel::SCIntegrityAccInfoBack(NetMsg& /*msg*/) {}
-void MainPanel::SCGetMailInfoBack(NetMsg& /*msg*/) {}
 void MainPanel::SCGetLineInfoBack(NetMsg& /*msg*/) {}
 void MainPanel::SCChangeLineBack(NetMsg& /*msg*/) {}
 void MainPanel::SCSimulationLoginBack(NetMsg& /*msg*/) {}

@@ -5,6 +5,7 @@
 #include "net/catalogue/battle_sync_msgs.h"
 #include "net/catalogue/lobby_msgs.h"
 #include "net/catalogue/service_msgs.h"
+#include "tools/devserver/rank_mail_handlers.h"
 
 namespace aero::devserver {
 
@@ -48,6 +49,7 @@ HandlerTable LogicHandlers() {
   table.emplace(proto::CSPropDestroy::kName, &CSPropDestroy);
   table.emplace(proto::CSGetFightInfo::kName, &CSGetFightInfo);
   AddPaintScienceHandlers(table);
+  AddRankMailHandlers(table);
   return table;
 }
 

@@ -1,0 +1,129 @@
+#include "tools/devserver/rank_mail_handlers.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "net/catalogue/lobby_msgs.h"
+#include "net/catalogue/msg_codec.h"
+#include "net/catalogue/service_msgs.h"
+#include "tools/devserver/accounts.h"
+#include "tools/devserver/dev_server.h"
+
+namespace aero::devserver {
+namespace {
+
+const std::array<proto::RankRow, 6> kRanks = {{{"列兵", 0, 10, "0%"},
+                                               {"下士", 60, 20, "30%"},
+                                               {"中士", 300, 30, "35%"},
+                                               {"少尉", 900, 50, "40%"},
+                                               {"中尉", 2000, 80, "45%"},
+                                               {"上尉", 5000, 120, "50%"}}};
+
+// What one player has done here during the server's run.
+struct PlayerBox {
+  bool mailsSent = false;
+  std::vector<proto::MailRow> mails;
+  std::set<int32_t> claimedKinds;
+  int64_t wonGold = 0;
+};
+
+// Keyed by the server too, so that servers run one after the other in one
+// process do not share boxes.
+std::map<std::pair<const DevServer*, int32_t>, PlayerBox>& Boxes() {
+  static std::map<std::pair<const DevServer*, int32_t>, PlayerBox> boxes;
+  return boxes;
+}
+
+PlayerBox& BoxOf(const DevServer& server, const DevSession& s) {
+  PlayerBox& box = Boxes()[{&server, s.userId}];
+  if (!box.mailsSent) {
+    box.mailsSent = true;
+    box.mails = {{1, "欢迎", "欢迎来到飞行战场", 500, "2026-01-01 08:00"},
+                 {2, "补偿", "服务器维护补偿", 200, "2026-01-02 12:30"}};
+  }
+  return box;
+}
+
+const proto::RankRow& RankOf(int32_t points) {
+  const proto::RankRow* rank = &kRanks.front();
+  for (const proto::RankRow& r : kRanks) {
+    if (points >= r.needPoints) rank = &r;
+  }
+  return *rank;
+}
+
+int32_t PointsOf(DevServer& server, const DevSession& s) {
+  const Account* a = server.Accounts().Find(s.account);
+  return a ? a->flyMinutes : 0;
+}
+
+void SendGold(DevServer& server, DevSession& s, const PlayerBox& box) {
+  const Account* a = server.Accounts().Find(s.account);
+  proto::SCPlayerDateChange change;
+  change.changeKind = 1;
+  change.gold = (a ? a->gold : 0) + box.wonGold;
+  s.Send(change);
+}
+
+void CSGetRankInfo(DevServer& server, DevSession& s, NetMsg&) {
+  if (s.userId == 0) return;
+  const int32_t points = PointsOf(server, s);
+  const proto::RankRow& mine = RankOf(points);
+  proto::SCGetRankInfoBack info;
+  info.myRankName = mine.rankName;
+  info.myRankPoints = points;
+  info.myDayAward = mine.dayAwardGold;
+  info.myWinRate = "50%";
+  info.ranks.assign(kRanks.begin(), kRanks.end());
+  s.Send(info);
+}
+
+// Kind 1 is the day's award, kind 2 twice as much; each once a run.
+void CSGetDayAward(DevServer& server, DevSession& s, NetMsg& message) {
+  if (s.userId == 0) return;
+  const int32_t kind = proto::Read<proto::CSGetDayAward>(message).awardKind;
+  PlayerBox& box = BoxOf(server, s);
+  if ((kind != 1 && kind != 2) || !box.claimedKinds.empty()) {
+    s.Send(proto::SCErrorTip{"今日奖励已领取", 0});
+    return;
+  }
+  box.claimedKinds.insert(kind);
+  box.wonGold += int64_t{RankOf(PointsOf(server, s)).dayAwardGold} * kind;
+  SendGold(server, s, box);
+}
+
+void CSGetMailInfo(DevServer& server, DevSession& s, NetMsg&) {
+  if (s.userId == 0) return;
+  s.Send(proto::SCGetMailInfoBack{BoxOf(server, s).mails});
+}
+
+void CSGetMailProp(DevServer& server, DevSession& s, NetMsg& message) {
+  if (s.userId == 0) return;
+  const int32_t id = proto::Read<proto::CSGetMailProp>(message).mailId;
+  PlayerBox& box = BoxOf(server, s);
+  auto mail = std::find_if(box.mails.begin(), box.mails.end(),
+                           [id](const proto::MailRow& m) { return m.mailId == id; });
+  if (mail == box.mails.end()) {
+    s.Send(proto::SCErrorTip{"邮件不存在", 0});
+    return;
+  }
+  box.wonGold += mail->attachGold;
+  box.mails.erase(mail);
+  SendGold(server, s, box);
+}
+
+}  // namespace
+
+void AddRankMailHandlers(HandlerTable& table) {
+  table.emplace(proto::CSGetRankInfo::kName, &CSGetRankInfo);
+  table.emplace(proto::CSGetDayAward::kName, &CSGetDayAward);
+  table.emplace(proto::CSGetMailInfo::kName, &CSGetMailInfo);
+  table.emplace(proto::CSGetMailProp::kName, &CSGetMailProp);
+}
+
+}  // namespace aero::devserver
