@@ -99,14 +99,6 @@ void MainPanel::OnRankCloseBtn() {
 }
 void MainPanel::OnGetDayAwardBtn1() {}
 void MainPanel::OnGetDayAwardBtn2() {}
-void MainPanel::OnAccInfoBtn() {
-  OpenSidePage(accInfoPage);
-}
-void MainPanel::OnAccInfoCloseBtn() {
-  CloseSidePage(accInfoPage);
-}
-void MainPanel::OnVeriCodeBtn() {}
-void MainPanel::OnRegisterBtn() {}
 void MainPanel::OnMailBtn() {
   if (GameMrg* mrg = GameMrg::instance.get()) mrg->HasNewMail = false;
   Show(Child("PlayerInfo/MailBtn/TipImg"), false);
@@ -115,28 +107,11 @@ void MainPanel::OnMailBtn() {
 void MainPanel::OnMailCloseBtn() {
   CloseSidePage(mailInfo);
 }
-void MainPanel::OnChangeLineBtn() {
-  OpenSidePage(lineInfo);
-}
-void MainPanel::OnLineCloseBtn() {
-  CloseSidePage(lineInfo);
-}
-
-void MainPanel::ChangeLineFail() {
-  eng::Log::Info("lobby: the new line could not be reached");
-}
-void MainPanel::ChangeLineSuccess() {
-  eng::Log::Info("lobby: the new line is reached");
-}
 
 void MainPanel::SCGetSkinInfoBack(NetMsg& /*msg*/) {}
 void MainPanel::SCSaveSkinNumBack(NetMsg& /*msg*/) {}
 void MainPanel::SCGetScienceBack(NetMsg& /*msg*/) {}
 void MainPanel::SCGetRankInfoBack(NetMsg& /*msg*/) {}
-void MainPanel::SCIntegrityAccInfoBack(NetMsg& /*msg*/) {}
 void MainPanel::SCGetMailInfoBack(NetMsg& /*msg*/) {}
-void MainPanel::SCGetLineInfoBack(NetMsg& /*msg*/) {}
-void MainPanel::SCChangeLineBack(NetMsg& /*msg*/) {}
-void MainPanel::SCSimulationLoginBack(NetMsg& /*msg*/) {}
 
 }  // namespace aero
