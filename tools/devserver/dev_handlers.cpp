@@ -47,6 +47,7 @@ HandlerTable LogicHandlers() {
   table.emplace(proto::CSRebirthSync::kName, &CSRebirthSync);
   table.emplace(proto::CSPropDestroy::kName, &CSPropDestroy);
   table.emplace(proto::CSGetFightInfo::kName, &CSGetFightInfo);
+  AddLineHandlers(table);
   return table;
 }
 
