@@ -17,7 +17,10 @@
 // main_panel_room.cpp: rooms and teams; main_panel_match.cpp: matching and
 // the countdown; main_panel_fight_start.cpp: the fight-start routine;
 // main_panel_pages.cpp: the side pages' buttons and replies;
-// main_panel_paints.cpp, main_panel_science.cpp: the paint and science pages.
+// main_panel_paints.cpp, main_panel_science.cpp: the paint and science pages;
+// main_panel_rank.cpp, main_panel_mail.cpp: the rank list and the mail;
+// main_panel_lines.cpp: server lines and the silent re-login;
+// main_panel_real_name.cpp: the real-name page.
 #include <cstdint>
 #include <string>
 
@@ -191,6 +194,19 @@ class MainPanel : public PanelBase {
   eng::Routine ScienceTimeIE(eng::Ref<eng::SceneObject> row, int64_t secondsLeft,
                              int32_t scienceId);
 
+  // ---- server lines (main_panel_lines.cpp, line_item.cpp) and the
+  // real-name page (main_panel_real_name.cpp)
+  static constexpr const char* kLineOkTip = "切换线路成功";
+  static constexpr const char* kLineFailTip = "切换线路失败,请稍后再试";
+  static constexpr const char* kLineAddressFault = "切换线路连接IP或端口异常";
+  static constexpr const char* kNoMobileTip = "请输入手机号";
+  static constexpr const char* kVeriCodeCaption = "获取";
+  static constexpr int kVeriCodeSeconds = 60;
+  // Interactable state of the "ChangeBtn" of every shown line row.
+  void SetLineRowsInteractable(bool on);
+  // A new, not yet started re-send countdown of the code button.
+  eng::Routine VeriCodeTimeIE();
+
   // Widget helpers shared by the lobby's files; each does nothing when its
   // target is gone.
   eng::SceneObject* Child(std::string_view path) const;
@@ -223,6 +239,17 @@ class MainPanel : public PanelBase {
   void CloseSidePage(const eng::Ref<eng::SceneObject>& page);
 
   bool fightStarting_ = false;
+
+  // ---- server lines: the line the player is on (the row marked current),
+  // to go back to when the chosen line cannot be reached; whether a connect
+  // of a line change is under way (other connects' outcomes are not the
+  // page's), and whether it is that way back.
+  void SilentLogin();
+  void UnlockLinePage();
+  std::string currentLineIp_;
+  int currentLinePort_ = 0;
+  bool lineChanging_ = false;
+  bool returningToLine_ = false;
 };
 
 }  // namespace aero

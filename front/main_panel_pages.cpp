@@ -49,31 +49,4 @@ void MainPanel::CloseSidePage(const eng::Ref<eng::SceneObject>& page) {
   SetOtherBtn(true);
 }
 
-void MainPanel::OnAccInfoBtn() {
-  OpenSidePage(accInfoPage);
-}
-void MainPanel::OnAccInfoCloseBtn() {
-  CloseSidePage(accInfoPage);
-}
-void MainPanel::OnVeriCodeBtn() {}
-void MainPanel::OnRegisterBtn() {}
-void MainPanel::OnChangeLineBtn() {
-  OpenSidePage(lineInfo);
-}
-void MainPanel::OnLineCloseBtn() {
-  CloseSidePage(lineInfo);
-}
-
-void MainPanel::ChangeLineFail() {
-  eng::Log::Info("lobby: the new line could not be reached");
-}
-void MainPanel::ChangeLineSuccess() {
-  eng::Log::Info("lobby: the new line is reached");
-}
-
-void MainPanel::SCIntegrityAccInfoBack(NetMsg& /*msg*/) {}
-void MainPanel::SCGetLineInfoBack(NetMsg& /*msg*/) {}
-void MainPanel::SCChangeLineBack(NetMsg& /*msg*/) {}
-void MainPanel::SCSimulationLoginBack(NetMsg& /*msg*/) {}
-
 }  // namespace aero

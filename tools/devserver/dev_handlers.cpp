@@ -50,6 +50,7 @@ HandlerTable LogicHandlers() {
   table.emplace(proto::CSGetFightInfo::kName, &CSGetFightInfo);
   AddPaintScienceHandlers(table);
   AddRankMailHandlers(table);
+  AddLineHandlers(table);
   return table;
 }
 

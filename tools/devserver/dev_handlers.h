@@ -22,6 +22,9 @@ HandlerTable BalanceHandlers();
 // "CSRegister", "HeatBeat", and the lobby's and the fights' messages below.
 HandlerTable LogicHandlers();
 
+// line_handlers.cpp: the line page's and the real-name page's messages.
+void AddLineHandlers(HandlerTable& table);
+
 // Shared by both tables: "HeatBeat" needs no answer.
 void HeatBeat(DevServer& server, DevSession& session, NetMsg& message);
 
