@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end through the real programs: the stand-in server on 127.0.0.1 and
 # the headless client running the demo script (start screen, online, guest
-# registration, login, lobby, quick match, fight, fight end); two clients in
+# registration, login, lobby, quick match, fight, fight end, result screen,
+# final board, lobby again); two clients in
 # one room who see each other's aircraft; then a script that must fail, to
 # check the client's exit status and message; then the quit box.
 #   demo_road.sh CLIENT SERVER SOURCE_DIR
@@ -21,7 +22,8 @@ run_client "$top/scripts/demo.script" || {
   echo "demo script failed:"; cat "$data/out" "$data/err"; exit 1
 }
 grep -q '^lobby open$' "$data/out" || { echo "no lobby:"; cat "$data/out"; exit 1; }
-for line in "matching" "fight found: countdown" "in the fight under the HUD" "fight over"; do
+for line in "matching" "fight found: countdown" "in the fight under the HUD" "fight over" \
+  "result screen open" "result screen closed" "final board" "back in the lobby"; do
   grep -qx "$line" "$data/out" || { echo "the demo fight stopped before \"$line\":"; cat "$data/out"; exit 1; }
 done
 grep -q 'PlayerNameText active=true text="飞行员 : 游客10001"' "$data/out" || {
