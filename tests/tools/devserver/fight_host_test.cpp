@@ -112,8 +112,8 @@ TEST_F(FightHostTest, AQuickMatchFillsWithComputerPilotsAndEndsAfterTheFightTime
   EXPECT_EQ(end->result, 1) << "the best pilot wins";
   EXPECT_GT(end->gold, 0);
   EXPECT_GT(end->needExp, 0);
-  // The rank changes only when the experience fills the level.
-  EXPECT_EQ(end->exp + end->curExp >= end->needExp, end->upLevel != end->nowLevel);
+  EXPECT_LT(end->exp + end->curExp, end->needExp) << "a short fight fills no level";
+  EXPECT_EQ(end->nowLevel, "列兵");
   EXPECT_EQ(end->rows.size(), 3u);
   // Back in the lobby the player can match again.
   ASSERT_TRUE(client->Send(proto::CSStartMatch{2}));
