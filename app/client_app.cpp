@@ -1,5 +1,7 @@
 #include "app/client_app.h"
 
+#include <fstream>
+
 #include "battle/ai_types.h"
 #include "battle/arena.h"
 #include "battle/battle_types.h"
@@ -9,6 +11,7 @@
 #include "engine/assets/templates.h"
 #include "engine/audio/audio_components.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/http.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/prefs.h"
 #include "engine/render/render_components.h"
@@ -30,6 +33,14 @@ bool ApplyClientOptions(const eng::DriverOptions& options, std::span<const std::
   if (!options.assetsDir.empty()) eng::Paths::SetAssetFolder(options.assetsDir);
   eng::Prefs::Reload();
   eng::Templates::SetFolder(eng::Paths::AssetFolder() + "/templates");
+  if (!options.caFile.empty()) {
+    // A local update or address-list server's own certificate (development).
+    if (std::ifstream probe(options.caFile); !probe) {
+      error = "--ca-file " + options.caFile + ": cannot be read";
+      return false;
+    }
+    eng::Http::SetCaFile(options.caFile);
+  }
   if (!ApplyServerArguments(args)) {
     error = "bad --balance HOST:PORT (an IPv6 address goes in brackets: [ADDR]:PORT)";
     return false;

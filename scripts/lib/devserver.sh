@@ -26,3 +26,49 @@ stop_devserver() {
   kill "$DEVSERVER_PID" 2>/dev/null || true
   wait "$DEVSERVER_PID" 2>/dev/null || true
 }
+
+# Starts the update file server: a throw-away certificate for 127.0.0.1 made
+# by openssl in DATA_DIR/update-tls, and DATA_DIR/update-files served over
+# HTTPS (a small stand-in package is put there). Sets UPDATE_PID, UPDATE_URL
+# (the package's address, for the stand-in's --update-url) and UPDATE_CA (the
+# certificate, for the client's --ca-file). Fails when openssl or python3 is
+# missing.
+#   start_update_server DATA_DIR
+start_update_server() {
+  local data=$1 lib
+  lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+  command -v openssl >/dev/null && command -v python3 >/dev/null || {
+    echo "the update server needs openssl and python3" >&2; return 1
+  }
+  mkdir -p "$data/update-tls" "$data/update-files"
+  chmod 700 "$data/update-tls"
+  openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 \
+    -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 \
+    -keyout "$data/update-tls/key.pem" -out "$data/update-tls/cert.pem" 2>/dev/null || {
+    echo "openssl could not make a certificate" >&2; return 1
+  }
+  printf 'aerolark stand-in update package\n' >"$data/update-files/aerolark-update.apk"
+  python3 "$lib/update_server.py" "$data/update-tls/cert.pem" "$data/update-tls/key.pem" \
+    "$data/update-files" >"$data/update.out" 2>"$data/update.log" &
+  UPDATE_PID=$!
+  UPDATE_CA=$data/update-tls/cert.pem
+  UPDATE_URL=
+  local _ port
+  for _ in $(seq 1 100); do
+    port=$(sed -n 's/^update port=\([0-9]*\)$/\1/p' "$data/update.out")
+    if [ -n "$port" ]; then
+      UPDATE_URL=https://127.0.0.1:$port/aerolark-update.apk
+      return 0
+    fi
+    kill -0 "$UPDATE_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "the update server did not start; see $data/update.log" >&2
+  return 1
+}
+
+stop_update_server() {
+  [ -n "${UPDATE_PID:-}" ] || return 0
+  kill "$UPDATE_PID" 2>/dev/null || true
+  wait "$UPDATE_PID" 2>/dev/null || true
+}

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # End to end through the real programs: the stand-in server on 127.0.0.1 and
 # the headless client running the demo script (start screen, online, guest
-# registration, login, lobby, quick match, fight, fight end); two clients in
+# registration, login, lobby, quick match, fight, fight end, result screen,
+# final board, lobby again); two clients in
 # one room who see each other's aircraft; then a script that must fail, to
-# check the client's exit status and message; then the quit box.
+# check the client's exit status and message; then the quit box; then the
+# update offered and downloaded over the stand-in's own HTTPS.
 #   demo_road.sh CLIENT SERVER SOURCE_DIR
 set -euo pipefail
 client=$1 server=$2 top=$3
@@ -21,7 +23,8 @@ run_client "$top/scripts/demo.script" || {
   echo "demo script failed:"; cat "$data/out" "$data/err"; exit 1
 }
 grep -q '^lobby open$' "$data/out" || { echo "no lobby:"; cat "$data/out"; exit 1; }
-for line in "matching" "fight found: countdown" "in the fight under the HUD" "fight over"; do
+for line in "matching" "fight found: countdown" "in the fight under the HUD" "fight over" \
+  "result screen open" "result screen closed" "final board" "back in the lobby"; do
   grep -qx "$line" "$data/out" || { echo "the demo fight stopped before \"$line\":"; cat "$data/out"; exit 1; }
 done
 grep -q 'PlayerNameText active=true text="飞行员 : 游客10001"' "$data/out" || {
@@ -123,4 +126,47 @@ run_client "$data/quit.script" || status=$?
 grep -q '^line 6: frames 1: expected the app running, saw it quit' "$data/err" || {
   echo "the quit box did not quit the app (exit $status):"; cat "$data/out" "$data/err"; exit 1
 }
+
+# The update road: the stand-in's version check offers an update that its own
+# HTTPS file server holds; the client, trusting that server's throw-away
+# certificate, downloads the package into its data folder. Without the
+# certificate the download fails.
+if command -v openssl >/dev/null && command -v python3 >/dev/null; then
+  stop_devserver
+  start_update_server "$data/update"
+  trap 'stop_devserver; stop_update_server; rm -rf "$data"' EXIT
+  start_devserver "$server" "$data/update-server" --update-url "$UPDATE_URL"
+  cat >"$data/update.script" <<'SCRIPT'
+wait-open LoginPanel 5
+click LoginPanel/OnlineBtn
+wait-open TipPanel 10
+echo "update offered"
+click TipPanel/AffirmBtn
+wait 3
+SCRIPT
+  update_client() {  # NAME [--ca-file FILE]
+    local name=$1
+    shift
+    "$client" --headless --assets "$top/assets" --data-dir "$data/$name" "$@" \
+      --balance "127.0.0.1:$DEVSERVER_BALANCE" --script "$data/update.script" \
+      >"$data/$name.out" 2>"$data/$name.err"
+  }
+  update_client trusting --ca-file "$UPDATE_CA" || {
+    echo "update script failed:"; cat "$data/trusting.out" "$data/trusting.err"; exit 1
+  }
+  grep -qx "update offered" "$data/trusting.out" || { echo "no update offer"; exit 1; }
+  cmp -s "$data/trusting/aerolark-update.apk" "$data/update/update-files/aerolark-update.apk" || {
+    echo "the update package was not downloaded:"; cat "$data/trusting.out" "$data/trusting.err"
+    exit 1
+  }
+  update_client untrusting || true
+  if [ -e "$data/untrusting/aerolark-update.apk" ] ||
+     ! grep -q "update: download failed" "$data/untrusting.out" "$data/untrusting.err"; then
+    echo "an update from an untrusted certificate was not refused:"
+    cat "$data/untrusting.out" "$data/untrusting.err"; exit 1
+  fi
+  echo "update road: ok"
+else
+  echo "update road skipped: no openssl or python3"
+fi
 echo "end to end: ok"

@@ -90,10 +90,17 @@ TEST_F(FightRoadTest, QuickMatchFightEndAndBackToTheLobby) {
       << "the fight did not end";
   EXPECT_GT((plane->transform().position() - from).Length(), 10.0f);
 
-  // The result screen's way back (a later step of the HUD): the HUD closes
-  // and the lobby opens; the fight's aircraft go and the room is asked for.
-  ControlPanel::instance->Close();
-  panels().OpenPanel<MainPanel>();
+  // The way back: the result screen (closed by a tap), the final board and
+  // its countdown, then the HUD opens the lobby and closes itself.
+  const eng::ScriptResult back = driver().RunText(R"(
+    wait-open FightOverPanel 5
+    click FightOverPanel
+    wait-closed FightOverPanel 2
+    wait-active ControlPanel/FightInfo 2
+    wait-open MainPanel 10
+    wait-closed ControlPanel 2
+  )");
+  ASSERT_EQ(back.exitCode, 0) << back.message;
   host().RunFrames(2);
   ASSERT_NE(lobby(), nullptr);
   EXPECT_TRUE(Aircraft().empty());

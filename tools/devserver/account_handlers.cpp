@@ -126,8 +126,9 @@ void GuestRegister(DevServer& server, DevSession& session) {
 void CSVersionCheck(DevServer& server, DevSession& session, NetMsg& message) {
   const auto m = proto::Read<proto::CSVersionCheck>(message);
   server.Warn(DevServer::Describe(session) + ": version check, client " + Printable(m.version));
-  // The stand-in never asks for an update.
-  session.Send(proto::SCVersionCheckBack{server.Options().notice, 0, ""});
+  // An update only when the developer names where it is.
+  const std::string& url = server.Options().updateUrl;
+  session.Send(proto::SCVersionCheckBack{server.Options().notice, url.empty() ? 0 : 1, url});
 }
 
 void CSLogin(DevServer& server, DevSession& session, NetMsg& message) {

@@ -109,6 +109,33 @@ const Account* AccountStore::Find(std::string_view account) const {
   return nullptr;
 }
 
+const Account* AccountStore::FindByMobile(std::string_view mobile) const {
+  if (mobile.empty()) return nullptr;
+  for (const Account& a : accounts_) {
+    if (a.mobile == mobile) return &a;
+  }
+  return nullptr;
+}
+
+bool AccountStore::SetPasswordHash(std::string_view account, std::string hash, std::string& error) {
+  auto it = std::find_if(accounts_.begin(), accounts_.end(),
+                         [account](const Account& a) { return a.account == account; });
+  if (it == accounts_.end()) {
+    error = "no such account";
+    return false;
+  }
+  if (!IsHashText(hash)) {
+    error = "the hash cannot be stored";
+    return false;
+  }
+  std::swap(it->passwordHash, hash);
+  if (!Save(error)) {
+    std::swap(it->passwordHash, hash);
+    return false;
+  }
+  return true;
+}
+
 int32_t AccountStore::NextUserId() const {
   int32_t next = kFirstUserId;
   for (const Account& a : accounts_) next = std::max(next, a.userId + 1);

@@ -47,6 +47,13 @@ class AccountStore {
   bool Load(std::string& error);
   // The account of that name, or null.
   const Account* Find(std::string_view account) const;
+  // The first account registered with that mobile number, or null; never a
+  // guest account (an empty number finds none).
+  const Account* FindByMobile(std::string_view mobile) const;
+  // Replaces the password hash of the named account and rewrites the file.
+  // False with `error` set (and the old hash kept) when there is no such
+  // account, the hash cannot be stored, or the file cannot be written.
+  bool SetPasswordHash(std::string_view account, std::string hash, std::string& error);
   // One more than the highest user id so far (kFirstUserId when empty).
   int32_t NextUserId() const;
   // Adds the account and rewrites the file. False with `error` set (and

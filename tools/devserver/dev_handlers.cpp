@@ -23,6 +23,10 @@ HandlerTable LogicHandlers() {
   table.emplace(proto::CSGetVerificationNum::kName, &CSGetVerificationNum);
   table.emplace(proto::CSRegister::kName, &CSRegister);
   table.emplace(proto::HeatBeat::kName, &HeatBeat);
+  table.emplace(proto::CSFindPassYZM::kName, &CSFindPassYZM);
+  table.emplace(proto::CSChangePwdYZM::kName, &CSChangePwdYZM);
+  table.emplace(proto::CSFindPWD::kName, &CSFindPWD);
+  table.emplace(proto::CSChangePWD::kName, &CSChangePWD);
   table.emplace(proto::CSGetRoomInfo::kName, &CSGetRoomInfo);
   table.emplace(proto::CSShowReadPoint::kName, &CSShowReadPoint);
   table.emplace(proto::CSCreateRoom::kName, &CSCreateRoom);

@@ -19,7 +19,8 @@ using HandlerTable = std::map<std::string, DevHandler, std::less<>>;
 // The load-balance port: "CSServerInfo", "HeatBeat".
 HandlerTable BalanceHandlers();
 // The logic port: "CSVersionCheck", "CSLogin", "CSGetVerificationNum",
-// "CSRegister", "HeatBeat", and the lobby's and the fights' messages below.
+// "CSRegister", "HeatBeat", the password messages, and the lobby's and the
+// fights' messages below.
 HandlerTable LogicHandlers();
 
 // line_handlers.cpp: the line page's and the real-name page's messages.
@@ -36,6 +37,12 @@ void CSVersionCheck(DevServer& server, DevSession& session, NetMsg& message);
 void CSLogin(DevServer& server, DevSession& session, NetMsg& message);
 void CSGetVerificationNum(DevServer& server, DevSession& session, NetMsg& message);
 void CSRegister(DevServer& server, DevSession& session, NetMsg& message);
+
+// password_handlers.cpp
+void CSFindPassYZM(DevServer& server, DevSession& session, NetMsg& message);
+void CSChangePwdYZM(DevServer& server, DevSession& session, NetMsg& message);
+void CSFindPWD(DevServer& server, DevSession& session, NetMsg& message);
+void CSChangePWD(DevServer& server, DevSession& session, NetMsg& message);
 
 // fight_handlers.cpp
 void CSGetRoomInfo(DevServer& server, DevSession& session, NetMsg& message);

@@ -80,10 +80,10 @@ ParsedOptions ParseDevOptions(std::span<const std::string_view> args) {
       name = name.substr(0, eq);
     }
     const bool known = name == "--balance-port" || name == "--logic-port" || name == "--host" ||
-                       name == "--notice" || name == "--code" || name == "--accounts" ||
-                       name == "--fight-seconds" || name == "--match-size" ||
-                       name == "--match-wait" || name == "--idle-timeout" ||
-                       name == "--max-per-address";
+                       name == "--notice" || name == "--code" || name == "--update-url" ||
+                       name == "--accounts" || name == "--fight-seconds" ||
+                       name == "--match-size" || name == "--match-wait" ||
+                       name == "--idle-timeout" || name == "--max-per-address";
     if (!known) {
       out.error = "unknown option " + std::string(name);
       return out;
@@ -127,6 +127,12 @@ ParsedOptions ParseDevOptions(std::span<const std::string_view> args) {
       o.maxPerAddress = *count;
     } else if (name == "--notice") {
       o.notice = text;
+    } else if (name == "--update-url") {
+      if (!text.starts_with("https://") || text.size() <= 8 || !IsPlainText(text)) {
+        out.error = "--update-url takes an https:// address";
+        return out;
+      }
+      o.updateUrl = text;
     } else if (name == "--code") {
       if (text.empty() || !IsStorableText(text)) {
         out.error = "--code takes a short text without control characters";
@@ -186,10 +192,10 @@ std::string DevUsage() {
          "\n"
          "It listens on two ports: the load-balance port answers \"CSServerInfo\" with its\n"
          "own logic port; the logic port answers the version check, login, verification\n"
-         "code and registration (phone and guest), the lobby's rooms and quick\n"
-         "matching, and hosts fights: it relays each player's flight to the others,\n"
-         "keeps the score and ends a fight after its fight time. Once both ports\n"
-         "listen it prints\n"
+         "code and registration (phone and guest), password recovery and change,\n"
+         "the lobby's rooms and quick matching, and hosts fights: it relays each\n"
+         "player's flight to the others, keeps the score and ends a fight after its\n"
+         "fight time. Once both ports listen it prints\n"
          "  devserver balance=<port> logic=<port>\n"
          "on stdout; each verification code request prints\n"
          "  devserver sms mobile=<mobile> code=<code>\n"
@@ -207,6 +213,8 @@ std::string DevUsage() {
          "  --max-per-address N  most connections at once from one address (default 16)\n"
          "  --notice TEXT     notice shown by the version check (default: none)\n"
          "  --code CODE       verification code of phone registration (default 1234)\n"
+         "  --update-url URL  the version check asks every client to update from this\n"
+         "                    https:// address (default: no update)\n"
          "  --accounts FILE   accounts file (default\n"
          "                    $XDG_DATA_HOME/aerolark-devserver/accounts.tsv or\n"
          "                    ~/.local/share/aerolark-devserver/accounts.tsv);\n"

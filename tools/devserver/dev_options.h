@@ -25,6 +25,9 @@ struct DevOptions {
   int maxPerAddress = 16;
   // Notice text of the version check; empty means no notice.
   std::string notice;
+  // When set, the version check tells every client it is outdated and names
+  // this https address of the update (a file server of the developer's own).
+  std::string updateUrl;
   // The verification code every phone registration must give.
   std::string code = "1234";
   std::filesystem::path accountsFile;

@@ -8,7 +8,7 @@ namespace eng {
 
 std::string DriverUsage() {
   return "usage: aerolark --headless --script FILE [--dt SECONDS] [--unpaced] [--data-dir DIR] "
-         "[--assets DIR] [--balance HOST:PORT] [--address-list URL]";
+         "[--assets DIR] [--balance HOST:PORT] [--address-list URL] [--ca-file FILE]";
 }
 
 bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& options,
@@ -34,6 +34,8 @@ bool ParseDriverOptions(int argc, const char* const* argv, DriverOptions& option
       text = &options.balance;
     } else if (arg == "--address-list") {
       text = &options.addressList;
+    } else if (arg == "--ca-file") {
+      text = &options.caFile;
     } else if (arg != "--dt") {
       error = "unknown argument " + std::string(arg) + "\n" + DriverUsage();
       return false;

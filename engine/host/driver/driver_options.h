@@ -3,6 +3,7 @@
 //
 //   aerolark --headless --script FILE [--dt SECONDS] [--unpaced]
 //            [--data-dir DIR] [--assets DIR] [--balance HOST:PORT] [--address-list URL]
+//            [--ca-file FILE]
 #include <string>
 
 namespace eng {
@@ -16,6 +17,7 @@ struct DriverOptions {
   std::string assetsDir;    // the read-only asset folder
   std::string balance;      // the load-balance server, HOST:PORT
   std::string addressList;  // the URL of the downloadable server address list
+  std::string caFile;       // certificates to trust for HTTPS instead of the system's
 };
 
 // Reads argv[1..]; false with a message naming the bad argument.

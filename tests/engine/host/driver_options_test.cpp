@@ -16,10 +16,11 @@ bool Parse(std::vector<const char*> args, DriverOptions& options, std::string& e
 TEST(DriverOptionsTest, ReadsEverySetting) {
   DriverOptions o;
   std::string error;
-  ASSERT_TRUE(Parse({"--headless", "--script", "a.script", "--dt", "0.25", "--unpaced",
-                     "--data-dir", "/tmp/d", "--assets", "assets", "--balance", "127.0.0.1:8888",
-                     "--address-list", "https://example.invalid/list.json"},
-                    o, error))
+  ASSERT_TRUE(
+      Parse({"--headless", "--script", "a.script", "--dt", "0.25", "--unpaced", "--data-dir",
+             "/tmp/d", "--assets", "assets", "--balance", "127.0.0.1:8888", "--address-list",
+             "https://example.invalid/list.json", "--ca-file", "/tmp/ca.pem"},
+            o, error))
       << error;
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.script, "a.script");
@@ -29,6 +30,7 @@ TEST(DriverOptionsTest, ReadsEverySetting) {
   EXPECT_EQ(o.assetsDir, "assets");
   EXPECT_EQ(o.balance, "127.0.0.1:8888");
   EXPECT_EQ(o.addressList, "https://example.invalid/list.json");
+  EXPECT_EQ(o.caFile, "/tmp/ca.pem");
 
   DriverOptions defaults;
   ASSERT_TRUE(Parse({}, defaults, error));

@@ -34,6 +34,9 @@ TEST(DevOptions, DefaultsAndBothValueForms) {
   EXPECT_EQ(p.options.notice, "停服 维护");
   EXPECT_EQ(p.options.code, "9");
   EXPECT_EQ(p.options.accountsFile, "a/b.tsv");
+  EXPECT_EQ(d.options.updateUrl, "");
+  EXPECT_EQ(Parse({"--update-url", "https://127.0.0.1:9/u.apk"}).options.updateUrl,
+            "https://127.0.0.1:9/u.apk");
   EXPECT_TRUE(Parse({"--notice", "x", "-h"}).help);
 
   EXPECT_EQ(d.options.fightSeconds, 180);
@@ -71,6 +74,9 @@ TEST(DevOptions, BadCommandLinesAreRefusedWithAReason) {
       {"--match-size", "17"},
       {"--match-size", "0"},
       {"--match-wait", "-1"},
+      {"--update-url", "http://127.0.0.1/u.apk"},
+      {"--update-url", "https://"},
+      {"--update-url", "https://a/\nb"},
   };
   for (const auto& c : cases) {
     const ParsedOptions p = Parse(c);

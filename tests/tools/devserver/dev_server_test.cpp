@@ -37,7 +37,7 @@ TEST_F(DevServerTest, IPv6HostIsNamedInTheClientsIPv6Form) {
   EXPECT_EQ(server->LogicHostForClients(), "::1&&ipv6");
 }
 
-TEST_F(DevServerTest, VersionCheckCarriesTheNoticeAndNeverAsksForAnUpdate) {
+TEST_F(DevServerTest, VersionCheckCarriesTheNoticeAndAsksForAnUpdateOnlyWithAnAddress) {
   options.notice = "今晚22点维护";
   StartServer();
   auto logic = Logic();
@@ -46,6 +46,16 @@ TEST_F(DevServerTest, VersionCheckCarriesTheNoticeAndNeverAsksForAnUpdate) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->noticeText, "今晚22点维护");
   EXPECT_EQ(back->outdated, 0);
+
+  // With an update address every client is told to update from it.
+  options.updateUrl = "https://127.0.0.1:4443/aerolark-update.apk";
+  StartServer();
+  auto again = Logic();
+  ASSERT_TRUE(again->Send(proto::CSVersionCheck{"0.0.1"}));
+  const auto update = again->Expect<proto::SCVersionCheckBack>();
+  ASSERT_TRUE(update);
+  EXPECT_EQ(update->outdated, 1);
+  EXPECT_EQ(update->updateUrl, "https://127.0.0.1:4443/aerolark-update.apk");
 }
 
 TEST_F(DevServerTest, GuestRegistrationMakesAnAccountThatLogsIn) {

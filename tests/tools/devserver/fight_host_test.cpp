@@ -86,9 +86,19 @@ TEST_F(FightHostTest, AQuickMatchFillsWithComputerPilotsAndEndsAfterTheFightTime
   EXPECT_EQ(score->score, 60);
   EXPECT_EQ(score->playerId, -1);
   ASSERT_TRUE(client->Send(proto::CSHit{-1, me, 60}));
+  const auto streak = Until<proto::SCGetContinueKill>(*client);
+  ASSERT_TRUE(streak) << "the killer hears its kill count";
+  EXPECT_EQ(streak->killCount, 1);
   const auto death = Until<proto::SCDeathSync>(*client);
   ASSERT_TRUE(death);
   EXPECT_EQ(death->userId, -1);
+  const auto rebirth = Until<proto::SCNewRebirthTime>(*client);
+  ASSERT_TRUE(rebirth);
+  EXPECT_EQ(rebirth->userId, -1);
+  const auto news = Until<proto::SCFightNews>(*client);
+  ASSERT_TRUE(news);
+  EXPECT_EQ(news->newsType, 1);
+  EXPECT_EQ(news->content, "游客" + std::to_string(me) + " 击落了 电脑1");
   ASSERT_TRUE(client->Send(proto::CSGetFightInfo{}));
   const auto board = Until<proto::SCGetFightInfoBack>(*client);
   ASSERT_TRUE(board);
@@ -100,6 +110,10 @@ TEST_F(FightHostTest, AQuickMatchFillsWithComputerPilotsAndEndsAfterTheFightTime
   const auto end = Until<proto::SCFightEnd>(*client);
   ASSERT_TRUE(end);
   EXPECT_EQ(end->result, 1) << "the best pilot wins";
+  EXPECT_GT(end->gold, 0);
+  EXPECT_GT(end->needExp, 0);
+  EXPECT_LT(end->exp + end->curExp, end->needExp) << "a short fight fills no level";
+  EXPECT_EQ(end->nowLevel, "列兵");
   EXPECT_EQ(end->rows.size(), 3u);
   // Back in the lobby the player can match again.
   ASSERT_TRUE(client->Send(proto::CSStartMatch{2}));
