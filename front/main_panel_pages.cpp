@@ -1,8 +1,7 @@
 // The lobby's side pages (paint, science, rank, real-name, mail, lines): the
-// buttons that open and close them and the replies they wait for. A page
-// opens over the lobby with the match buttons hidden and the side buttons
-// locked, and gives both back when it closes. What the pages list comes with
-// their own replies; until then a reply is taken and dropped.
+// buttons that open and close them. A page opens over the lobby with the
+// match buttons hidden and the side buttons locked, and gives both back when
+// it closes; each page's own steps and replies live in its own file.
 #include <string>
 
 #include "engine/core/log.h"

@@ -16,7 +16,7 @@
 namespace aero::test {
 namespace {
 
-class DevServerPagesTest : public FrontWorld {
+class DevServerPaintsScienceTest : public FrontWorld {
  protected:
   void SetUp() override {
     FrontWorld::SetUp();
@@ -54,7 +54,7 @@ class DevServerPagesTest : public FrontWorld {
   std::thread thread_;
 };
 
-TEST_F(DevServerPagesTest, PaintsAndResearchRoundTrip) {
+TEST_F(DevServerPaintsScienceTest, PaintsAndResearchRoundTrip) {
   Start();
   BuildLobbyDemo(*made.root);
   const eng::ScriptResult login = driver().RunText(R"(
