@@ -70,7 +70,7 @@ TEST_F(StartScreenDeadEndTest, EachSilentOrClosingServerGivesTheEntriesBack) {
     EXPECT_FALSE(Active("OnlineOptionList"));
     EXPECT_TRUE(Logged(c.log));
     // Nothing answers at the address list's location either, and that is told.
-    EXPECT_TRUE(Logged("address list download failed: "));
+    EXPECT_TRUE(RunUntil([this] { return Logged("address list download failed: "); }, 3.0));
     NetCenter::client().Close();
   }
 }
