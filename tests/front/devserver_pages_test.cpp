@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "front_world.h"
-#include "tools/devserver/dev_server.h"
+#include "in_process_devserver.h"
 
 namespace aero::test {
 namespace {
@@ -19,26 +19,17 @@ class DevServerPagesTest : public FrontWorld {
  protected:
   void SetUp() override {
     FrontWorld::SetUp();
-    ASSERT_FALSE(serverData_.path().empty());
     devserver::DevOptions options;
-    options.balancePort = 0;
-    options.logicPort = 0;
-    options.accountsFile = serverData_.path() / "accounts.tsv";
     const auto keep = [this](std::string_view line) {
       std::lock_guard<std::mutex> lock(mutex_);
       serverLog_ += std::string(line) + "\n";
     };
-    server_ = std::make_unique<devserver::DevServer>(options, devserver::DevOutput{keep, keep});
-    std::string error;
-    ASSERT_TRUE(server_->Open(error)) << error;
-    thread_ = std::thread([this] { server_->Run(); });
-    PointBalanceAt("127.0.0.1", server_->BalancePort());
+    ASSERT_TRUE(server_.Start(options, devserver::DevOutput{keep, keep}));
+    PointBalanceAt("127.0.0.1", server_.BalancePort());
   }
   void TearDown() override {
     FrontWorld::TearDown();
-    if (server_) server_->Stop();
-    if (thread_.joinable()) thread_.join();
-    server_.reset();
+    server_.Stop();
   }
   bool ServerSaid(const std::string& text) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -46,9 +37,7 @@ class DevServerPagesTest : public FrontWorld {
   }
 
  private:
-  eng::test::TempFolder serverData_;
-  std::unique_ptr<devserver::DevServer> server_;
-  std::thread thread_;
+  InProcessDevServer server_;
   std::mutex mutex_;
   std::string serverLog_;
 };

@@ -10,7 +10,7 @@
 #include "engine/ui/ui_text.h"
 #include "front/main_panel.h"
 #include "front_world.h"
-#include "tools/devserver/dev_server.h"
+#include "in_process_devserver.h"
 
 namespace aero::test {
 namespace {
@@ -19,45 +19,21 @@ class DevServerRankMailTest : public FrontWorld {
  protected:
   void SetUp() override {
     FrontWorld::SetUp();
-    ASSERT_FALSE(serverData_.path().empty());
-    devserver::DevOptions options;
-    options.balancePort = 0;
-    options.logicPort = 0;
-    options.accountsFile = serverData_.path() / "accounts.tsv";
-    server_ = std::make_unique<devserver::DevServer>(
-        options, devserver::DevOutput{[](std::string_view) {}, [](std::string_view) {}});
-    std::string error;
-    ASSERT_TRUE(server_->Open(error)) << error;
-    thread_ = std::thread([this] { server_->Run(); });
-    PointBalanceAt("127.0.0.1", server_->BalancePort());
+    ASSERT_TRUE(server_.Start({}));
+    PointBalanceAt("127.0.0.1", server_.BalancePort());
   }
   void TearDown() override {
     FrontWorld::TearDown();
-    if (server_) server_->Stop();
-    if (thread_.joinable()) thread_.join();
-    server_.reset();
+    server_.Stop();
   }
 
  private:
-  eng::test::TempFolder serverData_;
-  std::unique_ptr<devserver::DevServer> server_;
-  std::thread thread_;
+  InProcessDevServer server_;
 };
 
 TEST_F(DevServerRankMailTest, RankAwardAndMailGold) {
   Start();
-  const eng::ScriptResult login = driver().RunText(R"(
-    click LoginPanel/OnlineBtn
-    wait-active LoginPanel/OnlineOptionList 5
-    click LoginPanel/OnlineOptionList/KeyRegisterBtn
-    wait-open TipPanel 5
-    click TipPanel/AffirmBtn
-    click LoginPanel/OnlineOptionList/LoginBtn
-    click LoginPanel/LoginPage/LoginGameBtn
-    wait-active LoginPanel/JoinGameBtn 5
-    click LoginPanel/JoinGameBtn
-    wait-open MainPanel 5
-  )");
+  const eng::ScriptResult login = driver().RunText(kGuestToLobbyScript);
   ASSERT_EQ(login.exitCode, 0) << login.message;
   const int64_t startGold = PlayerData::Instance().GetGold();
 

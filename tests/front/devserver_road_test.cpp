@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "front_world.h"
-#include "tools/devserver/dev_server.h"
+#include "in_process_devserver.h"
 
 namespace aero::test {
 namespace {
@@ -17,30 +17,18 @@ class DevServerRoadTest : public FrontWorld {
  protected:
   void SetUp() override {
     FrontWorld::SetUp();
-    ASSERT_FALSE(serverData_.path().empty());
     devserver::DevOptions options;
-    options.balancePort = 0;
-    options.logicPort = 0;
     options.notice = "欢迎来到测试服";
-    options.accountsFile = serverData_.path() / "accounts.tsv";
-    server_ = std::make_unique<devserver::DevServer>(
-        options, devserver::DevOutput{[](std::string_view) {}, [](std::string_view) {}});
-    std::string error;
-    ASSERT_TRUE(server_->Open(error)) << error;
-    thread_ = std::thread([this] { server_->Run(); });
-    PointBalanceAt("127.0.0.1", server_->BalancePort());
+    ASSERT_TRUE(server_.Start(options));
+    PointBalanceAt("127.0.0.1", server_.BalancePort());
   }
   void TearDown() override {
     FrontWorld::TearDown();
-    if (server_) server_->Stop();
-    if (thread_.joinable()) thread_.join();
-    server_.reset();
+    server_.Stop();
   }
 
  private:
-  eng::test::TempFolder serverData_;
-  std::unique_ptr<devserver::DevServer> server_;
-  std::thread thread_;
+  InProcessDevServer server_;
 };
 
 TEST_F(DevServerRoadTest, GuestRegistrationLoginAndJoinReachTheLobby) {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <thread>
 
+#include "in_process_devserver.h"
 #include "lobby_world.h"
 #include "tests/tools/devserver/dev_client.h"
-#include "tools/devserver/dev_server.h"
 
 namespace aero::test {
 namespace {
@@ -18,26 +18,16 @@ class FightRoadTest : public LobbyWorld {
  protected:
   void SetUp() override {
     LobbyWorld::SetUp();
-    ASSERT_FALSE(serverData_.path().empty());
     devserver::DevOptions options;
-    options.balancePort = 0;
-    options.logicPort = 0;
     options.fightSeconds = 3;
     options.matchSize = 2;
     options.matchWait = 0;
-    options.accountsFile = serverData_.path() / "accounts.tsv";
-    server_ = std::make_unique<devserver::DevServer>(
-        options, devserver::DevOutput{[](std::string_view) {}, [](std::string_view) {}});
-    std::string error;
-    ASSERT_TRUE(server_->Open(error)) << error;
-    thread_ = std::thread([this] { server_->Run(); });
-    PointBalanceAt("127.0.0.1", server_->BalancePort());
+    ASSERT_TRUE(server_.Start(options));
+    PointBalanceAt("127.0.0.1", server_.BalancePort());
   }
   void TearDown() override {
     LobbyWorld::TearDown();
-    if (server_) server_->Stop();
-    if (thread_.joinable()) thread_.join();
-    server_.reset();
+    server_.Stop();
   }
   // The app from its first frame to the open lobby, as a new guest.
   void ReachTheLobby() {
@@ -45,26 +35,13 @@ class FightRoadTest : public LobbyWorld {
     eng::PhysicsWorld::Install(host().loop());
     BuildLobbyDemo(*made.root);
     BuildCameraRig(scene());
-    const eng::ScriptResult road = driver().RunText(R"(
-      click LoginPanel/OnlineBtn
-      wait-active LoginPanel/OnlineOptionList 5
-      click LoginPanel/OnlineOptionList/KeyRegisterBtn
-      wait-open TipPanel 5
-      click TipPanel/AffirmBtn
-      click LoginPanel/OnlineOptionList/LoginBtn
-      click LoginPanel/LoginPage/LoginGameBtn
-      wait-active LoginPanel/JoinGameBtn 5
-      click LoginPanel/JoinGameBtn
-      wait-open MainPanel 5
-    )");
+    const eng::ScriptResult road = driver().RunText(kGuestToLobbyScript);
     ASSERT_EQ(road.exitCode, 0) << road.message;
   }
-  int LogicPort() const { return server_->LogicPort(); }
+  int LogicPort() const { return server_.LogicPort(); }
 
  private:
-  eng::test::TempFolder serverData_;
-  std::unique_ptr<devserver::DevServer> server_;
-  std::thread thread_;
+  InProcessDevServer server_;
 };
 
 TEST_F(FightRoadTest, QuickMatchFightEndAndBackToTheLobby) {
