@@ -37,7 +37,9 @@ namespace {
 constexpr int kAircraft = 16;
 constexpr int kBullets = 200;
 
-void BM_SixteenAircraftFightFrame(benchmark::State& state) {
+// What every run sets up first: the fixed step of the frame, the asset and
+// template folders, and the component types the fight's templates use.
+void PrepareFight() {
   eng::Time::Reset();
   eng::Time::SetFixedStep(1.0 / 64);
   eng::Paths::SetAssetFolder(std::string(AEROLARK_SOURCE_DIR) + "/assets");
@@ -48,6 +50,18 @@ void BM_SixteenAircraftFightFrame(benchmark::State& state) {
   eng::RegisterAudioComponents();
   aero::RegisterStickAndCameraTypes();
   aero::RegisterBattleTypes();
+  aero::RegisterWeaponTypes();
+  aero::RegisterAiTypes();
+}
+
+// Puts back what a run changed for the next one.
+void EndFight() {
+  aero::PlayerData::Instance().ResetForTest();
+  eng::Time::SetFixedStep(0.02);
+}
+
+void BM_SixteenAircraftFightFrame(benchmark::State& state) {
+  PrepareFight();
   aero::PlayerData::Instance().SetUserId(1);
   // Alone: the reports are built and dropped, not sent to a server.
   aero::PlayerData::Instance().SetAloneInRoom(1);
@@ -77,24 +91,14 @@ void BM_SixteenAircraftFightFrame(benchmark::State& state) {
   host.RunFrames(2);
   for (auto _ : state) host.Step();
   state.counters["budget_ms"] = 1000.0 / 60;
-  aero::PlayerData::Instance().ResetForTest();
-  eng::Time::SetFixedStep(0.02);
+  EndFight();
 }
 BENCHMARK(BM_SixteenAircraftFightFrame)->Unit(benchmark::kMillisecond);
 
 constexpr int kRockets = 12;
 
 void BM_SixteenAircraftFiringFrame(benchmark::State& state) {
-  eng::Time::Reset();
-  eng::Time::SetFixedStep(1.0 / 64);
-  eng::Paths::SetAssetFolder(std::string(AEROLARK_SOURCE_DIR) + "/assets");
-  eng::Templates::SetFolder(std::string(AEROLARK_SOURCE_DIR) + "/assets/templates");
-  eng::RegisterUiComponents();
-  eng::RegisterRenderComponents();
-  eng::RegisterPhysicsComponents();
-  eng::RegisterAudioComponents();
-  aero::RegisterStickAndCameraTypes();
-  aero::RegisterBattleTypes();
+  PrepareFight();
   // No own aircraft here: every aircraft is a relayed copy, so no hit is
   // decided or reported and the fight goes on for as long as it is measured.
   aero::PlayerData::Instance().SetUserId(999);
@@ -156,26 +160,14 @@ void BM_SixteenAircraftFiringFrame(benchmark::State& state) {
   state.counters["budget_ms"] = 1000.0 / 60;
   state.counters["bullets"] = static_cast<double>(bullets);
   state.counters["rockets"] = static_cast<double>(rockets.size());
-  aero::PlayerData::Instance().ResetForTest();
-  eng::Time::SetFixedStep(0.02);
+  EndFight();
 }
 BENCHMARK(BM_SixteenAircraftFiringFrame)->Unit(benchmark::kMillisecond);
 
 constexpr int kPilots = 15;
 
 void BM_OnePlayerFifteenPilotsFrame(benchmark::State& state) {
-  eng::Time::Reset();
-  eng::Time::SetFixedStep(1.0 / 64);
-  eng::Paths::SetAssetFolder(std::string(AEROLARK_SOURCE_DIR) + "/assets");
-  eng::Templates::SetFolder(std::string(AEROLARK_SOURCE_DIR) + "/assets/templates");
-  eng::RegisterUiComponents();
-  eng::RegisterRenderComponents();
-  eng::RegisterPhysicsComponents();
-  eng::RegisterAudioComponents();
-  aero::RegisterStickAndCameraTypes();
-  aero::RegisterBattleTypes();
-  aero::RegisterWeaponTypes();
-  aero::RegisterAiTypes();
+  PrepareFight();
   aero::PlayerData::Instance().SetUserId(1);
   aero::PlayerData::Instance().SetRoomMaster(1);
   aero::PlayerData::Instance().SetAloneInRoom(1);
@@ -210,8 +202,7 @@ void BM_OnePlayerFifteenPilotsFrame(benchmark::State& state) {
   state.counters["target_ms"] = 0.33;
   state.counters["flying"] = flying;
   state.counters["bullets"] = static_cast<double>(scene.FindAllByTag("FX").size());
-  aero::PlayerData::Instance().ResetForTest();
-  eng::Time::SetFixedStep(0.02);
+  EndFight();
 }
 BENCHMARK(BM_OnePlayerFifteenPilotsFrame)->Unit(benchmark::kMillisecond);
 
