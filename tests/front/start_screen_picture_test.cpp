@@ -104,10 +104,7 @@ TEST_F(StartScreenPictureTest, WindowShowsItAndTakesARealClickLikeTheDriversOne)
   eng::test::VirtualDisplay display;
   std::string error;
   ASSERT_TRUE(display.Start(*xvfb, error, "1600x900x24")) << error;
-  const char* savedDisplay = std::getenv("DISPLAY");
-  const std::string keepDisplay = savedDisplay ? savedDisplay : "";
-  ::setenv("DISPLAY", display.display().c_str(), 1);
-  ::unsetenv("WAYLAND_DISPLAY");
+  const eng::test::DisplayScope useDisplay(display.display());
   ASSERT_TRUE(eng::WindowHost::DisplayAvailable());
 
   const std::string title = "aerolark-start-screen-" + std::to_string(::getpid());
@@ -185,11 +182,6 @@ TEST_F(StartScreenPictureTest, WindowShowsItAndTakesARealClickLikeTheDriversOne)
     ASSERT_TRUE(driver.Click("TipPanel/AffirmBtn"));
     EXPECT_TRUE(eng::App::QuitRequested());
     EXPECT_FALSE(host.Step());
-  }
-  if (keepDisplay.empty()) {
-    ::unsetenv("DISPLAY");
-  } else {
-    ::setenv("DISPLAY", keepDisplay.c_str(), 1);
   }
 }
 

@@ -68,10 +68,7 @@ TEST_F(WindowLoginTest, TypedAccountAndPasswordAndAPastedChineseNameGoOutInTheLo
   eng::test::VirtualDisplay display;
   std::string error;
   ASSERT_TRUE(display.Start(*xvfb, error, "1600x900x24")) << error;
-  const char* savedDisplay = std::getenv("DISPLAY");
-  const std::string keepDisplay = savedDisplay ? savedDisplay : "";
-  ::setenv("DISPLAY", display.display().c_str(), 1);
-  ::unsetenv("WAYLAND_DISPLAY");
+  const eng::test::DisplayScope useDisplay(display.display());
   ASSERT_TRUE(eng::WindowHost::DisplayAvailable());
 
   const std::string title = "aerolark-login-" + std::to_string(::getpid());
@@ -138,11 +135,6 @@ TEST_F(WindowLoginTest, TypedAccountAndPasswordAndAPastedChineseNameGoOutInTheLo
     EXPECT_EQ(sent.account, "pilot7飞鹰");
     EXPECT_EQ(sent.password, "pw-7");
     EXPECT_FALSE(eng::Log::Contains("pw-7")) << "the password is never logged";
-  }
-  if (keepDisplay.empty()) {
-    ::unsetenv("DISPLAY");
-  } else {
-    ::setenv("DISPLAY", keepDisplay.c_str(), 1);
   }
 }
 

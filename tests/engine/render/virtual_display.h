@@ -170,4 +170,28 @@ class VirtualDisplay {
   std::string display_;
 };
 
+// Points DISPLAY at a display (and clears WAYLAND_DISPLAY) while it lives, and
+// puts the old DISPLAY back when it goes, also when a test stops early.
+class DisplayScope {
+ public:
+  explicit DisplayScope(const std::string& display) {
+    const char* saved = std::getenv("DISPLAY");
+    if (saved) saved_ = saved;
+    ::setenv("DISPLAY", display.c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+  }
+  DisplayScope(const DisplayScope&) = delete;
+  DisplayScope& operator=(const DisplayScope&) = delete;
+  ~DisplayScope() {
+    if (saved_) {
+      ::setenv("DISPLAY", saved_->c_str(), 1);
+    } else {
+      ::unsetenv("DISPLAY");
+    }
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
 }  // namespace eng::test
