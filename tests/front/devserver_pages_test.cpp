@@ -44,18 +44,9 @@ class DevServerPagesTest : public FrontWorld {
 
 TEST_F(DevServerPagesTest, AGuestChangesLineAndCompletesTheRealNameData) {
   Start();
+  const eng::ScriptResult login = driver().RunText(kGuestToLobbyScript);
+  ASSERT_EQ(login.exitCode, 0) << login.message;
   const eng::ScriptResult road = driver().RunText(R"script(
-    click LoginPanel/OnlineBtn
-    wait-active LoginPanel/OnlineOptionList 5
-    click LoginPanel/OnlineOptionList/KeyRegisterBtn
-    wait-open TipPanel 5
-    click TipPanel/AffirmBtn
-    click LoginPanel/OnlineOptionList/LoginBtn
-    click LoginPanel/LoginPage/LoginGameBtn
-    wait-active LoginPanel/JoinGameBtn 5
-    click LoginPanel/JoinGameBtn
-    wait-open MainPanel 5
-
     click MainPanel/OtherInfo/ChangeLineBtn
     wait-active MainPanel/LineInfo/Line/List/Mask/Content/LineObj_2 5
     expect-text MainPanel/LineInfo/Line/List/Mask/Content/LineObj_1/LineName "1线(当前)"

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "battle/battle_types.h"
 #include "battle/hud/control_panel.h"
@@ -15,9 +16,11 @@
 #include "battle/stick_types.h"
 #include "engine/audio/audio_components.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/android_bridge.h"
 #include "engine/render/material.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 #include "front/lobby_demo.h"
 #include "front_world.h"
 #include "net/catalogue/battle_msgs.h"
@@ -137,16 +140,34 @@ class LobbyWorld : public FrontWorld {
     EXPECT_TRUE(RunUntil([&seen] { return seen > 0; })) << "the client did not read on";
     NetCenter::client().dispatcher.RemoveHandler(kMark);
   }
-  // The member rows shown on the room page.
-  std::vector<eng::SceneObject*> MemberRows() {
+  // The rows a lobby list shows under `content` (its template row and rows
+  // on their way out left aside).
+  std::vector<eng::SceneObject*> ShownRows(const std::string& content) {
     std::vector<eng::SceneObject*> rows;
-    eng::SceneObject* list = LobbyNode("RoomInfo/List/Mask/Content");
+    eng::SceneObject* list = LobbyNode(content);
     for (size_t i = 0; list && i < list->childCount(); ++i) {
       eng::SceneObject* row = list->child(i);
       if (row->ownActive() && !row->destroyRequested()) rows.push_back(row);
     }
     return rows;
   }
+  // A text below a row, or "(no text)".
+  static std::string RowText(eng::SceneObject* row, const char* path) {
+    eng::SceneObject* node = row ? row->Find(path) : nullptr;
+    auto* text = node ? node->Get<eng::UiText>() : nullptr;
+    return text ? text->text() : "(no text)";
+  }
+  // The banner calls made to the Android side since the last look.
+  static std::vector<std::string> BannerCalls() {
+    std::vector<std::string> names;
+    for (const eng::AndroidCall& call : eng::AndroidBridge::Calls()) {
+      if (call.method.find("Banner") != std::string::npos) names.push_back(call.method);
+    }
+    eng::AndroidBridge::ClearCalls();
+    return names;
+  }
+  // The member rows shown on the room page.
+  std::vector<eng::SceneObject*> MemberRows() { return ShownRows("RoomInfo/List/Mask/Content"); }
   std::vector<eng::SceneObject*> Aircraft() { return scene().FindAllByTag("Player"); }
 
   static constexpr const char* kLobbyMessages[] = {

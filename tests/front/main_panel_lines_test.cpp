@@ -35,20 +35,7 @@ class LinesTest : public LobbyWorld {
     info.lines = {Row(kOwnLine, 1, logic), Row(3, 2, other)};
     Arrive(info);
   }
-  std::vector<eng::SceneObject*> LineRows() {
-    std::vector<eng::SceneObject*> rows;
-    eng::SceneObject* list = LobbyNode("LineInfo/Line/List/Mask/Content");
-    for (size_t i = 0; list && i < list->childCount(); ++i) {
-      eng::SceneObject* row = list->child(i);
-      if (row->ownActive() && !row->destroyRequested()) rows.push_back(row);
-    }
-    return rows;
-  }
-  static std::string RowText(eng::SceneObject* row, const char* path) {
-    eng::SceneObject* node = row ? row->Find(path) : nullptr;
-    auto* text = node ? node->Get<eng::UiText>() : nullptr;
-    return text ? text->text() : "(no text)";
-  }
+  std::vector<eng::SceneObject*> LineRows() { return ShownRows("LineInfo/Line/List/Mask/Content"); }
   eng::SceneObject* RowOf(int lineNo) {
     for (eng::SceneObject* row : LineRows()) {
       if (row->name() == "LineObj_" + std::to_string(lineNo)) return row;

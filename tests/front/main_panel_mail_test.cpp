@@ -11,20 +11,7 @@ namespace {
 
 class MailTest : public LobbyWorld {
  protected:
-  std::vector<eng::SceneObject*> MailRows() {
-    std::vector<eng::SceneObject*> rows;
-    eng::SceneObject* list = LobbyNode("MailInfo/Mail/List/Mask/Content");
-    for (size_t i = 0; list && i < list->childCount(); ++i) {
-      eng::SceneObject* row = list->child(i);
-      if (row->ownActive() && !row->destroyRequested()) rows.push_back(row);
-    }
-    return rows;
-  }
-  static std::string RowText(eng::SceneObject* row, const char* path) {
-    eng::SceneObject* node = row->Find(path);
-    auto* text = node ? node->Get<eng::UiText>() : nullptr;
-    return text ? text->text() : "(no text)";
-  }
+  std::vector<eng::SceneObject*> MailRows() { return ShownRows("MailInfo/Mail/List/Mask/Content"); }
   static proto::SCGetMailInfoBack Mails(std::vector<proto::MailRow> rows) {
     proto::SCGetMailInfoBack info;
     info.mails = std::move(rows);

@@ -12,15 +12,6 @@ namespace {
 
 class PaintsTest : public LobbyWorld {
  protected:
-  // The banner calls made to the Android side since the last look.
-  static std::vector<std::string> BannerCalls() {
-    std::vector<std::string> names;
-    for (const eng::AndroidCall& call : eng::AndroidBridge::Calls()) {
-      if (call.method.find("Banner") != std::string::npos) names.push_back(call.method);
-    }
-    eng::AndroidBridge::ClearCalls();
-    return names;
-  }
   void SetUp() override {
     LobbyWorld::SetUp();
     logic.Ignore("CSGetSkinInfo");

@@ -25,20 +25,7 @@ class RankTest : public LobbyWorld {
     eng::App::SetIsAndroidForTest(false);
     eng::AndroidBridge::ClearCalls();
   }
-  std::vector<eng::SceneObject*> RankRows() {
-    std::vector<eng::SceneObject*> rows;
-    eng::SceneObject* list = LobbyNode("RankInfo/Rank/List/Mask/Content");
-    for (size_t i = 0; list && i < list->childCount(); ++i) {
-      eng::SceneObject* row = list->child(i);
-      if (row->ownActive() && !row->destroyRequested()) rows.push_back(row);
-    }
-    return rows;
-  }
-  static std::string RowText(eng::SceneObject* row, const char* path) {
-    eng::SceneObject* node = row->Find(path);
-    auto* text = node ? node->Get<eng::UiText>() : nullptr;
-    return text ? text->text() : "(no text)";
-  }
+  std::vector<eng::SceneObject*> RankRows() { return ShownRows("RankInfo/Rank/List/Mask/Content"); }
   static int AdCalls(const std::string& method) {
     const auto& calls = eng::AndroidBridge::Calls();
     return static_cast<int>(std::count_if(calls.begin(), calls.end(),

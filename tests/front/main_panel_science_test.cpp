@@ -20,15 +20,6 @@ constexpr const char* kContent = "ScienceInfo/Property/List/Mask/Content";
 
 class ScienceTest : public LobbyWorld {
  protected:
-  // The banner calls made to the Android side since the last look.
-  static std::vector<std::string> BannerCalls() {
-    std::vector<std::string> names;
-    for (const eng::AndroidCall& call : eng::AndroidBridge::Calls()) {
-      if (call.method.find("Banner") != std::string::npos) names.push_back(call.method);
-    }
-    eng::AndroidBridge::ClearCalls();
-    return names;
-  }
   void SetUp() override {
     LobbyWorld::SetUp();
     logic.Ignore("CSGetScience");
@@ -43,20 +34,7 @@ class ScienceTest : public LobbyWorld {
   static proto::SCGetScienceBack List(std::vector<proto::ScienceRow> rows) {
     return proto::SCGetScienceBack{std::move(rows)};
   }
-  std::vector<eng::SceneObject*> Rows() {
-    std::vector<eng::SceneObject*> rows;
-    eng::SceneObject* list = LobbyNode(kContent);
-    for (size_t i = 0; list && i < list->childCount(); ++i) {
-      eng::SceneObject* row = list->child(i);
-      if (row->ownActive() && !row->destroyRequested()) rows.push_back(row);
-    }
-    return rows;
-  }
-  static std::string RowText(eng::SceneObject* row, const char* path) {
-    eng::SceneObject* node = row ? row->Find(path) : nullptr;
-    auto* text = node ? node->Get<eng::UiText>() : nullptr;
-    return text ? text->text() : "(no text)";
-  }
+  std::vector<eng::SceneObject*> Rows() { return ShownRows(kContent); }
   std::string TimeOf(size_t index) {
     std::vector<eng::SceneObject*> rows = Rows();
     return index < rows.size() ? RowText(rows[index], "ReMainTimeText") : "(no row)";
