@@ -21,7 +21,7 @@
 #include "front/front_panels.h"
 #include "front/lobby_demo.h"
 #include "net/server_config.h"
-#include "net/services/client_services.h"
+#include "services/client_services.h"
 #include "shell/press_helper_types.h"
 #include "shell/scene_builder.h"
 

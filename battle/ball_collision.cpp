@@ -7,11 +7,11 @@
 
 namespace aero {
 
-void BallCollision::OnCollisionEnter(const eng::Collision& collision) {
+void BallCollision::OnCollide(const eng::Collision& collision) {
   if (collision.otherTag != "Player") return;
   eng::SceneObject& self = object();
-  eng::SceneObject* effect = eng::Templates::Instantiate(
-      kEffectTemplate, self.transform().position(), eng::Quaternion::Identity());
+  eng::SceneObject* effect = eng::Templates::Copy(kEffectTemplate, self.transform().position(),
+                                                  eng::Quaternion::Identity());
   eng::Destroy(&self);
   if (effect) eng::Destroy(effect, kEffectSeconds);
 }

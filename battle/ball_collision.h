@@ -19,7 +19,7 @@ class BallCollision : public eng::CopyableComponent<BallCollision, eng::Behaviou
   static constexpr const char* kEffectTemplate = "Effect/Ball_Explore";
   static constexpr double kEffectSeconds = 1.5;
 
-  void OnCollisionEnter(const eng::Collision& collision) override;
+  void OnCollide(const eng::Collision& collision) override;
 };
 
 }  // namespace aero

@@ -103,7 +103,7 @@ void PlayerControl::OnStart() {
   eng::SceneObject& self = object();
   if (eng::SceneObject* third = Child(self, "ThirdCamera")) {
     ThirdCamera = third->Get<eng::Camera>();
-    third->SetActive(false);
+    third->SetOwnActive(false);
   }
   if (IsMySelf()) {
     eng::SceneObject* rigObject = eng::Scene::Current().Find(kCamRigObject);
@@ -125,7 +125,7 @@ void PlayerControl::OnStart() {
   HotCheatTransform = Child(self, "Graph/Effect/HotCheat_Transform");
   AddSpeedEffectTran = Child(self, "Graph/Effect/AddSpeedEffectTran");
   ThroughEffectTran = Child(self, "Graph/Effect/ThroughEffectTran");
-  if (AddSpeedEffectTran && !IsMySelf()) AddSpeedEffectTran->SetActive(false);
+  if (AddSpeedEffectTran && !IsMySelf()) AddSpeedEffectTran->SetOwnActive(false);
 
   auto audioOn = [](const eng::Ref<eng::SceneObject>& o) {
     return eng::Ref<eng::AudioSource>(o ? o->Get<eng::AudioSource>() : nullptr);

@@ -210,7 +210,7 @@ class PlayerControl : public eng::CopyableComponent<PlayerControl, eng::Behaviou
   static constexpr int kAmmoPropHotCheats = 3;
   // Who decides (own aircraft, or a computer pilot on the room master; only
   // while moving), then obstacle, bullet or rocket, or prop.
-  void OnCollisionEnter(const eng::Collision& collision) override;
+  void OnCollide(const eng::Collision& collision) override;
   // A supply prop's effect on this aircraft (kinds 1 to 4; others: the sound only).
   void GetSciencePropEffect(int kind);
   // Removes the prop `propId` from the arena: the battle manager's

@@ -21,7 +21,7 @@ constexpr const char* kPlusJets[] = {"Graph/Effect/Jet_L/plasma_plus",
                                      "Graph/Effect/Jet_R/plasma_plus"};
 
 void SetChildActive(eng::SceneObject& aircraft, const char* path, bool on) {
-  if (eng::SceneObject* child = aircraft.Find(path)) child->SetActive(on);
+  if (eng::SceneObject* child = aircraft.Find(path)) child->SetOwnActive(on);
 }
 
 }  // namespace

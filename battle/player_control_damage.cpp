@@ -52,7 +52,7 @@ int RocketDamage(const eng::SceneObject* rocket) {
 
 }  // namespace
 
-void PlayerControl::OnCollisionEnter(const eng::Collision& collision) {
+void PlayerControl::OnCollide(const eng::Collision& collision) {
   const bool decides = IsMySelf() || (PlayerData::Instance().GetRoomMaster() == 1 && AiLv > 0);
   if (!decides || !IsMove) return;
   const std::string& selfName = object().name();

@@ -31,7 +31,7 @@ void SetCollidersEnabled(eng::SceneObject& aircraft, bool on) {
 // A copy of the template at `position`, destroyed after `seconds`.
 void ShowForAWhile(const std::string& name, eng::Vector3 position, double seconds) {
   if (name.empty()) return;
-  eng::SceneObject* copy = eng::Templates::Instantiate(name, position, eng::Quaternion::Identity());
+  eng::SceneObject* copy = eng::Templates::Copy(name, position, eng::Quaternion::Identity());
   if (copy) eng::Destroy(copy, seconds);
 }
 
@@ -103,7 +103,7 @@ void PlayerControl::ShowThroughEffect(eng::Vector3 crossing) {
   eng::SceneObject* effect = ThroughEffectTran.get();
   if (!effect) return;
   eng::SceneObject* copy =
-      eng::Scene::Current().Instantiate(*effect, crossing, eng::Quaternion::Identity());
+      eng::Scene::Current().Copy(*effect, crossing, eng::Quaternion::Identity());
   if (copy) {
     if (auto* particles = copy->Get<eng::ParticleSystem>()) particles->Play();
     eng::Destroy(copy, kThroughEffectSeconds);
@@ -121,7 +121,7 @@ void PlayerControl::StartMove(bool on) {
     if (IsMySelf()) {
       if (ControlPanel* hud = ControlPanel::instance.get()) hud->UpdateHp(Hp, MaxHp);
     }
-    if (graph) graph->SetActive(true);
+    if (graph) graph->SetOwnActive(true);
     SetCollidersEnabled(self, true);
     return;
   }
@@ -129,12 +129,12 @@ void PlayerControl::StartMove(bool on) {
   ControlDir = {};
   IsShoot = false;
   IsAddSpeed = false;
-  if (graph) graph->SetActive(false);
+  if (graph) graph->SetOwnActive(false);
   SetCollidersEnabled(self, false);
   ShowForAWhile(kFlyBoomTemplate, self.transform().position(), kBoomSeconds);
   if (!ExploreTemplate.empty()) {
     // A child of the aircraft, placed by the template's own local position.
-    if (eng::SceneObject* boom = eng::Templates::Instantiate(ExploreTemplate, &self)) {
+    if (eng::SceneObject* boom = eng::Templates::Copy(ExploreTemplate, &self)) {
       eng::Destroy(boom, kBoomSeconds);
     }
   }

@@ -57,13 +57,13 @@ void PlayerControl::FireShot(float dt) {
   if (!gun || BulletProjectileTemplate.empty()) return;  // logged at the start call
   PlayOwnClip(GunAudio.get());
   if (!BulletImpactTemplate.empty()) {
-    if (eng::SceneObject* flash = eng::Templates::Instantiate(BulletImpactTemplate, gun)) {
+    if (eng::SceneObject* flash = eng::Templates::Copy(BulletImpactTemplate, gun)) {
       eng::Destroy(flash, kMuzzleFlashSeconds);
     }
   }
   const eng::Transform& muzzle = gun->transform();
   eng::SceneObject* bullet =
-      eng::Templates::Instantiate(BulletProjectileTemplate, muzzle.position(), muzzle.rotation());
+      eng::Templates::Copy(BulletProjectileTemplate, muzzle.position(), muzzle.rotation());
   if (!bullet) return;  // logged by the loader
   const Root* root = Root::instance.get();
   if (eng::SceneObject* list = root ? root->BulletList.get() : nullptr) {
@@ -160,7 +160,7 @@ void PlayerControl::LaunchRocket(int targetId, int kind, bool consume) {
     // A flare: every rocket chasing this aircraft loses it.
     PlayOwnClip(HotCheatAudio.get());
     if (eng::SceneObject* at = HotCheatTransform.get()) {
-      if (eng::SceneObject* flare = eng::Templates::Instantiate(kHotCheatTemplate, at)) {
+      if (eng::SceneObject* flare = eng::Templates::Copy(kHotCheatTemplate, at)) {
         eng::Destroy(flare, kHotCheatSeconds);
       }
     }
@@ -182,8 +182,8 @@ void PlayerControl::LaunchRocket(int targetId, int kind, bool consume) {
   eng::SceneObject* launcher = RocketTransform.get();
   if (!launcher || RocketTemplate.empty()) return;  // logged at the start call
   if (consume) PlayOwnClip(RocketAudio.get());
-  eng::SceneObject* rocket = eng::Templates::Instantiate(
-      RocketTemplate, launcher->transform().position(), launcher->transform().rotation());
+  eng::SceneObject* rocket = eng::Templates::Copy(RocketTemplate, launcher->transform().position(),
+                                                  launcher->transform().rotation());
   if (rocket) {
     rocket->SetName(self.name());
     auto* control = rocket->Add<RocketControl>();

@@ -126,14 +126,14 @@ void Radio::Refresh(float unitsPerPixel) {
     const eng::Vector2 offset = BlipOffset(TransPos(t.position()) - mine, unitsPerPixel);
     const bool isPlane = shown->tag() == kPlayerTag;
     eng::SceneObject* blip =
-        eng::Scene::Current().Instantiate(isPlane ? *EnemyObj : *RocketObj, container);
+        eng::Scene::Current().Copy(isPlane ? *EnemyObj : *RocketObj, container);
     if (!blip) continue;
     if (isPlane && TeamOf(*shown) != myTeam) {
       if (auto* image = blip->Get<eng::UiImage>()) image->SetSprite(kEnemySprite);
     }
     blip->transform().SetLocalPosition({offset.x, offset.y, 0});
     blip->transform().SetRotation(ScreenTurn(-(t.euler().y - myYaw)));
-    blip->SetActive(true);
+    blip->SetOwnActive(true);
   }
 }
 

@@ -15,7 +15,7 @@ namespace aero {
 namespace {
 
 void SetChildActive(eng::SceneObject& rocket, const char* name, bool on) {
-  if (eng::SceneObject* child = rocket.Find(name)) child->SetActive(on);
+  if (eng::SceneObject* child = rocket.Find(name)) child->SetOwnActive(on);
 }
 
 bool ChildActive(const eng::SceneObject& object, const char* name) {
@@ -142,8 +142,8 @@ void RocketControl::Explode() {
   eng::SceneObject& self = object();
   eng::SceneObject* effect = nullptr;
   if (!ExplodeEffect.empty()) {
-    effect = eng::Templates::Instantiate(ExplodeEffect, self.transform().position(),
-                                         eng::Quaternion::Identity());
+    effect = eng::Templates::Copy(ExplodeEffect, self.transform().position(),
+                                  eng::Quaternion::Identity());
   }
   if (eng::ParticleSystem* smoke = SmokeMain.get()) smoke->settings().loop = false;
   SetChildActive(self, "FlameThrower", false);
@@ -154,7 +154,7 @@ void RocketControl::Explode() {
   if (effect) eng::Destroy(effect, kRemoveAfter);
 }
 
-void RocketControl::OnCollisionEnter(const eng::Collision& collision) {
+void RocketControl::OnCollide(const eng::Collision& collision) {
   const std::string& tag = collision.otherTag;
   if (tag == "FX" || tag == "barrier" || tag == "Prop") Explode();
 }

@@ -60,7 +60,7 @@ class RocketControl : public eng::CopyableComponent<RocketControl, eng::Behaviou
   RocketControl() = default;
 
   void OnStart() override;
-  void OnCollisionEnter(const eng::Collision& collision) override;
+  void OnCollide(const eng::Collision& collision) override;
 
   // The type's values, then the guidance starts. Called once, right after the
   // component is added and `Target` is set.

@@ -82,7 +82,7 @@ void VirtualControl::OnFrame() {
   if (p.Length() > maxRadius) p = p.Normalized() * maxRadius;
   if (p == eng::Vector2::Zero()) return;
   if (direction) {
-    if (!direction->ownActive()) direction->SetActive(true);
+    if (!direction->ownActive()) direction->SetOwnActive(true);
     direction->transform().SetLocalPosition(
         eng::Vector3::FromVector2(p.Normalized() * (border->width() / 2)));
     const float angle = eng::Vector2::SignedAngle(eng::Vector2::Up(), p);
@@ -106,7 +106,7 @@ void VirtualControl::SetAlpha(float alpha) {
 }
 
 void VirtualControl::ShowDirection(bool on) {
-  if (direction && direction->ownActive() != on) direction->SetActive(on);
+  if (direction && direction->ownActive() != on) direction->SetOwnActive(on);
 }
 
 }  // namespace aero

@@ -71,7 +71,7 @@ void BM_SixteenAircraftFightFrame(benchmark::State& state) {
   eng::PhysicsWorld::Install(host.loop());
   aero::BuildCameraRig(scene);
   for (int i = 0; i < kAircraft; ++i) {
-    eng::SceneObject* plane = eng::Templates::Instantiate("Player");
+    eng::SceneObject* plane = eng::Templates::Copy("Player");
     plane->SetName(std::to_string(i + 1));
     const float angle = i * 22.5f;
     plane->transform().SetPosition({std::sin(angle * eng::math::kDegToRad) * 300, 400,
@@ -84,7 +84,7 @@ void BM_SixteenAircraftFightFrame(benchmark::State& state) {
     pc->StartMove(true);
   }
   for (int i = 0; i < kBullets; ++i) {
-    eng::SceneObject* bullet = eng::Templates::Instantiate("Effect/Bullet_Projectile");
+    eng::SceneObject* bullet = eng::Templates::Copy("Effect/Bullet_Projectile");
     bullet->transform().SetPosition({-900.0f + i * 9, 300.0f + (i % 10) * 30, -900.0f + i * 4});
     bullet->Get<eng::RigidBody>()->SetVelocity({0, 0, 300});
   }
@@ -110,7 +110,7 @@ void BM_SixteenAircraftFiringFrame(benchmark::State& state) {
   aero::BuildCameraRig(scene);
   std::vector<eng::Ref<aero::PlayerControl>> planes;
   for (int i = 0; i < kAircraft; ++i) {
-    eng::SceneObject* plane = eng::Templates::Instantiate("Player");
+    eng::SceneObject* plane = eng::Templates::Copy("Player");
     plane->SetName(std::to_string(i + 1));
     const float angle = i * 22.5f;
     plane->transform().SetPosition({std::sin(angle * eng::math::kDegToRad) * 300, 400,
@@ -178,7 +178,7 @@ void BM_OnePlayerFifteenPilotsFrame(benchmark::State& state) {
   aero::BuildCameraRig(scene);
   std::vector<eng::Ref<aero::PlayerControl>> planes;
   for (int i = 0; i <= kPilots; ++i) {
-    eng::SceneObject* plane = eng::Templates::Instantiate("Player");
+    eng::SceneObject* plane = eng::Templates::Copy("Player");
     plane->SetName(std::to_string(i == 0 ? 1 : -i));
     const float angle = i * 22.5f;
     plane->transform().SetPosition({std::sin(angle * eng::math::kDegToRad) * 200, 380.0f + i * 8,

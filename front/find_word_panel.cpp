@@ -11,7 +11,7 @@
 #include "net/catalogue/account_msgs.h"
 #include "net/catalogue/msg_codec.h"
 #include "net/net_center.h"
-#include "net/services/game_mrg.h"
+#include "services/game_mrg.h"
 #include "shell/floating_tip.h"
 #include "shell/panel_mgr.h"
 #include "shell/tip_panel.h"
@@ -97,10 +97,10 @@ void FindWordPanel::OnShowing() {
   findPage = root->Find("Find");
   changePage = root->Find("Change");
   if (mode == 1) {
-    if (eng::SceneObject* page = findPage.get()) page->SetActive(true);
+    if (eng::SceneObject* page = findPage.get()) page->SetOwnActive(true);
     BindFindPage();
   } else {
-    if (eng::SceneObject* page = changePage.get()) page->SetActive(true);
+    if (eng::SceneObject* page = changePage.get()) page->SetOwnActive(true);
     BindChangePage();
   }
   eng::Ref<FindWordPanel> self(this);

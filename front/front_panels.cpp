@@ -5,7 +5,7 @@
 #include "front/main_panel.h"
 #include "front/protocol_panel.h"
 #include "front/set_panel.h"
-#include "net/services/screen_hooks.h"
+#include "services/screen_hooks.h"
 #include "shell/panel_mgr.h"
 
 namespace aero {

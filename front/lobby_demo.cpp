@@ -11,7 +11,7 @@ constexpr const char* kDemoTemplate = "FlyDemo";
 
 void AddDemo(eng::SceneObject* parent, eng::Vector3 position) {
   if (!parent || parent->Find(kDemoTemplate)) return;
-  eng::SceneObject* demo = eng::Templates::Instantiate(kDemoTemplate, parent);
+  eng::SceneObject* demo = eng::Templates::Copy(kDemoTemplate, parent);
   if (!demo) return;  // logged by the loader
   demo->SetName(kDemoTemplate);
   demo->transform().SetLocalPosition(position);

@@ -15,7 +15,7 @@
 #include "net/catalogue/msg_codec.h"
 #include "net/net_center.h"
 #include "net/server_config.h"
-#include "net/services/game_mrg.h"
+#include "services/game_mrg.h"
 #include "shell/floating_tip.h"
 #include "shell/panel_mgr.h"
 #include "shell/root.h"
@@ -77,8 +77,8 @@ void LoginPanel::OnShowing() {
   // The lobby's camera stays on behind the start screen; its demo aircraft
   // waits until the lobby shows it.
   if (Root* sceneRoot = Root::instance.get()) {
-    if (eng::SceneObject* camera = sceneRoot->MainCamera.get()) camera->SetActive(true);
-    if (eng::SceneObject* demo = sceneRoot->MainPanelDemo.get()) demo->SetActive(false);
+    if (eng::SceneObject* camera = sceneRoot->MainCamera.get()) camera->SetOwnActive(true);
+    if (eng::SceneObject* demo = sceneRoot->MainPanelDemo.get()) demo->SetOwnActive(false);
     SetText(versionText_, kVersionPrefix + sceneRoot->GameVersionNumber);
   } else {
     eng::Log::Error("start screen: no scene root");
@@ -238,7 +238,7 @@ void LoginPanel::SCVersionCheckBack(NetMsg& msg) {
 }
 
 void LoginPanel::OnSoloBtn() {
-  if (eng::SceneObject* list = soloOptionList.get()) list->SetActive(!list->ownActive());
+  if (eng::SceneObject* list = soloOptionList.get()) list->SetOwnActive(!list->ownActive());
 }
 
 void LoginPanel::OnControlPracticeBtn() {
@@ -301,7 +301,7 @@ void LoginPanel::SetInteractable(const eng::Ref<eng::UiButton>& button, bool on)
 }
 
 void LoginPanel::Show(const eng::Ref<eng::SceneObject>& object, bool on) {
-  if (eng::SceneObject* node = object.get()) node->SetActive(on);
+  if (eng::SceneObject* node = object.get()) node->SetOwnActive(on);
 }
 
 std::string LoginPanel::TextOf(const eng::Ref<eng::UiInputField>& field) {

@@ -17,7 +17,7 @@
 #include "net/catalogue/msg_codec.h"
 #include "net/net_center.h"
 #include "net/player_data.h"
-#include "net/services/game_mrg.h"
+#include "services/game_mrg.h"
 #include "shell/ad_controller.h"
 #include "shell/floating_tip.h"
 #include "shell/panel_mgr.h"
@@ -106,9 +106,9 @@ void MainPanel::OnShowing() {
   }
   Root* sceneRoot = Root::instance.get();
   if (sceneRoot) {
-    if (eng::SceneObject* camera = sceneRoot->MainCamera.get()) camera->SetActive(true);
+    if (eng::SceneObject* camera = sceneRoot->MainCamera.get()) camera->SetOwnActive(true);
     if (eng::SceneObject* environment = sceneRoot->Environment.get()) {
-      environment->SetActive(false);
+      environment->SetOwnActive(false);
     }
   } else {
     eng::Log::Error("lobby: no scene root");
@@ -121,7 +121,7 @@ void MainPanel::OnShowing() {
   PlayerData::Instance().SetRoomMaster(0);
   if (sceneRoot) {
     if (eng::SceneObject* demo = sceneRoot->MainPanelDemo.get()) {
-      demo->SetActive(true);
+      demo->SetOwnActive(true);
       eng::SceneObject* fly = demo->Find("FlyDemo");
       demoBody = fly ? fly->Get<eng::RigidBody>() : nullptr;
       if (!demoBody) eng::Log::Error("lobby: no demo aircraft \"MainPanelDemo/FlyDemo\"");
@@ -278,11 +278,11 @@ void MainPanel::OnClick(std::string_view path, void (MainPanel::*method)()) {
 }
 
 void MainPanel::Show(const eng::Ref<eng::SceneObject>& node, bool on) {
-  if (eng::SceneObject* object = node.get()) object->SetActive(on);
+  if (eng::SceneObject* object = node.get()) object->SetOwnActive(on);
 }
 
 void MainPanel::Show(const eng::Ref<eng::UiButton>& button, bool on) {
-  if (eng::UiButton* widget = button.get()) widget->object().SetActive(on);
+  if (eng::UiButton* widget = button.get()) widget->object().SetOwnActive(on);
 }
 
 void MainPanel::SetInteractable(const eng::Ref<eng::UiButton>& button, bool on) {

@@ -20,7 +20,7 @@
 #include "front/main_panel.h"
 #include "net/catalogue/msg_codec.h"
 #include "net/player_data.h"
-#include "net/services/game_mrg.h"
+#include "services/game_mrg.h"
 #include "shell/panel_mgr.h"
 #include "shell/root.h"
 
@@ -105,13 +105,13 @@ eng::Routine MainPanel::StartFightIE(NetMsg msg) {
 void MainPanel::BuildFighter(float posSyncInterval, float rebirthInterval,
                              const proto::FighterRecord& r, int ownAmmo[3]) {
   if (playerTemplate.empty()) return;  // logged when the lobby showed
-  eng::SceneObject* plane = eng::Templates::Instantiate(playerTemplate, {r.posX, r.posY, r.posZ},
-                                                        eng::Quaternion::Euler({0, r.yaw, 0}));
+  eng::SceneObject* plane = eng::Templates::Copy(playerTemplate, {r.posX, r.posY, r.posZ},
+                                                 eng::Quaternion::Euler({0, r.yaw, 0}));
   if (!plane) return;  // logged by the loader
   plane->SetName(std::to_string(r.userId));
   const bool own = r.userId == PlayerData::Instance().GetUserId();
   if (eng::SceneObject* camera = plane->Find("ThirdCamera")) {
-    camera->SetActive(own);
+    camera->SetOwnActive(own);
   } else {
     eng::Log::Error("fight start: aircraft " + plane->name() + " has no \"ThirdCamera\"");
   }
@@ -133,8 +133,8 @@ void MainPanel::BuildFighter(float posSyncInterval, float rebirthInterval,
 
 void MainPanel::FinishFightStart(int fightTime, int fightMode, const int ownAmmo[3]) {
   if (Root* root = Root::instance.get()) {
-    if (eng::SceneObject* camera = root->MainCamera.get()) camera->SetActive(false);
-    if (eng::SceneObject* environment = root->Environment.get()) environment->SetActive(true);
+    if (eng::SceneObject* camera = root->MainCamera.get()) camera->SetOwnActive(false);
+    if (eng::SceneObject* environment = root->Environment.get()) environment->SetOwnActive(true);
   }
   if (PanelMgr* panels = PanelMgr::instance.get()) {
     panels->OpenPanel<ControlPanel>("", {fightTime, fightMode});

@@ -98,7 +98,7 @@ void MainPanel::SCGetLineInfoBack(NetMsg& msg) {
     LineItem item(scope);
     item.ip = line.ip;
     item.port = line.port;
-    eng::SceneObject* row = scene->Instantiate(*templateRow, list);
+    eng::SceneObject* row = scene->Copy(*templateRow, list);
     if (!row) continue;
     row->SetName("LineObj_" + std::to_string(line.lineNo));
     if (const char* state = LineStateText(line.lineState)) SetRowText(*row, "StateName", state);
@@ -106,7 +106,7 @@ void MainPanel::SCGetLineInfoBack(NetMsg& msg) {
     SetRowText(*row, "LineName", std::to_string(line.lineNo) + (current ? "线(当前)" : "线"));
     eng::SceneObject* changeNode = row->Find("ChangeBtn");
     if (changeNode) {
-      changeNode->SetActive(!current);
+      changeNode->SetOwnActive(!current);
       if (auto* button = changeNode->Get<eng::UiButton>()) {
         button->AddClickListener([item] { item.OnChangeBtn(); });
       }
@@ -115,7 +115,7 @@ void MainPanel::SCGetLineInfoBack(NetMsg& msg) {
       currentLineIp_ = line.ip;
       currentLinePort_ = line.port;
     }
-    row->SetActive(true);
+    row->SetOwnActive(true);
   }
 }
 

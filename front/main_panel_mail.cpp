@@ -12,7 +12,7 @@
 #include "net/catalogue/lobby_msgs.h"
 #include "net/catalogue/msg_codec.h"
 #include "net/net_center.h"
-#include "net/services/game_mrg.h"
+#include "services/game_mrg.h"
 
 namespace aero {
 namespace {
@@ -61,7 +61,7 @@ void MainPanel::SCGetMailInfoBack(NetMsg& msg) {
   }
   const proto::SCGetMailInfoBack info = proto::Read<proto::SCGetMailInfoBack>(msg);
   for (const proto::MailRow& mail : info.mails) {
-    eng::SceneObject* row = scene->Instantiate(*templateRow, list);
+    eng::SceneObject* row = scene->Copy(*templateRow, list);
     if (!row) continue;
     // Named by the mail, so that a row can be told from the others.
     row->SetName("MailObj_" + std::to_string(mail.mailId));
@@ -78,7 +78,7 @@ void MainPanel::SCGetMailInfoBack(NetMsg& msg) {
     } else {
       eng::Log::Error("lobby: mail row has no \"GetBtn\"");
     }
-    row->SetActive(true);
+    row->SetOwnActive(true);
   }
 }
 

@@ -26,7 +26,7 @@ eng::AudioSource* MusicSource() {
 float RingFill(const eng::Ref<eng::SceneObject>& ring) {
   eng::SceneObject* node = ring.get();
   auto* image = node ? node->Get<eng::UiImage>() : nullptr;
-  return image ? image->fillAmount() : 0.0f;
+  return image ? image->fillFraction() : 0.0f;
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ void MainPanel::SCCancelMatchBack(NetMsg& /*msg*/) {
 void MainPanel::SetRing(float fill, const std::string& time) {
   eng::SceneObject* ring = waitImg.get();
   if (!ring) return;
-  if (auto* image = ring->Get<eng::UiImage>()) image->SetFillAmount(fill);
+  if (auto* image = ring->Get<eng::UiImage>()) image->SetFillFraction(fill);
   SetText("WaitImg/TimeText", time);
 }
 

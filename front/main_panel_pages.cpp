@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/ui_button.h"
 #include "front/main_panel.h"
-#include "net/services/game_mrg.h"
+#include "services/game_mrg.h"
 
 namespace aero {
 

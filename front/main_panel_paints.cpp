@@ -37,8 +37,8 @@ constexpr std::array<std::array<const char*, 2>, MainPanel::kPaintCount> kSkinCa
 void ShowScienceDemo(bool pageDemo) {
   Root* root = Root::instance.get();
   if (!root) return;
-  if (eng::SceneObject* demo = root->ScienceDemo.get()) demo->SetActive(pageDemo);
-  if (eng::SceneObject* demo = root->MainPanelDemo.get()) demo->SetActive(!pageDemo);
+  if (eng::SceneObject* demo = root->ScienceDemo.get()) demo->SetOwnActive(pageDemo);
+  if (eng::SceneObject* demo = root->MainPanelDemo.get()) demo->SetOwnActive(!pageDemo);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ void MainPanel::SCGetRankInfoBack(NetMsg& msg) {
   }
   int index = 0;
   for (const proto::RankRow& rank : info.ranks) {
-    eng::SceneObject* row = scene->Instantiate(*templateRow, list);
+    eng::SceneObject* row = scene->Copy(*templateRow, list);
     if (!row) continue;
     // Numbered in the table's order, so that a row can be told from the others.
     row->SetName("RankObj_" + std::to_string(index++));
@@ -84,7 +84,7 @@ void MainPanel::SCGetRankInfoBack(NetMsg& msg) {
     SetRankRowText(*row, "NeedValue", std::to_string(rank.needPoints));
     SetRankRowText(*row, "DayAwardText", std::to_string(rank.dayAwardGold));
     SetRankRowText(*row, "WinRateText", rank.winRate);
-    row->SetActive(true);
+    row->SetOwnActive(true);
   }
 }
 

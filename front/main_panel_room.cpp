@@ -81,13 +81,13 @@ void MainPanel::OnMatchBtn2() {
   eng::SceneObject* group = roomGroup.get();
   if (!group) return;
   if (group->ownActive()) {
-    group->SetActive(false);
+    group->SetOwnActive(false);
     SetInteractable(MatchBtn1, true);
     SetInteractable(MatchBtn3, true);
     Show(Child("RoomGroup/CreatePage"), false);
     Show(Child("RoomGroup/JoinPage"), false);
   } else {
-    group->SetActive(true);
+    group->SetOwnActive(true);
     SetInteractable(MatchBtn1, false);
     SetInteractable(MatchBtn3, false);
   }
@@ -220,7 +220,7 @@ void MainPanel::SCRoomInfo(NetMsg& msg) {
   int index = 0;
   for (const proto::RoomMemberRow& member : room.members) {
     const RoomMemberItem item(member.userId);
-    eng::SceneObject* row = scene->Instantiate(*templateRow, templateRow->parent());
+    eng::SceneObject* row = scene->Copy(*templateRow, templateRow->parent());
     if (!row) continue;
     // Named by the member, so that a row can be told from the others.
     row->SetName(std::string("robj_") + std::to_string(member.userId));
@@ -241,16 +241,16 @@ void MainPanel::SCRoomInfo(NetMsg& msg) {
     eng::SceneObject* outNode = row->Find("CloseBtn");
     if (outNode) {
       if (owner) {
-        outNode->SetActive(true);
+        outNode->SetOwnActive(true);
         if (auto* button = outNode->Get<eng::UiButton>()) {
           button->AddClickListener([item] { item.OnRemoveBtn(); });
         }
-        if (own) outNode->SetActive(false);
+        if (own) outNode->SetOwnActive(false);
       } else {
-        outNode->SetActive(false);
+        outNode->SetOwnActive(false);
       }
     }
-    row->SetActive(true);
+    row->SetOwnActive(true);
   }
   Show(Child("RoomInfo/StartBtn"), owner);
 }

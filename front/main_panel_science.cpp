@@ -16,7 +16,7 @@
 #include "net/catalogue/lobby_msgs.h"
 #include "net/catalogue/msg_codec.h"
 #include "net/net_center.h"
-#include "net/services/game_mrg.h"
+#include "services/game_mrg.h"
 #include "shell/ad_controller.h"
 
 namespace aero {
@@ -93,7 +93,7 @@ void MainPanel::SCGetScienceBack(NetMsg& msg) {
   if (!list || !scene) return;
   for (const proto::ScienceRow& science : back.sciences) {
     const ScienceItem item(science.scienceId);
-    eng::SceneObject* row = scene->Instantiate(*templateRow, list);
+    eng::SceneObject* row = scene->Copy(*templateRow, list);
     if (!row) continue;
     row->SetName("ScienceObj_" + std::to_string(science.scienceId));
     SetRowText(*row, "PropertyText", PropertyText(science.propertyName, science.propertyValue));
@@ -111,7 +111,7 @@ void MainPanel::SCGetScienceBack(NetMsg& msg) {
         button->AddClickListener([item] { item.OnStudyBtn(); });
       }
     }
-    row->SetActive(true);
+    row->SetOwnActive(true);
   }
 }
 

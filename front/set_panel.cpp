@@ -15,11 +15,6 @@
 namespace aero {
 namespace {
 
-constexpr const char* kVolumeKey = "Volume";
-constexpr const char* kLockCameraKey = "LockCamera";
-constexpr const char* kTurnYKey = "TurnY";
-constexpr const char* kFixRemoteKey = "FixRemote";
-
 template <class T>
 T* Widget(eng::SceneObject& root, std::string_view path) {
   eng::SceneObject* found = root.Find(path);
@@ -47,7 +42,7 @@ void ShowLobbyMatchButtons() {
   if (!lobby) return;
   for (const eng::Ref<eng::UiButton>* button :
        {&lobby->MatchBtn1, &lobby->MatchBtn2, &lobby->MatchBtn3}) {
-    if (eng::UiButton* b = button->get()) b->object().SetActive(true);
+    if (eng::UiButton* b = button->get()) b->object().SetOwnActive(true);
   }
 }
 
@@ -124,20 +119,22 @@ void SetPanel::WireListeners() {
 }
 
 void SetPanel::RestoreSaved() {
-  if (eng::Prefs::Has(kVolumeKey)) {
+  if (eng::Prefs::Has(Root::kVolumeKey)) {
     if (eng::UiSlider* slider = musicSlider.get()) {
-      slider->SetValue(DbToSlider(eng::Prefs::ReadFloat(kVolumeKey)));
+      slider->SetValue(DbToSlider(eng::Prefs::ReadFloat(Root::kVolumeKey)));
     }
   }
-  if (eng::Prefs::Has(kLockCameraKey)) {
-    if (eng::Prefs::ReadInt(kLockCameraKey) != 0) {
+  if (eng::Prefs::Has(Root::kLockCameraKey)) {
+    if (eng::Prefs::ReadInt(Root::kLockCameraKey) != 0) {
       Check(lockToggle, true);
     } else {
       Check(freeToggle, true);
     }
   }
-  if (eng::Prefs::Has(kTurnYKey)) Check(turnYToggle, eng::Prefs::ReadInt(kTurnYKey) != 0);
-  if (eng::Prefs::Has(kFixRemoteKey)) Check(remoteToggle, eng::Prefs::ReadInt(kFixRemoteKey) != 0);
+  if (eng::Prefs::Has(Root::kTurnYKey))
+    Check(turnYToggle, eng::Prefs::ReadInt(Root::kTurnYKey) != 0);
+  if (eng::Prefs::Has(Root::kFixRemoteKey))
+    Check(remoteToggle, eng::Prefs::ReadInt(Root::kFixRemoteKey) != 0);
 }
 
 void SetPanel::OnSetPanelCloseBtn() {
@@ -146,33 +143,33 @@ void SetPanel::OnSetPanelCloseBtn() {
 
 void SetPanel::OnMusicSlider(float value) {
   const float db = SliderToDb(value);
-  if (eng::AudioMixer* mixer = audioMixer.get()) mixer->SetFloat(Root::kMixerVolume, db);
-  eng::Prefs::WriteFloat(kVolumeKey, db);
+  if (eng::AudioMixer* mixer = audioMixer.get()) mixer->SetFloat(eng::AudioMixer::kOutputLevel, db);
+  eng::Prefs::WriteFloat(Root::kVolumeKey, db);
 }
 
 void SetPanel::OnFreeToggle() {
   const bool free = Checked(freeToggle);
   if (Root* root = SceneRoot()) root->isLockCamera = !free;
-  eng::Prefs::WriteInt(kLockCameraKey, free ? 0 : 1);
+  eng::Prefs::WriteInt(Root::kLockCameraKey, free ? 0 : 1);
   if (Checked(lockToggle) == free) Check(lockToggle, !free);
 }
 
 void SetPanel::OnLockToggle() {
   const bool locked = Checked(lockToggle);
   if (Root* root = SceneRoot()) root->isLockCamera = locked;
-  eng::Prefs::WriteInt(kLockCameraKey, locked ? 1 : 0);
+  eng::Prefs::WriteInt(Root::kLockCameraKey, locked ? 1 : 0);
   if (Checked(freeToggle) == locked) Check(freeToggle, !locked);
 }
 
 void SetPanel::OnTurnYToggle() {
   const bool on = Checked(turnYToggle);
-  eng::Prefs::WriteInt(kTurnYKey, on ? 1 : 0);
+  eng::Prefs::WriteInt(Root::kTurnYKey, on ? 1 : 0);
   if (Root* root = SceneRoot()) root->IsTurnY = on;
 }
 
 void SetPanel::OnRemoteToggle() {
   const bool floating = Checked(remoteToggle);
-  eng::Prefs::WriteInt(kFixRemoteKey, floating ? 1 : 0);
+  eng::Prefs::WriteInt(Root::kFixRemoteKey, floating ? 1 : 0);
   if (Root* root = SceneRoot()) root->IsFixRemote = !floating;
 }
 

@@ -77,7 +77,7 @@ eng::Routine UpdateDownload::Run(std::string url, eng::Ref<eng::UiText> tipText,
     SetText(progressText, ProgressText(request->Progress()));
     co_await eng::WaitSeconds{kProgressInterval};
   }
-  if (request->HasNetworkError() || request->IsHttpError()) {
+  if (request->HasNetworkError() || request->HasStatusError()) {
     eng::Log::Error("update: download failed (status " + std::to_string(request->Status()) +
                     "): " + request->Error());
     SetText(tipText, kErrorTip);

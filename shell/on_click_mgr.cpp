@@ -48,10 +48,10 @@ void OnClickMgr::OnFrame() {
   if (!effect) return;
   eng::Scene& scene = eng::Scene::Current();
   eng::SceneObject* copy =
-      scene.Instantiate(*effect, eng::Vector3{at.x, at.y, 0}, eng::Quaternion::Identity(), nullptr);
+      scene.Copy(*effect, eng::Vector3{at.x, at.y, 0}, eng::Quaternion::Identity(), nullptr);
   if (!copy) return;
   copy->SetParent(effect->parent(), true);
-  copy->SetActive(true);
+  copy->SetOwnActive(true);
   scene.Destroy(copy, kEffectSeconds);
 }
 

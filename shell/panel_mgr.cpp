@@ -87,7 +87,7 @@ void PanelMgr::Open(std::string_view name, Factory make, std::string_view templa
     layerNode = layer->second.get();
   }
   // Without its layer node the copy goes straight under the canvas.
-  eng::SceneObject* copy = eng::Templates::Instantiate(templateName, layerNode ? layerNode : host);
+  eng::SceneObject* copy = eng::Templates::Copy(templateName, layerNode ? layerNode : host);
   if (!copy) {
     // Nothing to show: the panel is taken back so that the type can open later.
     eng::Log::Error("cannot open panel " + typeName + ": no template " + templateName);

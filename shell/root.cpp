@@ -64,7 +64,8 @@ void Root::ReadPlayerPrefs() {
   if (!root) return;
   if (eng::Prefs::Has(kVolumeKey)) {
     const float volume = eng::Prefs::ReadFloat(kVolumeKey);
-    if (eng::AudioMixer* mixer = root->audiomixer.get()) mixer->SetFloat(kMixerVolume, volume);
+    if (eng::AudioMixer* mixer = root->audiomixer.get())
+      mixer->SetFloat(eng::AudioMixer::kOutputLevel, volume);
   } else {
     eng::Prefs::WriteFloat(kVolumeKey, 0.0f);
   }
@@ -109,7 +110,7 @@ eng::Routine Root::LoadAddressList() {
   std::unique_ptr<eng::HttpRequest> request =
       eng::Http::Get(addressListUrl, {kAddressListMaxBytes, std::chrono::seconds(30)});
   co_await *request;
-  if (request->HasNetworkError() || request->IsHttpError()) {
+  if (request->HasNetworkError() || request->HasStatusError()) {
     eng::Log::Error("address list download failed: " +
                     (request->HasNetworkError() ? request->Error()
                                                 : "HTTP " + std::to_string(request->Status())));

@@ -25,7 +25,6 @@ class Root : public eng::Behaviour {
   static constexpr const char* kLockCameraKey = "LockCamera";  // int, not 0 = locked
   static constexpr const char* kTurnYKey = "TurnY";            // int, not 0 = inverted pitch
   static constexpr const char* kFixRemoteKey = "FixRemote";    // int, 1 = floating stick
-  static constexpr const char* kMixerVolume = "MixerVolume";
   // The Escape key's quit box texts and its type code.
   static constexpr const char* kQuitText = "是否退出游戏?";
   static constexpr const char* kQuitInFightText = "是否退出游戏?\n(战斗中途退出会被禁赛15分钟)";

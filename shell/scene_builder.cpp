@@ -27,17 +27,17 @@ ClientScene BuildScene(eng::Scene& scene, const ClientSettings& settings) {
   eng::SceneObject* mainCamera = scene.Create("MainCamera");
   mainCamera->Add<eng::Camera>();
   eng::SceneObject* environment = scene.Create("Environment");
-  environment->SetActive(false);  // switched on for a fight
+  environment->SetOwnActive(false);  // switched on for a fight
   // The lobby's demo aircraft is seen through the lobby camera, so it goes with it:
   // switching the camera off for a fight hides it too.
   eng::SceneObject* mainPanelDemo = scene.Create("MainPanelDemo", mainCamera);
   eng::SceneObject* scienceDemo = scene.Create("ScienceDemo");
-  scienceDemo->SetActive(false);  // shown by the lobby's paint page
+  scienceDemo->SetOwnActive(false);  // shown by the lobby's paint page
   eng::SceneObject* musicMrg = scene.Create("MusicMrg");
   eng::SceneObject* sciencePropList = scene.Create("SciencePropList");
   eng::SceneObject* bulletList = scene.Create("BulletList");
   auto* mixer = scene.Create("audiomixer")->Add<eng::AudioMixer>();
-  mixer->ExposeParameter(Root::kMixerVolume, 0.0f);
+  mixer->ExposeParameter(std::string(eng::AudioMixer::kOutputLevel), 0.0f);
 
   made.panelMgr = scene.Create("PanelMgr")->Add<PanelMgr>();
   made.actionMgr = scene.Create("ActionMgr")->Add<ActionMgr>();
@@ -56,7 +56,7 @@ ClientScene BuildScene(eng::Scene& scene, const ClientSettings& settings) {
   root->audiomixer = mixer;
   made.root = root;
   // A display flyer crosses the lobby's view once, when the lobby first shows it.
-  eng::Templates::Instantiate("DemoFlyer", mainPanelDemo);
+  eng::Templates::Copy("DemoFlyer", mainPanelDemo);
   return made;
 }
 

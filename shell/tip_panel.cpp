@@ -45,8 +45,8 @@ void TipPanel::OnShowing() {
   // The short text needs its wrapped height; what does not fit goes to the scroll box.
   auto* measured = shortText ? shortText->Get<eng::UiText>() : nullptr;
   const bool isLong = measured && measured->preferredHeight() > kShortTextMaxHeight;
-  if (shortText) shortText->SetActive(!isLong);
-  if (scrollBox) scrollBox->SetActive(isLong);
+  if (shortText) shortText->SetOwnActive(!isLong);
+  if (scrollBox) scrollBox->SetOwnActive(isLong);
   // The scroll box's text is as tall as its lines, shown from its first line.
   auto* scrolled = longText ? longText->Get<eng::UiText>() : nullptr;
   if (isLong && scrolled) {

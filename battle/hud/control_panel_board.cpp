@@ -68,14 +68,14 @@ void ShowTeamBoard(eng::SceneObject& board, const std::optional<int>& myTeam,
                            : mySum < enemySum ? "UIImg/UIAction/modify/2"
                                               : "UIImg/UIAction/modify/3";
       if (eng::UiImage* image = head->Get<eng::UiImage>()) image->SetSprite(sprite);
-      head->SetActive(true);
+      head->SetOwnActive(true);
     } else {
-      head->SetActive(false);
+      head->SetOwnActive(false);
     }
   }
   SetText(&board, "FiveFightEnd/MyContent/MyScorText", "我方积分:" + std::to_string(mySum));
   SetText(&board, "FiveFightEnd/EnmyContent/EnmyScorText", "敌方积分:" + std::to_string(enemySum));
-  if (eng::SceneObject* five = board.Find("FiveFightEnd")) five->SetActive(true);
+  if (eng::SceneObject* five = board.Find("FiveFightEnd")) five->SetOwnActive(true);
 }
 
 void ShowEveryoneBoard(eng::SceneObject& board,
@@ -89,7 +89,7 @@ void ShowEveryoneBoard(eng::SceneObject& board,
   for (std::size_t i = 0; i < content->childCount(); ++i) {
     eng::SceneObject* old = content->child(i);
     if (!old->ownActive()) continue;  // the row templates stay
-    old->SetActive(false);
+    old->SetOwnActive(false);
     eng::Destroy(old);
   }
   eng::SceneObject* myModel = content->Find("MyObj");
@@ -105,13 +105,13 @@ void ShowEveryoneBoard(eng::SceneObject& board,
     }
     eng::SceneObject* model = own ? myModel : otherModel;
     if (!model) continue;
-    eng::SceneObject* row = eng::Scene::Current().Instantiate(*model, content);
+    eng::SceneObject* row = eng::Scene::Current().Copy(*model, content);
     FillRow(row, rank, rows[i], true);
-    row->SetActive(true);
+    row->SetOwnActive(true);
   }
   SetText(everyone, "RankingText", "我的排名: 第" + std::to_string(myRank) + "名");
   SetText(everyone, "MyScoreText", "我的积分: " + std::to_string(myScore));
-  everyone->SetActive(true);
+  everyone->SetOwnActive(true);
 }
 
 }  // namespace
@@ -144,13 +144,13 @@ void ControlPanel::ShowFightScoreInfos(int mode, const std::vector<FightScoreInf
   if (!board) return;  // logged when the HUD opened
   // Every board part hides, "BackBtn" with them: a running fight offers no
   // way out but its end.
-  for (std::size_t i = 0; i < board->childCount(); ++i) board->child(i)->SetActive(false);
+  for (std::size_t i = 0; i < board->childCount(); ++i) board->child(i)->SetOwnActive(false);
   if (mode == 2) {
     ShowTeamBoard(*board, myTeamNum, rows, final);
   } else {
     ShowEveryoneBoard(*board, rows);
   }
-  board->SetActive(true);
+  board->SetOwnActive(true);
 }
 
 void ControlPanel::SCGetFightInfoBack(NetMsg& msg) {
@@ -158,7 +158,7 @@ void ControlPanel::SCGetFightInfoBack(NetMsg& msg) {
   ShowFightScoreInfos(fightMode, m.rows, false);
   if (eng::UiButton* button = scoreBtn.get()) button->SetInteractable(true);
   for (eng::SceneObject* hidden : {highImg.get(), highWarnImg.get()}) {
-    if (hidden) hidden->SetActive(false);
+    if (hidden) hidden->SetOwnActive(false);
   }
 }
 
@@ -168,7 +168,7 @@ void ControlPanel::OnScoreBtn() {
 }
 
 void ControlPanel::OnFightInfoClick() {
-  if (eng::SceneObject* board = fightInfo.get()) board->SetActive(false);
+  if (eng::SceneObject* board = fightInfo.get()) board->SetOwnActive(false);
 }
 
 void ControlPanel::OnBackBtn() {

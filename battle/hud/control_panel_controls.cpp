@@ -18,7 +18,7 @@ namespace {
 
 // Switches a camera's object on or off unless it already is.
 void SetCameraOn(eng::Camera* camera, bool on) {
-  if (camera && camera->object().ownActive() != on) camera->object().SetActive(on);
+  if (camera && camera->object().ownActive() != on) camera->object().SetOwnActive(on);
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ eng::Routine ControlPanel::GunEnergyRoutine() {
       }
       // A maximum of 0 holds no energy at all: the fill reads empty energy.
       const float used = gunEnergyMax > 0 ? 1 - gunEnergy / gunEnergyMax : 1;
-      if (eng::UiImage* image = usedShare.get()) image->SetFillAmount(used);
+      if (eng::UiImage* image = usedShare.get()) image->SetFillFraction(used);
     }
     co_await eng::WaitFrameTime{};
   }

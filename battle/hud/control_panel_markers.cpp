@@ -101,7 +101,7 @@ void ControlPanel::OnFrame() {
   for (auto& entry : screenMarks) entry.second.isVisible = false;
   LockObj = nullptr;
   ShootTarget = nullptr;
-  if (eng::SceneObject* aim = aimImg.get()) aim->SetActive(false);
+  if (eng::SceneObject* aim = aimImg.get()) aim->SetOwnActive(false);
 
   eng::Camera* camera = GetCamera();
   if (!camera) return;  // the previous frame's markers stay
@@ -161,7 +161,7 @@ void ControlPanel::OnFrame() {
     const eng::Vector3 viewport = camera->WorldToViewport(pos);
     const eng::Vector2 local = layer ? layer->ScreenToLocal({screen.x, screen.y}) : eng::Vector2{};
     if (!model || !markerLayer) continue;
-    eng::SceneObject* marker = eng::Scene::Current().Instantiate(*model, markerLayer);
+    eng::SceneObject* marker = eng::Scene::Current().Copy(*model, markerLayer);
     if (!marker) continue;
 
     const PlayerControl* control = plane->Get<PlayerControl>();
@@ -173,7 +173,7 @@ void ControlPanel::OnFrame() {
     SetText(*marker, "PlayerHightText", HeightText(pos.y), colour, outline);
     eng::SceneObject* showImg = marker->Find("PlayerShowImg");
     if (showImg) {
-      showImg->SetActive(true);
+      showImg->SetOwnActive(true);
       showImg->transform().SetLocalScale(scale);
     }
 
@@ -203,15 +203,15 @@ void ControlPanel::OnFrame() {
     const bool locked = lockMin <= d && InView(viewport) && d <= lockMax && candidate &&
                         candidate->name() == plane->name();
     if (lockImg) {
-      lockImg->SetActive(locked);
+      lockImg->SetOwnActive(locked);
       lockImg->transform().SetLocalScale(scale);
     }
     if (locked) {
-      if (showImg) showImg->SetActive(false);
+      if (showImg) showImg->SetOwnActive(false);
       LockObj = plane;
     }
     marker->transform().SetLocalPosition({local.x, local.y, screen.z});
-    marker->SetActive(true);
+    marker->SetOwnActive(true);
   }
 
   eng::SceneObject* target = ShootTarget.get();
@@ -221,7 +221,7 @@ void ControlPanel::OnFrame() {
     const eng::Vector3 screen = camera->WorldToScreen(target->transform().position());
     const eng::Vector2 local = hudRect->ScreenToLocal({screen.x, screen.y});
     aim->transform().SetLocalPosition({local.x, local.y, 0});
-    aim->SetActive(true);
+    aim->SetOwnActive(true);
   }
 }
 

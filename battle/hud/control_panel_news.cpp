@@ -111,9 +111,9 @@ void ControlPanel::AddAttackMsg(int playerId, int damage) {
   eng::SceneObject* model = attackMsgItem.get();
   eng::UiRect* layer = attackMsgUI.get();
   if (!model || !layer) return;  // logged when the HUD opened
-  eng::SceneObject* anchor = eng::Scene::Current().Instantiate(*model, &layer->object());
+  eng::SceneObject* anchor = eng::Scene::Current().Copy(*model, &layer->object());
   StartRoutine(AttackMsgRoutine(playerId, anchor));
-  anchor->SetActive(true);
+  anchor->SetOwnActive(true);
 }
 
 eng::Routine ControlPanel::FightNewsRoutine() {
@@ -138,7 +138,7 @@ void ControlPanel::ShowFightNews(const FightNews& news) {
   eng::SceneObject* model = fightMsgItem.get();
   eng::SceneObject* content = fightMsgContent.get();
   if (!model || !content) return;
-  eng::SceneObject* line = eng::Scene::Current().Instantiate(*model, content);
+  eng::SceneObject* line = eng::Scene::Current().Copy(*model, content);
   eng::UiImage* typeImg = On<eng::UiImage>(Under(line, "TypeImg"));
   eng::UiText* texts[] = {On<eng::UiText>(Under(line, "MsgText1")),
                           On<eng::UiText>(Under(line, "MsgText2")),
@@ -148,7 +148,7 @@ void ControlPanel::ShowFightNews(const FightNews& news) {
     if (eng::UiText* text = texts[2]) {
       text->SetText(news.content);
       text->SetColor(colour);
-      text->object().SetActive(true);
+      text->object().SetOwnActive(true);
     }
   };
   switch (news.newsType) {
@@ -166,7 +166,7 @@ void ControlPanel::ShowFightNews(const FightNews& news) {
         if (eng::UiText* text = texts[i]) {
           text->SetText(two ? parts[i] : std::string());
           text->SetColor(newsAlertColor);
-          text->object().SetActive(true);
+          text->object().SetOwnActive(true);
         }
       }
       break;
@@ -184,7 +184,7 @@ void ControlPanel::ShowFightNews(const FightNews& news) {
   auto fade =
       ActionMgr::MeanWhile(FadeTo(line->Get<eng::UiImage>(), 0, 1), FadeTo(typeImg, 0, 1),
                            FadeTo(texts[0], 0, 1), FadeTo(texts[1], 0, 1), FadeTo(texts[2], 0, 1));
-  line->SetActive(true);
+  line->SetOwnActive(true);
   fade->SetDelay(2);
   fade->endCall.Add(DestroyLater(line));
   Run(std::move(fade));
@@ -196,11 +196,11 @@ void ControlPanel::ShowKillStreak(int count) {
   eng::SceneObject* model = killItem.get();
   eng::SceneObject* parent = killAction.get();
   if (!model || !parent) return;
-  eng::SceneObject* banner = eng::Scene::Current().Instantiate(*model, parent);
+  eng::SceneObject* banner = eng::Scene::Current().Copy(*model, parent);
   banner->transform().SetLocalPosition(kBannerStart);
   if (eng::UiImage* head = On<eng::UiImage>(Under(banner, "HeadImg"))) {
     head->SetSprite("UIImg/UIAction/4-" + std::to_string(std::min(count, 5)));
-    head->SetNativeSize();
+    head->UseNativeSize();
   }
   eng::UiText* text = On<eng::UiText>(Under(banner, "MsgText"));
   if (text) text->SetText(StreakText(count));
@@ -225,7 +225,7 @@ void ControlPanel::ShowKillStreak(int count) {
     Run(std::move(flyOut));
   });
   Run(std::move(pop));
-  banner->SetActive(true);
+  banner->SetOwnActive(true);
 }
 
 eng::Routine ControlPanel::AttackMsgRoutine(int playerId, eng::Ref<eng::SceneObject> anchor) {
@@ -240,12 +240,12 @@ eng::Routine ControlPanel::AttackMsgRoutine(int playerId, eng::Ref<eng::SceneObj
              [&](const AttackMsg& hit) {
                eng::SceneObject* model = popUp.get();
                if (!model) return;
-               eng::SceneObject* item = eng::Scene::Current().Instantiate(*model, holder);
+               eng::SceneObject* item = eng::Scene::Current().Copy(*model, holder);
                const eng::Ref<eng::SceneObject> node = item;
                item->transform().SetLocalScale({0.5f, 0.5f, 1});
                eng::UiText* text = On<eng::UiText>(Under(item, "MsgText"));
                if (text) text->SetText("击中 -" + std::to_string(hit.damage));
-               item->SetActive(true);
+               item->SetOwnActive(true);
                auto life = ActionMgr::MeanWhile(
                    ActionMgr::MeanWhile(FadeTo(On<eng::UiImage>(Under(item, "Icon")), 0, 2),
                                         FadeTo(text, 0, 2)),
@@ -260,7 +260,7 @@ eng::Routine ControlPanel::AttackMsgRoutine(int playerId, eng::Ref<eng::SceneObj
       const auto mark = screenMarks.find(playerId);
       if (mark != screenMarks.end()) {
         holder->transform().SetLocalPosition({mark->second.uiPos.x, mark->second.uiPos.y, 0});
-        holder->SetActive(mark->second.isVisible);
+        holder->SetOwnActive(mark->second.isVisible);
       }
     }
     co_await eng::WaitFrameTime{};

@@ -39,7 +39,7 @@ void SetText(eng::SceneObject* object, const std::string& text) {
 void SetFill(eng::SceneObject* object, float amount) {
   eng::UiImage* image = object ? object->Get<eng::UiImage>() : nullptr;
   if (image) {
-    image->SetFillAmount(amount);
+    image->SetFillFraction(amount);
   } else {
     eng::Log::Error("battle HUD: a weapon button lacks its cool-down image \"CDImg\"");
   }
@@ -60,9 +60,9 @@ void ControlPanel::UpdatePanelInfo(eng::Vector3 position, float /*speed*/, float
     const bool outOfBand = position.y <= minHigh || position.y >= maxHigh;
     eng::SceneObject* shown = outOfBand ? highWarnImg.get() : highImg.get();
     eng::SceneObject* hidden = outOfBand ? highImg.get() : highWarnImg.get();
-    if (hidden) hidden->SetActive(false);
+    if (hidden) hidden->SetOwnActive(false);
     if (shown) {
-      shown->SetActive(true);
+      shown->SetOwnActive(true);
       char height[32];
       std::snprintf(height, sizeof height, "%.2f", static_cast<double>(position.y));
       SetText(shown->Find("HighText"), height);
@@ -86,7 +86,7 @@ void ControlPanel::UpdateHp(int hp, int maxHp) {
   if (eng::UiImage* handle = damageHandle.get()) {
     handle->SetSprite(std::string("UIImg/DamgeHandle_") + level);
     handle->SetType(eng::ImageType::FilledHorizontal);
-    handle->SetFillAmount(f);
+    handle->SetFillFraction(f);
   }
   if (eng::UiText* text = damageCountText.get()) {
     text->SetColor(colour);
@@ -95,7 +95,7 @@ void ControlPanel::UpdateHp(int hp, int maxHp) {
 }
 
 void ControlPanel::UpdateAddSpeed(float energyFraction) {
-  if (eng::UiImage* handle = energyHandle.get()) handle->SetFillAmount(energyFraction);
+  if (eng::UiImage* handle = energyHandle.get()) handle->SetFillFraction(energyFraction);
   if (eng::UiText* text = energyCountText.get()) {
     text->SetText("能量 - " + std::to_string(Whole(energyFraction * 100.0)) + "%");
   }
@@ -129,9 +129,9 @@ eng::Routine ControlPanel::LockedWarnRoutine() {
     eng::SceneObject* warning = Child("LockedImg");
     if (!warning) continue;
     const bool locked = OwnAircraftLocked();
-    if (locked) warning->SetActive(true);
+    if (locked) warning->SetOwnActive(true);
     SetLockAlarm(locked);
-    if (!locked) warning->SetActive(false);
+    if (!locked) warning->SetOwnActive(false);
   }
 }
 

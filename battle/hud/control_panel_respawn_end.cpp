@@ -49,13 +49,13 @@ float FrameSeconds() {
 }
 
 void Show(eng::SceneObject* object, bool shown) {
-  if (object) object->SetActive(shown);
+  if (object) object->SetOwnActive(shown);
 }
 
 }  // namespace
 
 void ControlPanel::SetCountdown(float fill, const std::string& text) {
-  if (eng::UiImage* handle = reFightHandle.get()) handle->SetFillAmount(fill);
+  if (eng::UiImage* handle = reFightHandle.get()) handle->SetFillFraction(fill);
   if (eng::UiText* label = reFightCountText.get()) label->SetText(text);
 }
 
@@ -126,7 +126,7 @@ eng::Routine ControlPanel::FightEndIE(NetMsg msg) {
           "", {end.gold, end.exp, end.curExp, end.needExp, end.nowLevel, end.upLevel});
     }
     if (eng::SceneObject* root = skinRoot.get()) {
-      for (std::size_t i = 0; i < root->childCount(); ++i) root->child(i)->SetActive(false);
+      for (std::size_t i = 0; i < root->childCount(); ++i) root->child(i)->SetOwnActive(false);
     }
     while (isShowFightOver) co_await eng::WaitSeconds{kFightOverRecheck};
   }

@@ -30,11 +30,11 @@ void SetText(const eng::Ref<eng::UiText>& text, const std::string& value) {
 }
 
 void SetFill(const eng::Ref<eng::UiImage>& image, float amount) {
-  if (eng::UiImage* widget = image.get()) widget->SetFillAmount(amount);
+  if (eng::UiImage* widget = image.get()) widget->SetFillFraction(amount);
 }
 
 void SetShown(eng::SceneObject* object, bool shown) {
-  if (object) object->SetActive(shown);
+  if (object) object->SetOwnActive(shown);
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ std::unique_ptr<SceneObject> BuildObject(const Json& d, std::string_view source,
     }
   }
   ReadField(d, "active", where, TemplateValue::ReadBool,
-            [&](bool active) { object->SetActive(active); });
+            [&](bool active) { object->SetOwnActive(active); });
   return object;
 }
 
@@ -195,14 +195,14 @@ std::unique_ptr<SceneObject> Templates::Build(const Json& description, std::stri
   }
 }
 
-SceneObject* Templates::Instantiate(std::string_view name, SceneObject* parent) {
+SceneObject* Templates::Copy(std::string_view name, SceneObject* parent) {
   const Json* description = Load(name);
   if (!description) return nullptr;
   return Scene::Current().AdoptCopy(Build(*description, name), parent);
 }
 
-SceneObject* Templates::Instantiate(std::string_view name, Vector3 position, Quaternion rotation,
-                                    SceneObject* parent) {
+SceneObject* Templates::Copy(std::string_view name, Vector3 position, Quaternion rotation,
+                             SceneObject* parent) {
   const Json* description = Load(name);
   if (!description) return nullptr;
   return Scene::Current().AdoptCopy(Build(*description, name), parent, position, rotation);

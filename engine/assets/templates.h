@@ -39,9 +39,9 @@ class Templates {
 
   // A copy of the template under `parent` (a root when null), named after the
   // template's root plus "(Clone)", keeping its local placement.
-  static SceneObject* Instantiate(std::string_view name, SceneObject* parent = nullptr);
-  static SceneObject* Instantiate(std::string_view name, Vector3 position, Quaternion rotation,
-                                  SceneObject* parent = nullptr);
+  static SceneObject* Copy(std::string_view name, SceneObject* parent = nullptr);
+  static SceneObject* Copy(std::string_view name, Vector3 position, Quaternion rotation,
+                           SceneObject* parent = nullptr);
   // Builds a detached tree from JSON (tests and tools); null on error.
   static std::unique_ptr<SceneObject> Build(const Json& description, std::string_view source);
   // Forgets cached files (tests that rewrite templates).

@@ -12,8 +12,8 @@
 //   OnFrame           the per-frame call: once per frame, in creation order
 //   OnLateFrame       the late per-frame call: once per frame after routines resumed
 //   OnDeactivated     when it stops being active and enabled (also before destroy)
-//   OnDestroy         when its destruction completes (end of frame)
-//   OnCollisionEnter  collision enter: its object's collider starts touching another
+//   OnRemoved         when its destruction completes (end of frame)
+//   OnCollide  collision enter: its object's collider starts touching another
 //   OnQuit            the quit call: once, after the last frame, when the app quits
 //
 // Routines belong to their behaviour: they end when it is destroyed or its
@@ -44,8 +44,8 @@ class Behaviour : public Component {
   virtual void OnFrame() {}
   virtual void OnLateFrame() {}
   virtual void OnDeactivated() {}
-  virtual void OnDestroy() {}
-  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnRemoved() {}
+  virtual void OnCollide(const Collision& /*collision*/) {}
   virtual void OnQuit() {}
 
   bool enabled() const { return enabled_; }

@@ -196,8 +196,8 @@ std::unique_ptr<SceneObject> Scene::CopyTree(const SceneObject& original) {
   return copy;
 }
 
-SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent,
-                                bool keepWorldPlacement) {
+SceneObject* Scene::Copy(const SceneObject& original, SceneObject* parent,
+                         bool keepWorldPlacement) {
   if (!parent || keepWorldPlacement) {
     return AdoptCopy(CopyTree(original), parent, original.transform().position(),
                      original.transform().rotation());
@@ -205,8 +205,8 @@ SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent
   return AdoptCopy(CopyTree(original), parent);
 }
 
-SceneObject* Scene::Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
-                                SceneObject* parent) {
+SceneObject* Scene::Copy(const SceneObject& original, Vector3 position, Quaternion rotation,
+                         SceneObject* parent) {
   return AdoptCopy(CopyTree(original), parent, position, rotation);
 }
 
@@ -313,7 +313,7 @@ void Scene::Teardown(Component& component) {
   Ref<Component> ref(&component);
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
     DeactivateBehaviour(*b);
-    if (b->created_ && ref) detail::CallHook(b->TypeName(), "OnDestroy", [b] { b->OnDestroy(); });
+    if (b->created_ && ref) detail::CallHook(b->TypeName(), "OnRemoved", [b] { b->OnRemoved(); });
   }
   if (!ref) return;
   SceneObject& owner = component.object();
@@ -340,7 +340,7 @@ void Scene::Teardown(SceneObject& object) {
   }
   for (const auto& r : behaviours) {
     Behaviour* b = r.get();
-    if (b && b->created_) detail::CallHook(b->TypeName(), "OnDestroy", [b] { b->OnDestroy(); });
+    if (b && b->created_) detail::CallHook(b->TypeName(), "OnRemoved", [b] { b->OnRemoved(); });
   }
   if (!ref) return;
   object.ForEachInSubtree([](SceneObject& o) {

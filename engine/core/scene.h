@@ -48,10 +48,10 @@ class Scene {
 
   // Copies of an object (named after it plus "(Clone)"); copy components that
   // cannot be copied are skipped with an error log.
-  SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr,
-                           bool keepWorldPlacement = false);
-  SceneObject* Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
-                           SceneObject* parent = nullptr);
+  SceneObject* Copy(const SceneObject& original, SceneObject* parent = nullptr,
+                    bool keepWorldPlacement = false);
+  SceneObject* Copy(const SceneObject& original, Vector3 position, Quaternion rotation,
+                    SceneObject* parent = nullptr);
   static std::unique_ptr<SceneObject> CopyTree(const SceneObject& original);
   // The one place copies (of objects or templates) are named and adopted: the
   // copy's root is named after it plus "(Clone)", then adopted under `parent`

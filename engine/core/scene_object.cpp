@@ -25,7 +25,7 @@ void SceneObject::RefreshActivity() {
   }
 }
 
-void SceneObject::SetActive(bool active) {
+void SceneObject::SetOwnActive(bool active) {
   if (ownActive_ == active) return;
   const bool was = activeInTree();
   ownActive_ = active;

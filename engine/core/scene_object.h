@@ -34,7 +34,7 @@ class SceneObject : public Object {
   bool activeInTree() const { return activeInTree_; }
   // Activation runs OnCreate/OnActivated of the behaviours that become active and
   // queues their start; deactivation runs OnDeactivated and ends their routines.
-  void SetActive(bool active);
+  void SetOwnActive(bool active);
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }

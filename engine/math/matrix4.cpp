@@ -45,7 +45,7 @@ Matrix4 Matrix4::Scale(Vector3 s) {
   return r;
 }
 
-Matrix4 Matrix4::TRS(Vector3 pos, Quaternion rot, Vector3 scale) {
+Matrix4 Matrix4::FromPlacement(Vector3 pos, Quaternion rot, Vector3 scale) {
   Matrix4 r = Rotate(rot);
   for (int row = 0; row < 3; ++row) {
     r(row, 0) *= scale.x;
@@ -91,7 +91,7 @@ Matrix4 operator*(const Matrix4& a, const Matrix4& b) {
   return r;
 }
 
-Vector3 Matrix4::MultiplyPoint3x4(Vector3 p) const {
+Vector3 Matrix4::ApplyToPoint(Vector3 p) const {
   const Matrix4& a = *this;
   return {a(0, 0) * p.x + a(0, 1) * p.y + a(0, 2) * p.z + a(0, 3),
           a(1, 0) * p.x + a(1, 1) * p.y + a(1, 2) * p.z + a(1, 3),
@@ -100,7 +100,7 @@ Vector3 Matrix4::MultiplyPoint3x4(Vector3 p) const {
 
 Vector3 Matrix4::MultiplyPoint(Vector3 p) const {
   const Matrix4& a = *this;
-  const Vector3 r = MultiplyPoint3x4(p);
+  const Vector3 r = ApplyToPoint(p);
   const float w = a(3, 0) * p.x + a(3, 1) * p.y + a(3, 2) * p.z + a(3, 3);
   if (w == 0.0f || w == 1.0f) return r;
   return r / w;

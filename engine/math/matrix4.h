@@ -18,7 +18,7 @@ struct Matrix4 {
   static Matrix4 Rotate(Quaternion q);
   static Matrix4 Scale(Vector3 s);
   // Translation * rotation * scale: scale first, then rotate, then move.
-  static Matrix4 TRS(Vector3 pos, Quaternion rot, Vector3 scale);
+  static Matrix4 FromPlacement(Vector3 pos, Quaternion rot, Vector3 scale);
   // Left-handed perspective for a camera looking along +z: fovY in degrees, depth
   // mapped so that z = near gives -1 and z = far gives +1 after the divide by w = z.
   static Matrix4 Perspective(float fovYDeg, float aspect, float zNear, float zFar);
@@ -31,7 +31,7 @@ struct Matrix4 {
   // Full transform of a point, divided by w when w is neither 0 nor 1.
   Vector3 MultiplyPoint(Vector3 p) const;
   // Affine transform of a point (bottom row ignored).
-  Vector3 MultiplyPoint3x4(Vector3 p) const;
+  Vector3 ApplyToPoint(Vector3 p) const;
   // Direction: the upper 3x3 only, no translation.
   Vector3 MultiplyVector(Vector3 v) const;
   // General inverse; a singular matrix gives the all-zero matrix.

@@ -176,7 +176,7 @@ void Deliver(SceneObject* to, SceneObject& other) {
   for (const Ref<Behaviour>& ref : behaviours) {
     Behaviour* b = ref.get();
     if (!b || b->destroyRequested() || !b->enabledInTree()) continue;
-    detail::CallHook(b->TypeName(), "OnCollisionEnter", [&] { b->OnCollisionEnter(collision); });
+    detail::CallHook(b->TypeName(), "OnCollide", [&] { b->OnCollide(collision); });
   }
 }
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/async_operation.h"
+#include "engine/core/async_request.h"
 #include "engine/core/main_thread_queue.h"
 
 namespace eng {
 
 struct FileLoad;
 
-class FileRequest : public AsyncOperation {
+class FileRequest : public AsyncRequest {
  public:
   bool IsDone() const override;
   // The location could not be read (not a file:// location, outside the

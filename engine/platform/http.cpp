@@ -262,7 +262,7 @@ int HttpRequest::Status() const {
   return IsDone() ? transfer_->status : 0;
 }
 
-bool HttpRequest::IsHttpError() const {
+bool HttpRequest::HasStatusError() const {
   return Status() >= 400;
 }
 

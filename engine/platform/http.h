@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/async_operation.h"
+#include "engine/core/async_request.h"
 
 namespace eng {
 
@@ -26,7 +26,7 @@ struct HttpLimits {
   std::chrono::milliseconds total{std::chrono::minutes(5)};
 };
 
-class HttpRequest : public AsyncOperation {
+class HttpRequest : public AsyncRequest {
  public:
   ~HttpRequest() override;
   HttpRequest(const HttpRequest&) = delete;
@@ -47,7 +47,7 @@ class HttpRequest : public AsyncOperation {
   // The HTTP status of the last response received (0 when none was).
   int Status() const;
   // A response with status 400 or more.
-  bool IsHttpError() const;
+  bool HasStatusError() const;
   // The body received (complete once IsDone).
   const std::vector<std::uint8_t>& Body() const;
   std::string Text() const;

@@ -31,7 +31,7 @@ int Camera::pixelHeight() const {
 
 Matrix4 Camera::worldToCameraMatrix() const {
   const Transform& t = transform();
-  return Matrix4::TRS(t.position(), t.rotation(), Vector3::One()).Inverse();
+  return Matrix4::FromPlacement(t.position(), t.rotation(), Vector3::One()).Inverse();
 }
 
 Matrix4 Camera::projectionMatrix() const {
@@ -39,7 +39,7 @@ Matrix4 Camera::projectionMatrix() const {
 }
 
 Vector3 Camera::WorldToViewport(Vector3 world) const {
-  const Vector3 c = worldToCameraMatrix().MultiplyPoint3x4(world);
+  const Vector3 c = worldToCameraMatrix().ApplyToPoint(world);
   // Perspective divide by the depth; the focal length follows the field of view.
   const float f = 1.0f / std::tan(fieldOfView * 0.5f * math::kDegToRad);
   float z = c.z;

@@ -8,15 +8,15 @@
 namespace eng {
 
 void ImageEffect::ProcessImage(const FrameBuffer& source, FrameBuffer& destination) {
-  Graphics::CopyImage(source, destination);
+  ImageOps::CopyImage(source, destination);
 }
 
-void Graphics::CopyImage(const FrameBuffer& source, FrameBuffer& destination) {
+void ImageOps::CopyImage(const FrameBuffer& source, FrameBuffer& destination) {
   if (&source == &destination) return;
   destination.CopyFrom(source);
 }
 
-void Graphics::Blend(const FrameBuffer& source, FrameBuffer& destination, float weight) {
+void ImageOps::Blend(const FrameBuffer& source, FrameBuffer& destination, float weight) {
   if (&source == &destination) return;
   if (source.width() != destination.width() || source.height() != destination.height()) {
     CopyImage(source, destination);

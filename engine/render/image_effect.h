@@ -24,7 +24,7 @@ class ImageEffect : public Behaviour {
 };
 
 // Buffer operations for effects.
-class Graphics {
+class ImageOps {
  public:
   // Copies `source` into `destination`, resizing it to match.
   static void CopyImage(const FrameBuffer& source, FrameBuffer& destination);

@@ -14,8 +14,8 @@ class ParticleSystem : public CopyableComponent<ParticleSystem, Behaviour> {
   struct Settings {
     bool loop = true;
     float duration = 5.0f;  // seconds of one run
-    Color startColor = Color::White();
-    float startSize = 1.0f;  // world units
+    Color spawnColor = Color::White();
+    float spawnSize = 1.0f;  // world units
   };
 
   ParticleSystem() = default;

@@ -67,10 +67,10 @@ void RegisterRenderComponents() {
                 [](ParticleSystem& p, const Json& v) { p.settings().loop = TV::ReadBool(v); })
       .Property("duration",
                 [](ParticleSystem& p, const Json& v) { p.settings().duration = TV::ReadFloat(v); })
-      .Property("startColor", [](ParticleSystem& p,
-                                 const Json& v) { p.settings().startColor = TV::ReadColor(v); })
-      .Property("startSize", [](ParticleSystem& p, const Json& v) {
-        p.settings().startSize = TV::ReadFloat(v);
+      .Property("spawnColor", [](ParticleSystem& p,
+                                 const Json& v) { p.settings().spawnColor = TV::ReadColor(v); })
+      .Property("spawnSize", [](ParticleSystem& p, const Json& v) {
+        p.settings().spawnSize = TV::ReadFloat(v);
       });
 }
 

@@ -6,7 +6,7 @@
 //     "triangles": [i, ...] }, "color": [r, g, b, a], "material": "color/Mat_1",
 //     "enabled": true }
 //   { "type": "ParticleSystem", "playAtStart": true, "loop": true, "duration": 5,
-//     "startColor": [r, g, b, a], "startSize": 1 }
+//     "spawnColor": [r, g, b, a], "spawnSize": 1 }
 // Colours as in material.h; a "material" replaces the whole material, a
 // "color" given with it too is dropped. Values are read by TemplateValue
 // (engine/assets/template_value.h): a bad one, an unknown mesh or a missing

@@ -57,7 +57,7 @@ void ApplyImageEffects(const Camera& camera, FrameBuffer& frame, State& s) {
     }
     source = destination;
   }
-  if (source != &frame) Graphics::CopyImage(*source, frame);
+  if (source != &frame) ImageOps::CopyImage(*source, frame);
 }
 
 }  // namespace

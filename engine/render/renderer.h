@@ -32,7 +32,7 @@ class Renderer {
   // Adds RenderFrame (of the loop's scene) to the loop's render step, once
   // per loop (a second call for the same loop only ever turns OnRequest into
   // EveryFrame), and tells the UI the sizes of sprites
-  // (UiImage::SetNativeSize). The window host installs it on its own loop
+  // (UiImage::UseNativeSize). The window host installs it on its own loop
   // drawing every frame; whoever makes a headless host calls it for that one.
   static void Install(FrameLoop& loop, DrawMode mode = DrawMode::OnRequest);
 

@@ -106,12 +106,12 @@ void DrawMesh(Target& t, const View& v, const MeshRenderer& r, int winding, Vect
               std::size_t& drawn, std::vector<Vector3>& world, std::vector<Vector3>& cam) {
   const Mesh& mesh = *r.mesh();
   const Transform& tf = r.transform();
-  const Matrix4 toWorld = Matrix4::TRS(tf.position(), tf.rotation(), tf.worldScale());
+  const Matrix4 toWorld = Matrix4::FromPlacement(tf.position(), tf.rotation(), tf.worldScale());
   world.resize(mesh.vertices.size());
   cam.resize(mesh.vertices.size());
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
-    world[i] = toWorld.MultiplyPoint3x4(mesh.vertices[i]);
-    cam[i] = v.worldToCamera.MultiplyPoint3x4(world[i]);
+    world[i] = toWorld.ApplyToPoint(mesh.vertices[i]);
+    cam[i] = v.worldToCamera.ApplyToPoint(world[i]);
   }
   const Color base = r.material().color;
   // A closed opaque mesh wholly between the near and far planes hides its
@@ -139,16 +139,16 @@ void DrawMesh(Target& t, const View& v, const MeshRenderer& r, int winding, Vect
 }
 
 void DrawParticles(Target& t, const View& v, const ParticleSystem& p) {
-  const Vector3 c = v.worldToCamera.MultiplyPoint3x4(p.transform().position());
+  const Vector3 c = v.worldToCamera.ApplyToPoint(p.transform().position());
   if (c.z < v.nearZ || c.z > v.farZ) return;
   const Vector2 at = v.Project(c);
-  const float size = std::clamp(p.settings().startSize * v.focalY / c.z, 2.0f, 24.0f);
+  const float size = std::clamp(p.settings().spawnSize * v.focalY / c.z, 2.0f, 24.0f);
   const float iz = 1 / c.z;
   const int x0 = std::max(0, int(at.x - size * 0.5f)),
             x1 = std::min(v.width, int(at.x + size * 0.5f) + 1);
   const int y0 = std::max(0, int(at.y - size * 0.5f)),
             y1 = std::min(v.height, int(at.y + size * 0.5f) + 1);
-  const Rgba8 colour = Rgba8::From(p.settings().startColor);
+  const Rgba8 colour = Rgba8::From(p.settings().spawnColor);
   for (int y = y0; y < y1; ++y) {
     Rgba8* line = t.frame.Line(y);
     float* depthLine = t.depth.data() + std::size_t(v.height - 1 - y) * v.width;

@@ -20,7 +20,7 @@
 namespace eng {
 namespace {
 
-Color FromBytes(const Color32& c) {
+Color FromBytes(const ColorBytes& c) {
   return Color::FromBytes(c[0], c[1], c[2], c[3]);
 }
 
@@ -35,14 +35,14 @@ struct Placement {
     const Quaternion r = t.rotation();
     const Vector3 s = t.worldScale();
     const Vector3 p = t.position();
-    toScreen = Matrix4::TRS(p, r, s);
+    toScreen = Matrix4::FromPlacement(p, r, s);
     axisAligned = std::fabs(r.x) < 1e-6f && std::fabs(r.y) < 1e-6f && std::fabs(r.z) < 1e-6f;
     origin = {p.x, p.y};
     scale = {s.x, s.y};
   }
   Vector2 Map(Vector3 local) const {
     if (axisAligned) return {origin.x + local.x * scale.x, origin.y + local.y * scale.y};
-    const Vector3 w = toScreen.MultiplyPoint3x4(local);
+    const Vector3 w = toScreen.ApplyToPoint(local);
     return {w.x, w.y};
   }
 };
@@ -224,7 +224,7 @@ bool CoversTargetOpaquely(UiGraphic& g, const FrameBuffer& target) {
   if (!image) return false;
   const UiMesh& mesh = g.mesh();
   if (mesh.vertices().size() != 4 || !IsPlainQuad(mesh, 0)) return false;
-  const Color32 colour = mesh.vertices()[0].color;
+  const ColorBytes colour = mesh.vertices()[0].color;
   if (colour[3] != 255) return false;
   if (Sprites::Get(image->sprite()) && !Sprites::Opaque(image->sprite())) return false;
   const Placement place(g.transform());

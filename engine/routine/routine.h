@@ -12,11 +12,11 @@
 //   co_await NextFrame{}          the next frame's routine step
 //   co_await EndOfFrame{}         the end-of-frame step (this frame if begun before it)
 //   co_await WaitSeconds{s}       the first frame where now - start >= s
-//   co_await WaitUntil{pred}      the first frame where pred() holds
+//   co_await WaitCondition{pred}      the first frame where pred() holds
 //   co_await WaitFrameTime{}      WaitSeconds of the current frame time
 //   co_await OtherRoutine(...)    until the nested routine ends (started at once;
 //                                 resumed in the step where it ends)
-//   co_await request              until an AsyncOperation reports done
+//   co_await request              until an AsyncRequest reports done
 // A Routine is started by Behaviour::StartRoutine, which hands it to the
 // scheduler; a Routine never started destroys its frame unrun.
 //
@@ -33,7 +33,7 @@
 #include <functional>
 #include <utility>
 
-#include "engine/core/async_operation.h"
+#include "engine/core/async_request.h"
 
 namespace eng {
 
@@ -42,7 +42,7 @@ struct EndOfFrame {};
 struct WaitSeconds {
   double seconds = 0;
 };
-struct WaitUntil {
+struct WaitCondition {
   std::function<bool()> condition;
 };
 struct WaitFrameTime {};
@@ -68,7 +68,7 @@ struct WaitState {
   double seconds = 0;
   std::function<bool()> condition;
   std::uint64_t nested = 0;
-  const AsyncOperation* operation = nullptr;
+  const AsyncRequest* operation = nullptr;
 };
 
 // Starts a nested routine under the routine currently being run; returns its
@@ -123,12 +123,12 @@ class Routine {
       return {&wait};
     }
     Awaiter<WaitKind::Seconds> await_transform(WaitFrameTime);
-    Awaiter<WaitKind::Until> await_transform(WaitUntil w) {
+    Awaiter<WaitKind::Until> await_transform(WaitCondition w) {
       detail::BeginWait(wait, WaitKind::Until);
       wait.condition = std::move(w.condition);
       return {&wait};
     }
-    Awaiter<WaitKind::Async> await_transform(const AsyncOperation& operation) {
+    Awaiter<WaitKind::Async> await_transform(const AsyncRequest& operation) {
       detail::BeginWait(wait, WaitKind::Async);
       wait.operation = &operation;
       return {&wait};

@@ -79,7 +79,8 @@ void RegisterUiComponents() {
       .Property(
           "imageType",
           [](UiImage& i, const Json& v) { i.SetType(TV::ReadEnum<ImageType>(v, kImageTypes)); })
-      .Property("fillAmount", [](UiImage& i, const Json& v) { i.SetFillAmount(TV::ReadFloat(v)); });
+      .Property("fillFraction",
+                [](UiImage& i, const Json& v) { i.SetFillFraction(TV::ReadFloat(v)); });
 
   auto button = registry.Register<UiButton>("Button");
   Selectable(button);

@@ -8,7 +8,7 @@
 //   Rect          size, pivot, anchor
 //   Text          text, color, fontSize, alignment ("top-left" ... "center" ...
 //                 "bottom-right"), wrap, outlineColor, outlineWidth, catchesPointer, enabled
-//   Image         sprite, color, imageType ("simple" | "filled"), fillAmount, catchesPointer,
+//   Image         sprite, color, imageType ("simple" | "filled"), fillFraction, catchesPointer,
 //                 enabled
 //   Button        interactable, enabled
 //   Toggle        checked, checkmark (child path), interactable, enabled

@@ -30,15 +30,15 @@ void UiImage::SetType(ImageType type) {
   MarkGeometryDirty();
 }
 
-void UiImage::SetFillAmount(float amount) {
+void UiImage::SetFillFraction(float amount) {
   if (std::isnan(amount)) amount = 0;
   amount = amount < 0 ? 0 : (amount > 1 ? 1 : amount);
-  if (amount == fillAmount_) return;
-  fillAmount_ = amount;
+  if (amount == fillFraction_) return;
+  fillFraction_ = amount;
   MarkGeometryDirty();
 }
 
-void UiImage::SetNativeSize() {
+void UiImage::UseNativeSize() {
   std::optional<Vector2> size;
   if (Provider()) size = Provider()(sprite_);
   if (!size) {
@@ -61,9 +61,9 @@ void UiImage::BuildGeometry(UiMesh& mesh) {
     mesh.AddQuad(local.min(), local.max(), color().ToBytes(), {0, 0}, {1, 1});
     return;
   }
-  if (fillAmount_ <= 0) return;
-  const Vector2 max{local.x + local.width * fillAmount_, local.yMax()};
-  mesh.AddQuad(local.min(), max, color().ToBytes(), {0, 0}, {fillAmount_, 1});
+  if (fillFraction_ <= 0) return;
+  const Vector2 max{local.x + local.width * fillFraction_, local.yMax()};
+  mesh.AddQuad(local.min(), max, color().ToBytes(), {0, 0}, {fillFraction_, 1});
 }
 
 }  // namespace eng

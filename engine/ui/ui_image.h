@@ -24,12 +24,12 @@ class UiImage : public CopyableComponent<UiImage, UiGraphic> {
   ImageType type() const { return type_; }
   void SetType(ImageType type);
   // Clamped to [0, 1]; a value that is not a number counts as 0.
-  float fillAmount() const { return fillAmount_; }
-  void SetFillAmount(float amount);
+  float fillFraction() const { return fillFraction_; }
+  void SetFillFraction(float amount);
 
   // Makes the rect as large as the sprite; an unknown sprite (or no
   // provider) is logged and leaves the rect as it is.
-  void SetNativeSize();
+  void UseNativeSize();
 
   // Tells the pixel size of a sprite by name, nullopt when unknown.
   using SpriteSizeProvider = std::function<std::optional<Vector2>(std::string_view)>;
@@ -41,7 +41,7 @@ class UiImage : public CopyableComponent<UiImage, UiGraphic> {
  private:
   std::string sprite_;
   ImageType type_ = ImageType::Simple;
-  float fillAmount_ = 1;
+  float fillFraction_ = 1;
 };
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 #pragma once
 // Geometry of one UI graphic, in its rect's local space (pixels, origin at the
-// pivot): coloured, textured vertices and triangles. Graphics fill it when the
+// pivot): coloured, textured vertices and triangles. Custom graphics fill it when the
 // renderer asks for it after a change; custom graphics build their own.
 #include <array>
 #include <cstdint>
@@ -12,11 +12,11 @@
 
 namespace eng {
 
-using Color32 = std::array<std::uint8_t, 4>;  // r, g, b, a
+using ColorBytes = std::array<std::uint8_t, 4>;  // r, g, b, a
 
 struct UiVertex {
   Vector3 position;
-  Color32 color{255, 255, 255, 255};
+  ColorBytes color{255, 255, 255, 255};
   Vector2 uv;
 };
 
@@ -27,7 +27,7 @@ class UiMesh {
     indices_.clear();
   }
   // Returns the new vertex's index.
-  std::uint32_t AddVertex(Vector3 position, Color32 color, Vector2 uv) {
+  std::uint32_t AddVertex(Vector3 position, ColorBytes color, Vector2 uv) {
     vertices_.push_back({position, color, uv});
     return static_cast<std::uint32_t>(vertices_.size() - 1);
   }
@@ -39,7 +39,7 @@ class UiMesh {
     indices_.insert(indices_.end(), {a, b, c});
   }
   // A quad from its lower-left and upper-right corners, with the uv corners given.
-  void AddQuad(Vector2 min, Vector2 max, Color32 color, Vector2 uvMin, Vector2 uvMax) {
+  void AddQuad(Vector2 min, Vector2 max, ColorBytes color, Vector2 uvMin, Vector2 uvMax) {
     const std::uint32_t a = AddVertex({min.x, min.y, 0}, color, uvMin);
     const std::uint32_t b = AddVertex({max.x, min.y, 0}, color, {uvMax.x, uvMin.y});
     const std::uint32_t c = AddVertex({max.x, max.y, 0}, color, uvMax);

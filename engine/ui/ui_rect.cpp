@@ -35,7 +35,7 @@ Vector2 UiRect::ParentAnchorPoint() const {
   return {r.x + anchor_.x * r.width, r.y + anchor_.y * r.height};
 }
 
-Vector2 UiRect::anchoredPosition() const {
+Vector2 UiRect::anchorOffset() const {
   const Vector3 local = transform().localPosition();
   return Vector2{local.x, local.y} - ParentAnchorPoint();
 }

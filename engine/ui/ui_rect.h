@@ -40,7 +40,7 @@ class UiRect : public CopyableComponent<UiRect> {
   // the anchored position; (0.5, 0.5) by default.
   Vector2 anchor() const { return anchor_; }
   void SetAnchor(Vector2 anchor) { anchor_ = anchor; }
-  Vector2 anchoredPosition() const;
+  Vector2 anchorOffset() const;
   // Moves the object (its local x and y; z is kept).
   void SetAnchoredPosition(Vector2 position);
 

@@ -74,7 +74,7 @@ void UiSlider::ShowValue() {
   }
   if (!fill_.empty()) {
     SceneObject* fill = object().Find(fill_);
-    if (UiImage* image = fill ? fill->Get<UiImage>() : nullptr) image->SetFillAmount(t);
+    if (UiImage* image = fill ? fill->Get<UiImage>() : nullptr) image->SetFillFraction(t);
   }
 }
 

@@ -17,7 +17,7 @@ void UiToggle::SetCheckmark(std::string childPath) {
 
 void UiToggle::ShowCheckmark() {
   if (checkmark_.empty()) return;
-  if (SceneObject* mark = object().Find(checkmark_)) mark->SetActive(checked_);
+  if (SceneObject* mark = object().Find(checkmark_)) mark->SetOwnActive(checked_);
 }
 
 }  // namespace eng

@@ -13,7 +13,7 @@ void ActionMgr::OnCreate() {
   instance = this;
 }
 
-void ActionMgr::OnDestroy() {
+void ActionMgr::OnRemoved() {
   if (instance.get() == this) instance.reset();
 }
 

@@ -90,7 +90,7 @@ class ActionMgr : public eng::Behaviour {
   void RunAction(std::unique_ptr<ActionBase> action);
 
   void OnCreate() override;
-  void OnDestroy() override;
+  void OnRemoved() override;
 
  private:
   static ActionStepRoutine ActionRoutine(std::unique_ptr<ActionBase> action);

@@ -14,7 +14,7 @@ void DrawTrangle::OnStart() {
 }
 
 void DrawTrangle::BuildGeometry(eng::UiMesh& mesh) {
-  const eng::Color32 colour = color.ToBytes();
+  const eng::ColorBytes colour = color.ToBytes();
   std::uint32_t k = 0;
   for (const eng::Vector2 d : dirList) {
     const eng::Vector3 dir{d.x, d.y, 0};

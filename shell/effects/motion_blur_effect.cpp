@@ -84,14 +84,14 @@ void MotionBlurEffect::OnDeactivated() {
 
 void MotionBlurEffect::ProcessImage(const eng::FrameBuffer& source, eng::FrameBuffer& destination) {
   if (!material_) {
-    eng::Graphics::CopyImage(source, destination);
+    eng::ImageOps::CopyImage(source, destination);
     return;
   }
   if (!accumTexture_ || accumTexture_->width() != source.width() ||
       accumTexture_->height() != source.height()) {
     eng::TemporaryBuffers::Release(std::move(accumTexture_));
     accumTexture_ = eng::TemporaryBuffers::Get(source.width(), source.height());
-    eng::Graphics::CopyImage(source, *accumTexture_);
+    eng::ImageOps::CopyImage(source, *accumTexture_);
   }
   const float keep = eng::math::ClampUnit(material_->GetFloat(kBlurSizeProperty));
   BlendInto(source, *accumTexture_, destination,

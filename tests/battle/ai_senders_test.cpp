@@ -199,7 +199,7 @@ TEST_F(AiSendersTest, APilotKilledOnTheMasterCountsDownItsOwnInterval) {
   server.Ignore("CSAddSpeedSync_Ai");
   server.Ignore("CSShootSync_Ai");
   server.Ignore("CSPosSync_Ai");
-  pilot->OnCollisionEnter({nullptr, "barrier", "rock"});
+  pilot->OnCollide({nullptr, "barrier", "rock"});
   EXPECT_FALSE(pilot->IsMove);
   EXPECT_TRUE(ai->IsRebirthing);
   EXPECT_TRUE(server.Expect<proto::CSDeathSync>());

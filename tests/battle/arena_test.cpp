@@ -43,7 +43,7 @@ TEST_F(ArenaTest, BarriersAreTaggedWithDecimalNamesAndColliders) {
   for (eng::MeshRenderer* r : renderers) triangles += r->mesh()->triangleCount();
   EXPECT_LT(triangles, 200u);
   // Switched off with the battle environment, it is gone from tag lookups.
-  environment->SetActive(false);
+  environment->SetOwnActive(false);
   EXPECT_TRUE(scene().FindAllByTag("barrier").empty());
 }
 

@@ -156,7 +156,7 @@ TEST_F(ControlsTest, AMissingCameraForTheModeGivesNoneAndLeavesTheOtherAsItIs) {
   // The follow mode without the follow camera.
   made.root->isLockCamera = false;
   hud()->myControl = own.get();
-  own->ThirdCamera->object().SetActive(true);
+  own->ThirdCamera->object().SetOwnActive(true);
   hud()->freeCamera = nullptr;
   EXPECT_EQ(hud()->GetCamera(), nullptr);
   EXPECT_TRUE(own->ThirdCamera->object().ownActive());

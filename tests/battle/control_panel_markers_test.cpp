@@ -183,7 +183,7 @@ TEST_F(MarkersTest, ADeadNearestEnemyBlocksTheLockButNotTheOthersMarkerOrAim) {
   LockCameraAtNose();
   host().RunFrames(1);
   EXPECT_EQ(LockId(), kEnemy);
-  PlaneObject(kEnemy)->Find("Graph")->SetActive(false);
+  PlaneObject(kEnemy)->Find("Graph")->SetOwnActive(false);
   host().RunFrames(1);
   EXPECT_EQ(MarkerOf(kEnemy), nullptr) << "dead: no marker";
   EXPECT_NE(MarkerOf(kEnemy2), nullptr);

@@ -70,7 +70,7 @@ TEST_F(RespawnEndTest, DeathCountsDownAndAsksForTheRespawnOnce) {
     EXPECT_NEAR(Fill(kCountFill), s.fill, 1e-5) << s.frames;
   }
   EXPECT_EQ(server.CountOf("CSRebirthSync"), 0);
-  Node("FightInfo")->SetActive(true);  // the board the death asked for
+  Node("FightInfo")->SetOwnActive(true);  // the board the death asked for
   host().RunFrames(1);
   EXPECT_FALSE(Shown("ReFightProgress"));
   EXPECT_TRUE(Shown("StateProgress"));
@@ -138,7 +138,7 @@ TEST_F(RespawnEndTest, ResultThreeShowsTheFinalBoardAtOnceThenCountsDownIntoTheL
 
 TEST_F(RespawnEndTest, TheEndCountdownEndsOnZeroAndHidesTheBarAndTheBoard) {
   OpenConnectedFight();
-  Node("FightInfo")->SetActive(true);
+  Node("FightInfo")->SetOwnActive(true);
   hud()->StartRoutine(hud()->EndCountdownIE());
   EXPECT_EQ(Text(kCountText), "结束倒计时 - 5.00");
   EXPECT_FALSE(Shown("StateProgress"));

@@ -85,7 +85,7 @@ TEST_F(ControlPanelTest, PositionTextAndCoolDownFills) {
 TEST_F(ControlPanelTest, ScoreBoardShownLeavesTheAltitudeButNotTheRest) {
   OpenHud();
   hud()->UpdatePanelInfo({0, 400, 0}, 0, 0, 0, 0);
-  Node("FightInfo")->SetActive(true);
+  Node("FightInfo")->SetOwnActive(true);
   hud()->UpdatePanelInfo({7, 600, 8}, 0, 0.75, 0.5, 0.25);
   EXPECT_FLOAT_EQ(hud()->highSlider->value(), 400);
   EXPECT_TRUE(Shown(kHigh));
@@ -138,7 +138,7 @@ TEST_F(ControlPanelTest, HpLevelsFillAndText) {
     eng::UiImage* handle = Image("StateProgress/Damge/DamgeHandle");
     EXPECT_EQ(handle->sprite(), std::string("UIImg/DamgeHandle_") + c.level);
     EXPECT_EQ(handle->type(), eng::ImageType::FilledHorizontal);
-    EXPECT_FLOAT_EQ(handle->fillAmount(), c.fill);
+    EXPECT_FLOAT_EQ(handle->fillFraction(), c.fill);
     EXPECT_EQ(Text("StateProgress/Damge/DamgeCountText"), c.text);
     const eng::Color shown =
         Node("StateProgress/Damge/DamgeCountText")->Get<eng::UiText>()->color();
@@ -187,7 +187,7 @@ TEST_F(ControlPanelTest, FightClockOfNoLengthShowsOneTickThenStops) {
 
 TEST_F(ControlPanelTest, NoLockWarningWithoutARadar) {
   OpenHud();
-  Node("LockedImg")->SetActive(true);
+  Node("LockedImg")->SetOwnActive(true);
   host().RunFrames(32);
   EXPECT_FALSE(Shown("LockedImg"));
 }

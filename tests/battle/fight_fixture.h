@@ -101,7 +101,7 @@ class FightFixture : public ::testing::Test {
     // The root carries values only: its object stays inactive, so it never
     // starts (no start screen, no downloads).
     eng::SceneObject* rootObject = scene_->Create("Root");
-    rootObject->SetActive(false);
+    rootObject->SetOwnActive(false);
     root_ = rootObject->Add<Root>();
     Root::instance = root_.get();
     rig = BuildCameraRig(*scene_);
@@ -129,7 +129,7 @@ class FightFixture : public ::testing::Test {
   // InitParameter; placed at the record's position with heading yaw.
   PlayerControl* AddAircraft(const proto::FighterRecord& r, float posSyncInterval = 5,
                              float rebirthInterval = 15) {
-    eng::SceneObject* plane = eng::Templates::Instantiate("Player");
+    eng::SceneObject* plane = eng::Templates::Copy("Player");
     if (!plane) {
       ADD_FAILURE() << "the Player template did not load";
       return nullptr;

@@ -37,7 +37,7 @@ class FightOverPanelTest : public HudWorld {
   float FillAt(const std::string& path) {
     eng::SceneObject* node = At(path);
     eng::UiImage* image = node ? node->Get<eng::UiImage>() : nullptr;
-    return image ? image->fillAmount() : -1.0f;
+    return image ? image->fillFraction() : -1.0f;
   }
   bool ShownAt(const std::string& path) {
     eng::SceneObject* node = At(path);

@@ -91,7 +91,7 @@ class HudFight : public HudWorld {
   }
 
   PlayerControl* AddPlane(const Plane& p) {
-    eng::SceneObject* plane = eng::Templates::Instantiate("Player");
+    eng::SceneObject* plane = eng::Templates::Copy("Player");
     EXPECT_NE(plane, nullptr) << "the Player template did not load";
     if (!plane) return nullptr;
     plane->SetName(std::to_string(p.id));

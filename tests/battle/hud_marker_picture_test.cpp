@@ -73,12 +73,12 @@ TEST_F(HudMarkerPictureTest, EnemyAndFriendMarksAndTheReticleShowWhereTheAircraf
   eng::Renderer::Install(host().loop());
   panels().ClosePanel("LoginPanel");
   Root* root = made.root.get();
-  root->MainCamera->SetActive(false);
-  root->Environment->SetActive(true);
+  root->MainCamera->SetOwnActive(false);
+  root->Environment->SetOwnActive(true);
   BuildArena(scene(), root->Environment.get());
   LockCameraAtNose();
   // The camera sits inside the own aircraft: its model would fill the view.
-  own->object().Find("Graph/Model")->SetActive(false);
+  own->object().Find("Graph/Model")->SetOwnActive(false);
   host().RunFrames(2);
   ASSERT_EQ(AimId(), 201);
   ASSERT_EQ(LockId(), 201);

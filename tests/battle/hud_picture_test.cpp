@@ -72,12 +72,12 @@ TEST_F(HudPictureTest, HudOverAFlyingAircraftIsAPictureOfBoth) {
   // The fight's scene, as the fight start switches it on.
   Root* root = Root::instance.get();
   ASSERT_NE(root, nullptr);
-  root->MainCamera->SetActive(false);
-  root->Environment->SetActive(true);
+  root->MainCamera->SetOwnActive(false);
+  root->Environment->SetOwnActive(true);
   BuildArena(scene(), root->Environment.get());
   BuildCameraRig(scene());
 
-  eng::SceneObject* plane = eng::Templates::Instantiate("Player");
+  eng::SceneObject* plane = eng::Templates::Copy("Player");
   ASSERT_NE(plane, nullptr);
   plane->SetName(std::to_string(kOwnId));
   plane->transform().SetPosition({0, 400, 0});

@@ -81,7 +81,7 @@ class HudWorld : public ShellWorld {
   }
   float Fill(const std::string& path) {
     eng::UiImage* image = Image(path);
-    return image ? image->fillAmount() : -1.0f;
+    return image ? image->fillFraction() : -1.0f;
   }
   bool Shown(const std::string& path) {
     eng::SceneObject* node = Node(path);

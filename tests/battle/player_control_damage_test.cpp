@@ -74,7 +74,7 @@ TEST_F(DamageTest, TheCollisionTable) {
     pc->StartMove(true);
     pc->IsMove = c.moving;
     const std::string name = std::string(c.tag) == "Prop" ? "17_3" : "77";
-    pc->OnCollisionEnter(Hit(c.tag, name, 1));
+    pc->OnCollide(Hit(c.tag, name, 1));
     EXPECT_EQ(Sent(), c.sent);
     const bool damaged = c.sent == hit;
     EXPECT_EQ(pc->Hp, damaged ? 100 - (std::string(c.tag) == "FX" ? 10 : 40) : 100);
@@ -105,7 +105,7 @@ TEST_F(DamageTest, HitsAddUpAndTheOneThatReachesZeroIsFatalNamingTheShooter) {
     own->Hp = c.startHp;
     for (int i = 0; i < c.hits; ++i) {
       eng::Collision hit = Hit(c.tag, "1002", c.missileType);
-      own->OnCollisionEnter(hit);
+      own->OnCollide(hit);
       auto report = server.Expect<proto::CSHit>();
       ASSERT_TRUE(report);
       EXPECT_EQ(report->userId, kOwnId);
@@ -122,13 +122,13 @@ TEST_F(DamageTest, HitsAddUpAndTheOneThatReachesZeroIsFatalNamingTheShooter) {
     EXPECT_EQ(death->killerId, 1002);
     EXPECT_EQ(own->Hp, 0);
     // Down: nothing more until the respawn.
-    own->OnCollisionEnter(Hit("FX", "1002"));
+    own->OnCollide(Hit("FX", "1002"));
     EXPECT_EQ(Sent(), std::vector<std::string>{});
   }
   // One hit short of zero stays alive.
   own->StartMove(true);
   own->Hp = 41;
-  own->OnCollisionEnter(Hit("Rocket", "1002", 1));
+  own->OnCollide(Hit("Rocket", "1002", 1));
   EXPECT_EQ(own->Hp, 1);
   EXPECT_TRUE(own->IsMove);
   EXPECT_EQ(Sent(), std::vector<std::string>{"CSHit"});
@@ -136,14 +136,14 @@ TEST_F(DamageTest, HitsAddUpAndTheOneThatReachesZeroIsFatalNamingTheShooter) {
 
 TEST_F(DamageTest, TheAircraftsOwnBulletsAndRocketsDoNothing) {
   PlayerControl* own = Ready(kOwnId);
-  own->OnCollisionEnter(Hit("FX", "1001"));
+  own->OnCollide(Hit("FX", "1001"));
   eng::Collision rocket = Hit("Rocket", "1001", 2);
-  own->OnCollisionEnter(rocket);
+  own->OnCollide(rocket);
   EXPECT_EQ(own->Hp, 100);
   EXPECT_FALSE(rocket.other->Get<RocketControl>()->IsExploded);
   EXPECT_EQ(Sent(), std::vector<std::string>{});
   // A name that is not a number reports 0 as the attacker.
-  own->OnCollisionEnter(Hit("FX", "Turret"));
+  own->OnCollide(Hit("FX", "Turret"));
   auto report = server.Expect<proto::CSHit>();
   ASSERT_TRUE(report);
   EXPECT_EQ(report->attackerId, 0);
@@ -160,7 +160,7 @@ TEST_F(DamageTest, AnObstacleIsFatalAndReportsItsDecimalNameAsTheKiller) {
   };
   for (const Case& c : {Case{own, "12", 12}, Case{own, "Rock", 0}, Case{pilot, "12", 12}}) {
     c.pc->StartMove(true);
-    c.pc->OnCollisionEnter(Hit("barrier", c.obstacle));
+    c.pc->OnCollide(Hit("barrier", c.obstacle));
     auto death = server.Expect<proto::CSDeathSync>();
     ASSERT_TRUE(death);
     EXPECT_EQ(death->userId, eng::math::ParseDecimalName(c.pc->object().name()));
@@ -173,7 +173,7 @@ TEST_F(DamageTest, AnObstacleIsFatalAndReportsItsDecimalNameAsTheKiller) {
 
 TEST_F(DamageTest, APropIsTakenAtOnceAloneAndAskedForOtherwise) {
   PlayerControl* own = Ready(kOwnId);
-  own->OnCollisionEnter(Hit("Prop", "17_3"));
+  own->OnCollide(Hit("Prop", "17_3"));
   auto ask = server.Expect<proto::CSPropDestroy>();
   ASSERT_TRUE(ask);
   EXPECT_EQ(ask->userId, kOwnId);
@@ -181,18 +181,18 @@ TEST_F(DamageTest, APropIsTakenAtOnceAloneAndAskedForOtherwise) {
   EXPECT_EQ(ask->propKind, 3);
   EXPECT_EQ(own->Rocket1Count, 4) << "nothing changes until the confirmation";
   EXPECT_TRUE(removedProps.empty());
-  own->OnCollisionEnter(Hit("Prop", "17_3"));
+  own->OnCollide(Hit("Prop", "17_3"));
   EXPECT_EQ(Sent(), std::vector<std::string>{"CSPropDestroy"}) << "a second touch asks again";
 
   PlayerData::Instance().SetAloneInRoom(1);
-  own->OnCollisionEnter(Hit("Prop", "17_3"));
+  own->OnCollide(Hit("Prop", "17_3"));
   EXPECT_EQ(removedProps, std::vector<int>{17});
   EXPECT_EQ(own->Rocket1Count, 14);
   EXPECT_EQ(own->Rocket2Count, 12);
   EXPECT_EQ(own->HotCheatCount, 6);
   // Names without an id or a kind are ignored.
   for (const char* bad : {"17", "17_", "x_3", "17_x", "0_3", "17_0", ""}) {
-    own->OnCollisionEnter(Hit("Prop", bad));
+    own->OnCollide(Hit("Prop", bad));
   }
   EXPECT_EQ(removedProps, std::vector<int>{17});
   EXPECT_EQ(own->HotCheatCount, 6);

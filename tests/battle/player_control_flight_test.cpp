@@ -80,7 +80,7 @@ TEST_F(FlightTest, InitParameterSetsEveryValueAndTheBoostRates) {
 }
 
 TEST_F(FlightTest, SkinNumbersPaintTheModelOrKeepTheTemplatesMaterial) {
-  const eng::Color own = eng::Templates::Instantiate("Player")
+  const eng::Color own = eng::Templates::Copy("Player")
                              ->Find("Graph/Model/planemodel")
                              ->Get<eng::MeshRenderer>()
                              ->material()

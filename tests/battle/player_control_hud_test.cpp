@@ -37,7 +37,7 @@ class OwnAircraftHudTest : public HudWorld {
     PlayerData::Instance().SetAloneInRoom(1);
     OpenHud();
     eng::PhysicsWorld::Install(host().loop());
-    eng::SceneObject* plane = eng::Templates::Instantiate("Player");
+    eng::SceneObject* plane = eng::Templates::Copy("Player");
     ASSERT_TRUE(plane);
     plane->SetName(std::to_string(kOwnId));
     plane->transform().SetPosition({0, 400, 0});
@@ -76,7 +76,7 @@ TEST_F(OwnAircraftHudTest, HitPointsAndBoostEnergyReachTheReadouts) {
   // A held boost runs the bar down to 0 in 15 s of steps.
   own->SetSpeedAdd(true);
   host().RunFrames(64 * 15);
-  EXPECT_EQ(hud()->energyHandle->fillAmount(), 0.0f);
+  EXPECT_EQ(hud()->energyHandle->fillFraction(), 0.0f);
   EXPECT_EQ(hud()->energyCountText->text(), "能量 - 0%");
   own->SetSpeedAdd(false);
   host().RunFrames(64 * 3);
@@ -96,7 +96,7 @@ TEST_F(OwnAircraftHudTest, CoolDownSharesFallFromOneToZeroAndAZeroCoolDownIsRead
   auto cd = [&](const eng::Ref<eng::UiButton>& button) {
     eng::SceneObject* img = button ? button->object().Find("CDImg") : nullptr;
     eng::UiImage* image = img ? img->Get<eng::UiImage>() : nullptr;
-    return image ? image->fillAmount() : -1.0f;
+    return image ? image->fillFraction() : -1.0f;
   };
   EXPECT_EQ(cd(hud()->rocketBtn1), 0.0f);
   EXPECT_EQ(cd(hud()->rocketBtn2), 0.75f);
@@ -110,7 +110,7 @@ TEST_F(OwnAircraftHudTest, ABoostWithNoEnergyAtAllReadsEmptyNotNaN) {
   own->SetSpeedAdd(true);
   host().RunFrames(1);
   EXPECT_TRUE(own->isExhausted);
-  EXPECT_EQ(hud()->energyHandle->fillAmount(), 0.0f);
+  EXPECT_EQ(hud()->energyHandle->fillFraction(), 0.0f);
   EXPECT_EQ(hud()->energyCountText->text(), "能量 - 0%");
 }
 

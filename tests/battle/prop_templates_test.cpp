@@ -26,7 +26,7 @@ TEST(PropTemplates, EveryKindTheServerSendsLoads) {
   eng::Templates::SetFolder((SourceDir() / "assets" / "templates").string());
   eng::Templates::ClearCache();
   for (int kind = 1; kind <= 4; ++kind) {
-    eng::SceneObject* prop = eng::Templates::Instantiate("Effect/Prop_" + std::to_string(kind));
+    eng::SceneObject* prop = eng::Templates::Copy("Effect/Prop_" + std::to_string(kind));
     ASSERT_NE(prop, nullptr) << kind;
     EXPECT_EQ(prop->tag(), "Prop");
     EXPECT_NE(prop->Get<eng::BoxCollider>(), nullptr);

@@ -49,7 +49,7 @@ class RadioTest : public HudWorld {
 
   // An aircraft that stays where it is put (it is not started).
   PlayerControl* Plane(int id, eng::Vector3 at, float yaw, int team, int radarLength = 500) {
-    eng::SceneObject* plane = eng::Templates::Instantiate("Player");
+    eng::SceneObject* plane = eng::Templates::Copy("Player");
     if (!plane) return nullptr;
     plane->SetName(std::to_string(id));
     plane->transform().SetPosition(at);

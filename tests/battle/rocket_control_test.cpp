@@ -23,8 +23,7 @@ class RocketTest : public WeaponFixture {
  protected:
   // A rocket from its template at the origin facing +z, homing on `target`.
   RocketControl* Rocket(eng::SceneObject* target, eng::Vector3 at = {0, 400, 0}) {
-    eng::SceneObject* o =
-        eng::Templates::Instantiate("Effect/Rocket", at, eng::Quaternion::Identity());
+    eng::SceneObject* o = eng::Templates::Copy("Effect/Rocket", at, eng::Quaternion::Identity());
     if (!o) {
       ADD_FAILURE() << "no rocket template";
       return nullptr;
@@ -257,7 +256,7 @@ TEST_F(RocketTest, ABulletSceneryOrAPropExplodesItAnotherRocketOrAnAircraftDoesN
                         {"Rocket", false}, {"Player", false}, {"", false}};
   for (const Case& c : cases) {
     RocketControl* rc = Rocket(nullptr);
-    rc->OnCollisionEnter(eng::Collision{{}, c.tag, "12"});
+    rc->OnCollide(eng::Collision{{}, c.tag, "12"});
     EXPECT_EQ(rc->IsExploded, c.explodes) << c.tag;
   }
 }

@@ -49,7 +49,7 @@ class StickFixture : public ::testing::Test {
     eng::UiEvents::Install(host.loop());
     // The root carries the setting only; its own start-up never runs here.
     rootHolder = scene.Create("Root");
-    rootHolder->SetActive(false);
+    rootHolder->SetOwnActive(false);
     Root::instance = rootHolder->Add<Root>();
     canvas = scene.Create("Canvas");
     canvas->Add<eng::UiCanvas>();
@@ -66,7 +66,7 @@ class StickFixture : public ::testing::Test {
   // shows; the start calls run in the next frame.
   void Open(bool fixedStick) {
     Root::instance->IsFixRemote = fixedStick;
-    areaObject = eng::Templates::Instantiate("StickArea", canvas);
+    areaObject = eng::Templates::Copy("StickArea", canvas);
     ASSERT_NE(areaObject, nullptr);
     areaObject->transform().SetPosition({kCenter.x, kCenter.y, 0});
     mgr = areaObject->Add<VirtualControlMgr>();

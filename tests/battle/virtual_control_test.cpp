@@ -241,7 +241,7 @@ TEST_F(VirtualControlTest, StickWithoutHandleLogsAndReadsZero) {
 TEST_F(VirtualControlTest, WithoutRootTheStickIsFixed) {
   Root::instance.reset();
   EXPECT_TRUE(StickIsFixed());
-  areaObject = eng::Templates::Instantiate("StickArea", canvas);
+  areaObject = eng::Templates::Copy("StickArea", canvas);
   ASSERT_NE(areaObject, nullptr);
   areaObject->transform().SetPosition({kCenter.x, kCenter.y, 0});
   eng::Ref<VirtualControlMgr> area = areaObject->Add<VirtualControlMgr>();

@@ -110,7 +110,7 @@ class LobbyWorld : public FrontWorld {
   float RingFill() {
     eng::SceneObject* node = LobbyNode("WaitImg");
     auto* image = node ? node->Get<eng::UiImage>() : nullptr;
-    return image ? image->fillAmount() : -1.0f;
+    return image ? image->fillFraction() : -1.0f;
   }
   void SetLobbyField(const std::string& path, const std::string& text) {
     eng::SceneObject* node = LobbyNode(path);

@@ -4,7 +4,7 @@
 
 #include "lobby_world.h"
 #include "net/catalogue/service_msgs.h"
-#include "net/services/game_mrg.h"
+#include "services/game_mrg.h"
 
 namespace aero::test {
 namespace {

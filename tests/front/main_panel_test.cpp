@@ -9,7 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "front/set_panel.h"
 #include "lobby_world.h"
-#include "net/services/game_mrg.h"
+#include "services/game_mrg.h"
 
 namespace aero::test {
 namespace {
@@ -24,8 +24,8 @@ TEST_F(MainPanelTest, ShowingClearsTheLastFightAndAsksForTheRoom) {
   // Left from a fight: two aircraft, a tagged demo object, the battle view.
   for (const char* name : {"1001", "-3"}) scene().Create(name)->SetTag("Player");
   scene().Create("Banner")->SetTag("Demo");
-  made.root->MainCamera->SetActive(false);
-  made.root->Environment->SetActive(true);
+  made.root->MainCamera->SetOwnActive(false);
+  made.root->Environment->SetOwnActive(true);
   PlayerData::Instance().SetRoomMaster(1);
   if (LoginPanel* login = screen()) login->Close();
   panels().OpenPanel<MainPanel>();

@@ -63,7 +63,7 @@ class SetPanelTest : public FrontWorld {
   float Slider() { return SetPanel::instance->musicSlider->value(); }
   float MixerDb() {
     float db = 99;
-    made.root->audiomixer->GetFloat(Root::kMixerVolume, db);
+    made.root->audiomixer->GetFloat(eng::AudioMixer::kOutputLevel, db);
     return db;
   }
   Root& root() { return *made.root; }
@@ -143,7 +143,7 @@ TEST_F(SetPanelTest, RestoringRunsTheHandlersOfChangedControlsAndLeavesMissingKe
   root().isLockCamera = false;
   root().IsTurnY = false;
   root().IsFixRemote = true;
-  made.root->audiomixer->SetFloat(Root::kMixerVolume, -9);
+  made.root->audiomixer->SetFloat(eng::AudioMixer::kOutputLevel, -9);
 
   ASSERT_NE(Open(), nullptr);
   EXPECT_TRUE(On("LockToggle"));
@@ -173,7 +173,7 @@ TEST_F(SetPanelTest, ClosingShowsTheLobbysMatchButtons) {
     // The lobby's own buttons where its template has them.
     eng::SceneObject* button = FindNamed(*lobbyRoot, name);
     if (!button) button = scene().Create(name, lobbyRoot);
-    button->SetActive(false);  // as the lobby's settings button leaves them
+    button->SetOwnActive(false);  // as the lobby's settings button leaves them
     buttons.push_back(button);
   }
   ASSERT_NE(Open(), nullptr);

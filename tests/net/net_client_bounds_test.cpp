@@ -104,7 +104,7 @@ TEST_F(NetClientTest, TheVersionCheckWaitEndsByTheReplyOrByTimeOut) {
   ASSERT_TRUE(ConnectLogic(logic));
   client.AwaitReply("SCVersionCheckBack");
   ASSERT_TRUE(logic.Send(proto::SCVersionCheckBack{"", 0, ""}));
-  ASSERT_TRUE(WaitUntil([&] { return !client.AwaitingReply(); }));
+  ASSERT_TRUE(WaitCondition([&] { return !client.AwaitingReply(); }));
   eng::Time::Advance(1.0);
   client.Poll();
   EXPECT_EQ(events->Count("NetConnectFailure"), 0);
@@ -132,7 +132,7 @@ TEST_F(NetClientTest, TheVersionCheckWaitEndsByTheReplyOrByTimeOut) {
   EXPECT_EQ(events->Count("NetConnectFailure"), 1);
   ASSERT_TRUE(ConnectLogic(logic));
   logic.CloseClient();
-  ASSERT_TRUE(WaitUntil([&] { return !client.IsConnected(); }));
+  ASSERT_TRUE(WaitCondition([&] { return !client.IsConnected(); }));
   client.Poll();
   EXPECT_EQ(events->Count("NetConnectFailure"), 1);
   EXPECT_EQ(events->Count("ShowDisconnectBox"), 0);
@@ -197,7 +197,7 @@ TEST_F(NetClientTest, AFloodPastTheReceiveBoundClosesAndKeepsWhatCameBefore) {
     ASSERT_EQ(FrameBytes(proto::SCErrorTip{"t000", 0}).size(), 4 + 26u);
     logic.SendRaw(flood, {}, connection);
     EXPECT_TRUE(logic.WaitForClosed(connection));
-    ASSERT_TRUE(WaitUntil([&] { return !client.IsConnected(); }));
+    ASSERT_TRUE(WaitCondition([&] { return !client.IsConnected(); }));
     EXPECT_EQ(client.dispatcher.QueuedCount(), c.kept);
     ASSERT_TRUE(PollUntil([&] { return client.dispatcher.QueuedCount() == 0; }));
     ASSERT_EQ(tips.size(), c.kept);

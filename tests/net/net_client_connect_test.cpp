@@ -66,7 +66,7 @@ TEST_F(NetClientTest, UnreachableBalanceServerLeadsToARandomAddressOnePollLater)
     client.Connect(fallback.ClientHost(), fallback.Port(), ServerKind::LogicServer);
   };
   client.Connect(closed.ClientHost(), closed.Port(), ServerKind::BalancServer);
-  ASSERT_TRUE(WaitUntil([&] { return client.PendingResult() != NetState::None; }));
+  ASSERT_TRUE(WaitCondition([&] { return client.PendingResult() != NetState::None; }));
   EXPECT_EQ(client.PendingResult(), NetState::RandomConnectAddress);
   EXPECT_TRUE(events->calls.empty());
   EXPECT_TRUE(eng::Log::Contains(eng::LogLevel::Error, "网络连接异常2："));
@@ -181,10 +181,10 @@ TEST_F(NetClientTest, ANewerOutcomeReplacesOneNotYetTaken) {
   closed.StopListening();
   client.Connect("127.0.0.1", closed.Port(), ServerKind::LogicServer);
   ASSERT_TRUE(
-      WaitUntil([&] { return client.PendingResult() == NetState::ConnectLogicServerFail; }));
+      WaitCondition([&] { return client.PendingResult() == NetState::ConnectLogicServerFail; }));
   client.Connect(logic.ClientHost(), logic.Port(), ServerKind::LogicServer);
   ASSERT_TRUE(
-      WaitUntil([&] { return client.PendingResult() == NetState::ConnectLogicServerSuccess; }));
+      WaitCondition([&] { return client.PendingResult() == NetState::ConnectLogicServerSuccess; }));
   client.Poll();
   EXPECT_EQ(events->calls, (Calls{"NetConnectSucceed", "ChangeLineSuccess"}));
 }

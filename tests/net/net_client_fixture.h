@@ -76,8 +76,8 @@ class NetClientTest : public ::testing::Test {
     return true;
   }
   // Waits without polling, for state the worker thread sets.
-  static bool WaitUntil(const std::function<bool()>& done,
-                        std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
+  static bool WaitCondition(const std::function<bool()>& done,
+                            std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;

@@ -126,7 +126,7 @@ TEST_F(NetClientTest, BadFrameLengthsCloseTheConnection) {
     ASSERT_TRUE(logic.SendRaw(bytes));
 
     EXPECT_TRUE(logic.WaitForClosed(connection)) << "the client ends the connection";
-    ASSERT_TRUE(WaitUntil([&] { return !client.IsConnected(); }));
+    ASSERT_TRUE(WaitCondition([&] { return !client.IsConnected(); }));
     EXPECT_TRUE(eng::Log::Contains(c.log));
     // Later bytes on the old connection are not taken either.
     logic.Send(proto::SCErrorTip{"late", 0}, connection);
@@ -156,7 +156,7 @@ TEST_F(NetClientTest, SendWhileDownOpensTheDisconnectBoxAndSendsNothing) {
   ASSERT_TRUE(ConnectLogic(logic));
   events->calls.clear();
   logic.CloseClient();
-  ASSERT_TRUE(WaitUntil([&] { return !client.IsConnected(); }));
+  ASSERT_TRUE(WaitCondition([&] { return !client.IsConnected(); }));
   client.Poll();
   EXPECT_TRUE(events->calls.empty());
   client.Send(msg);

@@ -35,7 +35,7 @@ class GDInfoTest : public ShellWorld {
   // A strip from the game's template under the canvas layer "Tip", its text
   // starting at local x `startX`.
   GDInfo* NewStrip(float startX) {
-    eng::SceneObject* strip = eng::Templates::Instantiate("GDInfo", scene().Find("Canvas/Tip"));
+    eng::SceneObject* strip = eng::Templates::Copy("GDInfo", scene().Find("Canvas/Tip"));
     EXPECT_NE(strip, nullptr);
     if (!strip) return nullptr;
     GDInfo* info = strip->Get<GDInfo>();

@@ -32,7 +32,7 @@ class RecPanel : public PanelBase {
   void OnShowed() override { trace.push_back("OnShowed"); }
   void OnClosing() override { trace.push_back(std::string("OnClosing") + (Open() ? " open" : "")); }
   void OnClosed() override { trace.push_back(std::string("OnClosed") + (Open() ? " open" : "")); }
-  void OnDestroy() override { trace.push_back("OnDestroy"); }
+  void OnRemoved() override { trace.push_back("OnRemoved"); }
 
  private:
   bool Open() const { return PanelMgr::instance->GetPanel(kTypeName) == this; }
@@ -81,7 +81,7 @@ TEST_F(PanelMgrTest, OpenAndCloseRunTheLifeCycleInOrder) {
   EXPECT_TRUE(ref && skin);
   host().RunFrames(1);
   EXPECT_FALSE(ref || skin);
-  EXPECT_EQ(trace.back(), "OnDestroy");
+  EXPECT_EQ(trace.back(), "OnRemoved");
 }
 
 TEST_F(PanelMgrTest, ASecondOpenOfAnOpenTypeIsDropped) {

@@ -58,10 +58,10 @@ TEST_F(RootTest, StartUpPublishesSwitchesAndOpensTheStartScreen) {
   ASSERT_TRUE(root.MainPanelDemo);
   EXPECT_EQ(root.MainPanelDemo->Path(), "MainCamera/MainPanelDemo");
   EXPECT_EQ(root.MainPanelDemo.get(), scene().Find("MainPanelDemo"));
-  root.MainCamera->SetActive(false);
+  root.MainCamera->SetOwnActive(false);
   EXPECT_TRUE(root.MainPanelDemo->ownActive());
   EXPECT_FALSE(root.MainPanelDemo->activeInTree());
-  root.MainCamera->SetActive(true);
+  root.MainCamera->SetOwnActive(true);
   EXPECT_TRUE(root.MainPanelDemo->activeInTree());
   float level = 1;
   EXPECT_TRUE(root.audiomixer->GetFloat("MixerVolume", level));

@@ -26,14 +26,14 @@ class TipsUpMoveTest : public ShellWorld {
 
   // A tip from the game's template under "Canvas/Tips", 60 units high, shown.
   TipsUpMove* NewTip() {
-    eng::SceneObject* tip = eng::Templates::Instantiate("TipPref", scene().Find("Canvas/Tips"));
+    eng::SceneObject* tip = eng::Templates::Copy("TipPref", scene().Find("Canvas/Tips"));
     EXPECT_NE(tip, nullptr);
     if (!tip) return nullptr;
     eng::RectOf(*tip)->SetHeight(60);
     tip->Get<eng::UiImage>()->SetColor({0, 0, 0, 0.8f});
     tip->Find("Text")->Get<eng::UiText>()->SetColor({1, 1, 1, 1});
     tip->transform().SetLocalPosition({40, -50, 7});
-    tip->SetActive(true);
+    tip->SetOwnActive(true);
     return tip->Get<TipsUpMove>();
   }
 };

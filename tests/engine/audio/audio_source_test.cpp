@@ -122,12 +122,12 @@ TEST_F(AudioSourceTest, NothingPlaysWithoutAClipOrWhileSwitchedOff) {
   source_->SetLoop(true);
   source_->Play();
   // Switching the object off silences it; the clip stays.
-  object_->SetActive(false);
+  object_->SetOwnActive(false);
   EXPECT_FALSE(source_->playing());
   source_->Play();
   source_->PlayOnce(QuarterSecond("Test/Shot"));
   EXPECT_FALSE(source_->playing());
-  object_->SetActive(true);
+  object_->SetOwnActive(true);
   EXPECT_FALSE(source_->playing());
   EXPECT_EQ(source_->clip(), "Test/Quarter");
   source_->SetEnabled(false);
@@ -144,11 +144,11 @@ TEST_F(AudioSourceTest, NothingPlaysWithoutAClipOrWhileSwitchedOff) {
 TEST_F(AudioSourceTest, PlayAtStartPlaysEachTimeItBecomesActive) {
   source_->SetClip(QuarterSecond());
   source_->SetPlayAtStart(true);
-  object_->SetActive(false);
-  object_->SetActive(true);
+  object_->SetOwnActive(false);
+  object_->SetOwnActive(true);
   EXPECT_TRUE(source_->playing());
-  object_->SetActive(false);
-  object_->SetActive(true);
+  object_->SetOwnActive(false);
+  object_->SetOwnActive(true);
   EXPECT_EQ(Played().size(), 2u);
 }
 
@@ -163,7 +163,7 @@ TEST_F(AudioSourceTest, TemplatesAndCopiesCarryTheSettings) {
                                "test");
   ASSERT_TRUE(tree);
   SceneObject* alarm = scene_->Adopt(std::move(tree), nullptr);
-  SceneObject* copy = scene_->Instantiate(*alarm);
+  SceneObject* copy = scene_->Copy(*alarm);
   for (SceneObject* o : {alarm, copy}) {
     auto* s = o->Get<AudioSource>();
     ASSERT_TRUE(s);

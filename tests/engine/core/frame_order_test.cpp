@@ -52,7 +52,7 @@ TEST_F(FrameOrderTest, OneFrameRunsEveryStepInItsPlace) {
       note("late");
       Destroy(&object());
     }
-    void OnDestroy() override { note("destroy"); }
+    void OnRemoved() override { note("destroy"); }
   };
   host.loop().AddHook(FramePhase::PlatformCallbacks, [&] { note("callback hooks"); });
   host.loop().AddHook(FramePhase::FixedStep, [&] { note("physics"); });
@@ -151,9 +151,9 @@ TEST_F(FrameOrderTest, DeactivationDisablesAndReactivationDoesNotStartAgain) {
   o->Add<test::Recorder>(&log);
   host.RunFrames(1);
   log.clear();
-  o->SetActive(false);
+  o->SetOwnActive(false);
   host.RunFrames(1);
-  o->SetActive(true);
+  o->SetOwnActive(true);
   host.RunFrames(1);
   EXPECT_EQ(log,
             (std::vector<std::string>{"disable@1", "enable@2", "fixed@3", "update@3", "late@3"}));
@@ -161,11 +161,11 @@ TEST_F(FrameOrderTest, DeactivationDisablesAndReactivationDoesNotStartAgain) {
 
 TEST_F(FrameOrderTest, BehaviourOnInactiveObjectIsCreatedAtFirstActivation) {
   SceneObject* o = scene.Create("A");
-  o->SetActive(false);
+  o->SetOwnActive(false);
   o->Add<test::Recorder>(&log);
   host.RunFrames(1);
   EXPECT_TRUE(log.empty());
-  o->SetActive(true);
+  o->SetOwnActive(true);
   EXPECT_EQ(log, (std::vector<std::string>{"create@1", "enable@1"}));
 }
 

@@ -20,7 +20,7 @@ class Recorder : public Behaviour {
   void OnFrame() override { Note("update"); }
   void OnLateFrame() override { Note("late"); }
   void OnDeactivated() override { Note("disable"); }
-  void OnDestroy() override { Note("destroy"); }
+  void OnRemoved() override { Note("destroy"); }
   void OnQuit() override { Note("quit"); }
 
   void Note(const std::string& what) {

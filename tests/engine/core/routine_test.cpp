@@ -118,7 +118,7 @@ TEST_F(RoutineTest, EndOfFrameUsesASnapshot) {
   EXPECT_EQ(frames, (std::vector<long long>{2, 3}));
 }
 
-TEST_F(RoutineTest, WaitUntilAndFrameTimeAndNested) {
+TEST_F(RoutineTest, WaitConditionAndFrameTimeAndNested) {
   auto* runner = NewRunner();
   host.RunFrames(1);
   bool flag = false;
@@ -129,7 +129,7 @@ TEST_F(RoutineTest, WaitUntilAndFrameTimeAndNested) {
     l->push_back("child-end@" + std::to_string(Time::FrameCount()));
   };
   runner->StartRoutine([](bool* f, std::vector<std::string>* l, auto makeChild) -> Routine {
-    co_await WaitUntil{[f] { return *f; }};
+    co_await WaitCondition{[f] { return *f; }};
     l->push_back("flag@" + std::to_string(Time::FrameCount()));
     co_await makeChild(l);
     l->push_back("parent-end@" + std::to_string(Time::FrameCount()));
@@ -171,7 +171,7 @@ TEST_F(RoutineTest, NestedEndsPassUpAChainInOneStep) {
 }
 
 TEST_F(RoutineTest, WaitsForAnAsynchronousOperation) {
-  struct Op : AsyncOperation {
+  struct Op : AsyncRequest {
     bool done = false;
     bool IsDone() const override { return done; }
   };
@@ -210,7 +210,7 @@ TEST_F(RoutineTest, RoutinesEndWithTheirOwnerAndReleaseWhatTheyHold) {
   deactivated->StartRoutine(HoldForever(&held));
   host.RunFrames(2);
   EXPECT_EQ(held, 2);
-  deactivated->object().SetActive(false);
+  deactivated->object().SetOwnActive(false);
   EXPECT_EQ(held, 1);
   scene.Destroy(&destroyed->object());
   host.RunFrames(1);
@@ -224,7 +224,7 @@ TEST_F(RoutineTest, RoutineDeactivatingItsOwnObjectEndsSafely) {
   runner->StartRoutine([](Runner* r, int* h) -> Routine {
     Held keep(h);
     co_await NextFrame{};
-    r->object().SetActive(false);
+    r->object().SetOwnActive(false);
     co_await NextFrame{};
     ADD_FAILURE() << "resumed after its owner was deactivated";
   }(runner, &held));

@@ -19,14 +19,14 @@ TEST_F(SceneTest, ChildPathFindsInactiveButSceneLookupDoesNot) {
   SceneObject* canvas = scene.Create("Canvas");
   SceneObject* page = scene.Create("LoginPage", canvas);
   SceneObject* field = scene.Create("AccInputField", page);
-  page->SetActive(false);
+  page->SetOwnActive(false);
 
   EXPECT_EQ(canvas->Find("LoginPage/AccInputField"), field);
   EXPECT_EQ(canvas->Find("LoginPage/Missing"), nullptr);
   EXPECT_EQ(scene.Find("Canvas"), canvas);
   EXPECT_EQ(scene.Find("AccInputField"), nullptr);
   EXPECT_EQ(scene.Find("Canvas/LoginPage/AccInputField"), nullptr);
-  page->SetActive(true);
+  page->SetOwnActive(true);
   EXPECT_EQ(scene.Find("AccInputField"), field);
   EXPECT_EQ(scene.Find("/Canvas/LoginPage/AccInputField"), field);
   EXPECT_FALSE(field->ownActive() && !field->activeInTree());
@@ -39,7 +39,7 @@ TEST_F(SceneTest, TagLookupIsActiveOnlyInCreationOrder) {
   SceneObject* c = scene.Create("3", holder);
   for (SceneObject* o : {a, b, c}) o->SetTag("Player");
   c->MoveToFirstSibling();  // sibling order must not matter
-  b->SetActive(false);
+  b->SetOwnActive(false);
   auto found = scene.FindAllByTag("Player");
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0], a);
@@ -70,8 +70,8 @@ TEST_F(SceneTest, SetParentKeepsWorldOrLocalPlacement) {
 TEST_F(SceneTest, CopyIsNamedCloneAndDeepCopiesChildren) {
   SceneObject* row = scene.Create("Row");
   scene.Create("Label", row);
-  row->SetActive(false);
-  SceneObject* copy = scene.Instantiate(*row, row->parent());
+  row->SetOwnActive(false);
+  SceneObject* copy = scene.Copy(*row, row->parent());
   EXPECT_EQ(copy->name(), "Row(Clone)");
   ASSERT_NE(copy->Find("Label"), nullptr);
   EXPECT_NE(copy->Find("Label"), row->Find("Label"));

@@ -58,7 +58,7 @@ TEST_F(TemplatesTest, BuildsTheTreeWithComponentsPropertiesAndActiveFlags) {
                      "components": [{"type": "Marker", "label": "field"}]}]}
     ]})");
   SceneObject* canvas = scene.Create("Canvas");
-  SceneObject* copy = Templates::Instantiate("Panel", canvas);
+  SceneObject* copy = Templates::Copy("Panel", canvas);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->name(), "Panel(Clone)");
   EXPECT_EQ(copy->parent(), canvas);
@@ -73,19 +73,19 @@ TEST_F(TemplatesTest, BuildsTheTreeWithComponentsPropertiesAndActiveFlags) {
   EXPECT_EQ(field->tag(), "Input");
   EXPECT_FALSE(field->activeInTree());
   EXPECT_FALSE(field->Get<Marker>()->created) << "created at first activation";
-  copy->Find("Page")->SetActive(true);
+  copy->Find("Page")->SetOwnActive(true);
   EXPECT_TRUE(field->Get<Marker>()->created);
 }
 
 TEST_F(TemplatesTest, PathNamesLoadFromSubfolders) {
   Write("ui/Row", R"({"name": "Row"})");
-  EXPECT_NE(Templates::Instantiate("ui/Row"), nullptr);
+  EXPECT_NE(Templates::Copy("ui/Row"), nullptr);
 }
 
 TEST_F(TemplatesTest, CopiesOfTemplateObjectsCopyTheirComponents) {
   Write("Row", R"({"name": "Row", "components": [{"type": "Marker", "label": "x"}]})");
-  SceneObject* row = Templates::Instantiate("Row");
-  SceneObject* copy = scene.Instantiate(*row, nullptr);
+  SceneObject* row = Templates::Copy("Row");
+  SceneObject* copy = scene.Copy(*row, nullptr);
   ASSERT_NE(copy->Get<Marker>(), nullptr);
   EXPECT_EQ(copy->Get<Marker>()->label, "x");
   EXPECT_NE(copy->Get<Marker>(), row->Get<Marker>());
@@ -103,7 +103,7 @@ TEST_P(TemplateErrors, AreLoggedWithTheNameAndGiveNull) {
   const ErrorCase& c = GetParam();
   if (c.text) Write(c.name, c.text);
   Log::Clear();
-  EXPECT_EQ(Templates::Instantiate(c.name), nullptr);
+  EXPECT_EQ(Templates::Copy(c.name), nullptr);
   EXPECT_TRUE(Log::Contains(LogLevel::Error, c.logged)) << c.logged;
   EXPECT_EQ(scene.rootCount(), 0u);
 }
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TemplatesTest, UnknownPropertyOrBadValueIsLoggedButTheTemplateLoads) {
   Write("Extra", R"({"name":"E","components":[{"type":"Marker","colour":1,"count":"x"}]})");
   Log::Clear();
-  SceneObject* extra = Templates::Instantiate("Extra");
+  SceneObject* extra = Templates::Copy("Extra");
   ASSERT_NE(extra, nullptr);
   EXPECT_EQ(extra->Get<Marker>()->count, 0);
   EXPECT_TRUE(Log::Contains(LogLevel::Error,
@@ -146,7 +146,7 @@ TEST_F(TemplatesTest, NestingPastTheDepthLimitIsRefusedWithAClearError) {
     SCOPED_TRACE(c.levels);
     Log::Clear();
     Write("Deep", Nested(c.levels));
-    SceneObject* copy = Templates::Instantiate("Deep");
+    SceneObject* copy = Templates::Copy("Deep");
     EXPECT_EQ(copy != nullptr, c.loads);
     EXPECT_EQ(Log::Contains("objects nest deeper than 256 levels"), !c.loads);
     if (copy) scene.Destroy(copy);
@@ -169,7 +169,7 @@ TEST_F(TemplatesTest, ATemplateThatIsNotARegularFileFailsWithoutBlocking) {
     if (fd >= 0) ::close(fd);
   });
   EXPECT_FALSE(Templates::Exists("Pipe"));
-  EXPECT_EQ(Templates::Instantiate("Pipe"), nullptr);
+  EXPECT_EQ(Templates::Copy("Pipe"), nullptr);
   done = true;
   watchdog.join();
   EXPECT_FALSE(blocked);

@@ -62,11 +62,11 @@ TEST_F(TwoScenesTest, CopiesJoinTheSceneOfTheirParent) {
   own.Create("Wing", original);
   SceneObject* holder = own.Create("Holder");
 
-  SceneObject* rootCopy = own.Instantiate(*original);
+  SceneObject* rootCopy = own.Copy(*original);
   EXPECT_TRUE(IsRootOf(own, rootCopy));
   EXPECT_EQ(rootCopy->name(), "Plane(Clone)");
   // Asked of the current scene, a copy under an object of the older one goes there.
-  SceneObject* childCopy = other.Instantiate(*original, holder);
+  SceneObject* childCopy = other.Copy(*original, holder);
   EXPECT_EQ(childCopy->parent(), holder);
   EXPECT_EQ(childCopy->scene(), &own);
   EXPECT_EQ(childCopy->Find("Wing")->scene(), &own);
@@ -75,9 +75,9 @@ TEST_F(TwoScenesTest, CopiesJoinTheSceneOfTheirParent) {
 
 TEST_F(TwoScenesTest, BehavioursRoutinesAndDestroysBelongToTheObjectsScene) {
   SceneObject* o = own.Create("Owner");
-  o->SetActive(false);
+  o->SetOwnActive(false);
   auto* recorder = o->Add<test::Recorder>(&log);
-  o->SetActive(true);  // created on activation, in its own scene's order
+  o->SetOwnActive(true);  // created on activation, in its own scene's order
   EXPECT_EQ(BehaviourCount(own), 1u);
   EXPECT_EQ(BehaviourCount(other), 0u);
   own.RunStarts();

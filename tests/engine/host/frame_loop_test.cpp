@@ -20,7 +20,7 @@ namespace {
 
 struct Probe : Behaviour {
   std::vector<std::string>* notes = nullptr;
-  void OnDestroy() override { notes->push_back("destroyed"); }
+  void OnRemoved() override { notes->push_back("destroyed"); }
 };
 
 TEST(FrameLoopGuardTest, AThrowingHookDoesNotSkipTheRestOfTheFrame) {

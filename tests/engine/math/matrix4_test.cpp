@@ -28,7 +28,7 @@ TEST(Matrix4, LayoutIsColumnMajorWithTranslationInLastColumn) {
 TEST(Matrix4, TrsMatchesScaleThenRotateThenMove) {
   const Vector3 pos{10, -5, 3}, scale{2, 3, 0.5f};
   const Quaternion rot = Quaternion::Euler(20, 130, -35);
-  const Matrix4 m = Matrix4::TRS(pos, rot, scale);
+  const Matrix4 m = Matrix4::FromPlacement(pos, rot, scale);
   const Vector3 points[] = {{0, 0, 0}, {1, 0, 0}, {0.5f, -2, 7}};
   for (const Vector3& p : points) {
     ExpectNear(m.MultiplyPoint(p), pos + rot * Vector3::Scale(scale, p));
@@ -38,7 +38,7 @@ TEST(Matrix4, TrsMatchesScaleThenRotateThenMove) {
 }
 
 TEST(Matrix4, InverseUndoesTrsAndSingularGivesZero) {
-  const Matrix4 m = Matrix4::TRS({4, 5, -6}, Quaternion::Euler(-60, 45, 10), {1, 2, 4});
+  const Matrix4 m = Matrix4::FromPlacement({4, 5, -6}, Quaternion::Euler(-60, 45, 10), {1, 2, 4});
   const Matrix4 inv = m.Inverse();
   ExpectNear(m * inv, Matrix4::Identity());
   ExpectNear(inv * m, Matrix4::Identity());
@@ -46,7 +46,8 @@ TEST(Matrix4, InverseUndoesTrsAndSingularGivesZero) {
   EXPECT_NEAR(m.Determinant(), 8.0f, 1e-4f);
   EXPECT_EQ(Matrix4::Scale({1, 0, 1}).Inverse(), Matrix4{});
   // The view matrix of a camera is the inverse of its placement.
-  const Matrix4 view = Matrix4::TRS({0, 0, -10}, Quaternion::Identity(), Vector3::One()).Inverse();
+  const Matrix4 view =
+      Matrix4::FromPlacement({0, 0, -10}, Quaternion::Identity(), Vector3::One()).Inverse();
   ExpectNear(view.MultiplyPoint({0, 0, 0}), {0, 0, 10});
 }
 

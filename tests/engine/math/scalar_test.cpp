@@ -20,7 +20,7 @@ TEST(math, ClampAndLerpClampT) {
   EXPECT_EQ(math::Lerp(0.7f, 0.1f, 1.0f), 0.1f);
 }
 
-TEST(math, InverseLerpIsClampedAndZeroForEmptyRange) {
+TEST(math, InverseLinearIsClampedAndZeroForEmptyRange) {
   EXPECT_EQ(math::InverseLinear(10.0f, 20.0f, 15.0f), 0.5f);
   EXPECT_EQ(math::InverseLinear(10.0f, 20.0f, 30.0f), 1.0f);
   EXPECT_EQ(math::InverseLinear(10.0f, 20.0f, 0.0f), 0.0f);
@@ -29,7 +29,7 @@ TEST(math, InverseLerpIsClampedAndZeroForEmptyRange) {
   EXPECT_EQ(math::InverseLinear(5.0f, 5.0f, 9.0f), 0.0f);
 }
 
-TEST(math, MoveTowardsLandsExactlyOnTarget) {
+TEST(math, StepTowardsLandsExactlyOnTarget) {
   // 0.1 steps never sum to 0.3 exactly in float; the last step must snap.
   float v = 0.0f;
   const float target = 0.3f;
@@ -52,7 +52,7 @@ TEST(math, SignIsThreeValued) {
   EXPECT_EQ(math::Sign(-0.0f), 0.0f);
 }
 
-TEST(math, DeltaAngleTable) {
+TEST(math, AngleDifferenceTable) {
   struct Case {
     float cur, target, expected;
   };

@@ -25,7 +25,7 @@ TEST(Vector2, OperatorsAndHelpers) {
   EXPECT_EQ(Vector2::Lerp(a, b, 0.5f), (Vector2{2, -1}));
 }
 
-TEST(Vector2, MoveTowardsLandsExactly) {
+TEST(Vector2, StepTowardsLandsExactly) {
   const Vector2 target{0.3f, 0.7f};
   Vector2 v;
   for (int i = 0; i < 20 && v != target; ++i) v = Vector2::StepTowards(v, target, 0.1f);

@@ -58,7 +58,7 @@ TEST(Vector3, LerpClampsAndUnclampedDoesNot) {
   EXPECT_EQ(Vector3::Lerp(p, q, 1.0f), q);
 }
 
-TEST(Vector3, MoveTowardsLandsExactly) {
+TEST(Vector3, StepTowardsLandsExactly) {
   const Vector3 target{0.3f, -0.7f, 1.1f};
   Vector3 v{0, 0, 0};
   int steps = 0;

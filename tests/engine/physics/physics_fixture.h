@@ -19,7 +19,7 @@ namespace eng::test {
 
 class HitRecorder : public Behaviour {
  public:
-  void OnCollisionEnter(const Collision& c) override {
+  void OnCollide(const Collision& c) override {
     hits.push_back(c.otherName + "/" + c.otherTag);
     if (react) react(c);
   }

@@ -27,7 +27,7 @@ TEST_F(PhysicsTest, BodiesMoveByVelocityUnlessKinematic) {
   EXPECT_EQ(held->transform().position().x, 50.0f);
   EXPECT_EQ(held->transform().position().y, 0.0f);
   // An inactive body stays where it is.
-  free->SetActive(false);
+  free->SetOwnActive(false);
   Run(1);
   EXPECT_EQ(free->transform().position().x, 3.0f);
 }
@@ -71,12 +71,12 @@ TEST_F(PhysicsTest, DisabledCollidersAndInactiveObjectsNeverCollide) {
   SceneObject* wall = Box("Wall", {1, 0, 0}, {2, 2, 2}, false);
   SceneObject* prop = Box("Prop", {-1, 0, 0}, {2, 2, 2}, false);
   wall->Get<BoxCollider>()->SetEnabled(false);
-  prop->SetActive(false);
+  prop->SetOwnActive(false);
   Run(4);
   EXPECT_TRUE(Hits(plane).empty());
   // A child collider of an inactive parent stays out too.
   SceneObject* holder = scene().Create("Holder");
-  holder->SetActive(false);
+  holder->SetOwnActive(false);
   Box("Child", {0, 0, 0}, {2, 2, 2}, false, holder);
   Run(2);
   EXPECT_TRUE(Hits(plane).empty());
@@ -95,9 +95,9 @@ TEST_F(PhysicsTest, SwitchingBackOnWhileOverlappingGivesANewEnter) {
   EXPECT_EQ(Hits(plane).size(), 2u);
   EXPECT_EQ(Hits(wall).size(), 2u);
   // The object inactive for a step, then active again.
-  wall->SetActive(false);
+  wall->SetOwnActive(false);
   Run(1);
-  wall->SetActive(true);
+  wall->SetOwnActive(true);
   Run(2);
   EXPECT_EQ(Hits(plane).size(), 3u);
   EXPECT_EQ(Hits(wall).size(), 3u);
@@ -136,7 +136,7 @@ TEST_F(PhysicsTest, HandlersMayDestroyOrSwitchOffWhatTheyHit) {
   auto* second = plane->Add<HitRecorder>();
   plane->Get<HitRecorder>()->react = [&](const Collision& c) {
     if (c.otherName == "Bullet") Destroy(c.other.get());
-    if (c.otherName == "Rocket") c.other->SetActive(false);
+    if (c.otherName == "Rocket") c.other->SetOwnActive(false);
     second->SetEnabled(false);
   };
   Run(3);
@@ -157,7 +157,7 @@ TEST_F(PhysicsTest, TemplatesAndCopiesCarryBodiesAndColliders) {
                                "test");
   ASSERT_TRUE(tree);
   SceneObject* original = scene().Adopt(std::move(tree), nullptr);
-  SceneObject* copy = scene().Instantiate(*original);
+  SceneObject* copy = scene().Copy(*original);
   for (SceneObject* o : {original, copy}) {
     ASSERT_TRUE(o->Get<RigidBody>());
     ASSERT_TRUE(o->Get<BoxCollider>());

@@ -51,7 +51,7 @@ class LocalServers {
 };
 
 // Bounded wait; true when the request finished in time.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s) {
+bool WaitCondition(const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s) {
   const auto deadline = Clock::now() + limit;
   while (!condition()) {
     if (Clock::now() > deadline) return false;
@@ -61,7 +61,7 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 }
 
 bool WaitDone(const HttpRequest& request) {
-  return WaitUntil([&] { return request.IsDone(); });
+  return WaitCondition([&] { return request.IsDone(); });
 }
 
 class HttpTest : public ::testing::Test {
@@ -93,7 +93,7 @@ TEST_F(HttpTest, TrustedCertificateGivesTheBodyAndFullProgress) {
   auto request = Http::Get(S().Https("/hello"));
   ASSERT_TRUE(WaitDone(*request));
   EXPECT_FALSE(request->HasNetworkError()) << request->Error();
-  EXPECT_FALSE(request->IsHttpError());
+  EXPECT_FALSE(request->HasStatusError());
   EXPECT_EQ(request->Status(), 200);
   EXPECT_EQ(request->Text(), "hello world");
   EXPECT_EQ(request->Progress(), 1.0f);
@@ -102,7 +102,7 @@ TEST_F(HttpTest, TrustedCertificateGivesTheBodyAndFullProgress) {
 
 TEST_F(HttpTest, ProgressFollowsTheBodyAsItArrives) {
   auto request = Http::Get(S().Https("/half/p1"));
-  ASSERT_TRUE(WaitUntil([&] { return request->Progress() >= 0.5f; }));
+  ASSERT_TRUE(WaitCondition([&] { return request->Progress() >= 0.5f; }));
   // The server holds the second half back until it is released.
   EXPECT_FALSE(request->IsDone());
   EXPECT_LT(request->Progress(), 1.0f);
@@ -128,7 +128,7 @@ TEST_F(HttpTest, NotFoundIsAStatusErrorNotANetworkError) {
   auto request = Http::Get(S().Https("/missing"));
   ASSERT_TRUE(WaitDone(*request));
   EXPECT_FALSE(request->HasNetworkError()) << request->Error();
-  EXPECT_TRUE(request->IsHttpError());
+  EXPECT_TRUE(request->HasStatusError());
   EXPECT_EQ(request->Status(), 404);
   EXPECT_EQ(request->Text(), "not found");
 }
@@ -227,7 +227,7 @@ TEST_F(HttpTest, BodyCapAndOverallTimeOutEndEndlessAndTricklingBodies) {
 
 TEST_F(HttpTest, ReleasingARequestCancelsItsTransfer) {
   auto stalled = Http::Get(S().Https("/stall/c1"));
-  ASSERT_TRUE(WaitUntil([&] { return stalled->Progress() > 0.0f; }));
+  ASSERT_TRUE(WaitCondition([&] { return stalled->Progress() > 0.0f; }));
   stalled.reset();  // returns at once and closes the connection
 
   auto closed = Http::Get(S().Https("/closed/c1"));

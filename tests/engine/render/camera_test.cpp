@@ -95,14 +95,14 @@ TEST_F(CameraTest, AspectComesFromTheScreen) {
   ExpectNear(cam->WorldToViewport({4, 0, 4}), {1, 0.5f, 4});
 }
 
-TEST_F(CameraTest, ActiveCameraIsTheDeepestEnabledOneInAnActiveHierarchy) {
+TEST_F(CameraTest, ActiveCameraIsTheDeepestEnabledOneInAnActiveTree) {
   EXPECT_EQ(Camera::Active(scene), nullptr);
   Camera* lobby = MakeCamera({0, 0, 0});
   Camera* battle = MakeCamera({0, 0, 0});
   EXPECT_EQ(Camera::Active(scene), battle);  // equal depth: the later one
   lobby->depth = 1;
   EXPECT_EQ(Camera::Active(scene), lobby);
-  lobby->object().SetActive(false);
+  lobby->object().SetOwnActive(false);
   EXPECT_EQ(Camera::Active(scene), battle);
   battle->SetEnabled(false);
   EXPECT_EQ(Camera::Active(scene), nullptr);
@@ -111,7 +111,7 @@ TEST_F(CameraTest, ActiveCameraIsTheDeepestEnabledOneInAnActiveHierarchy) {
   SceneObject* child = scene.Create("Camera", rig);
   Camera* follow = child->Add<Camera>();
   EXPECT_EQ(Camera::Active(scene), follow);
-  rig->SetActive(false);
+  rig->SetOwnActive(false);
   EXPECT_EQ(Camera::Active(scene), nullptr);
 }
 
@@ -123,7 +123,7 @@ TEST_F(CameraTest, TemplatesDescribeCamerasAndCopiesKeepTheSettings) {
   auto tree = Templates::Build(d, "test");
   ASSERT_TRUE(tree);
   SceneObject* o = scene.Adopt(std::move(tree), nullptr);
-  SceneObject* copy = scene.Instantiate(*o);
+  SceneObject* copy = scene.Copy(*o);
   for (SceneObject* x : {o, copy}) {
     Camera* c = x->Get<Camera>();
     ASSERT_NE(c, nullptr);

@@ -22,7 +22,7 @@ struct InvertRed : CopyableComponent<InvertRed, ImageEffect> {
   void ProcessImage(const FrameBuffer& source, FrameBuffer& destination) override {
     ++calls;
     width = source.width();
-    Graphics::CopyImage(source, destination);
+    ImageOps::CopyImage(source, destination);
     for (int y = 0; y < destination.height(); ++y) {
       Rgba8* line = destination.Line(y);
       for (int x = 0; x < destination.width(); ++x) line[x].r = std::uint8_t(255 - line[x].r);
@@ -37,10 +37,10 @@ struct Accumulate : CopyableComponent<Accumulate, ImageEffect> {
     if (!accum || accum->width() != source.width() || accum->height() != source.height()) {
       TemporaryBuffers::Release(std::move(accum));
       accum = TemporaryBuffers::Get(source.width(), source.height());
-      Graphics::CopyImage(source, *accum);
+      ImageOps::CopyImage(source, *accum);
     }
-    Graphics::Blend(source, *accum, 0.5f);
-    Graphics::CopyImage(*accum, destination);
+    ImageOps::Blend(source, *accum, 0.5f);
+    ImageOps::CopyImage(*accum, destination);
   }
   Accumulate() = default;
   Accumulate(const Accumulate& other) : CopyableComponent(other) {}
@@ -123,21 +123,21 @@ TEST_F(ImageEffectTest, AccumulatedPictureStartsAgainWhenTheScreenSizeChanges) {
   EXPECT_EQ(Pixel().r, 210);  // only the current frame
 }
 
-TEST(GraphicsTest, BlendAndBlit) {
+TEST(ImageOpsTest, BlendAndCopy) {
   FrameBuffer a(2, 2), b(2, 2);
   a.Clear({200, 100, 0, 255});
   b.Clear({0, 0, 0, 255});
-  Graphics::Blend(a, b, 0.25f);
+  ImageOps::Blend(a, b, 0.25f);
   EXPECT_EQ(b.Pixel(0, 0), (Rgba8{50, 25, 0, 255}));
-  Graphics::Blend(a, b, 2.0f);  // clamped to 1
+  ImageOps::Blend(a, b, 2.0f);  // clamped to 1
   EXPECT_EQ(b.Pixel(1, 1), (Rgba8{200, 100, 0, 255}));
   FrameBuffer c(5, 1);
-  Graphics::Blend(a, c, 0.5f);  // sizes differ: a copy
+  ImageOps::Blend(a, c, 0.5f);  // sizes differ: a copy
   EXPECT_EQ(c.width(), 2);
   EXPECT_EQ(c.Pixel(0, 1), a.Pixel(0, 1));
 }
 
-TEST(GraphicsTest, TemporaryBuffersAreReusedBySize) {
+TEST(ImageOpsTest, TemporaryBuffersAreReusedBySize) {
   TemporaryBuffers::Clear();
   auto first = TemporaryBuffers::Get(8, 4);
   FrameBuffer* raw = first.get();

@@ -69,7 +69,7 @@ TEST_F(SceneRenderTest, FrameHasTheScreenSizeAndTheBackgroundColour) {
 }
 
 TEST_F(SceneRenderTest, WithoutACameraTheSceneIsBlack) {
-  camera->object().SetActive(false);
+  camera->object().SetOwnActive(false);
   Box({0, 0, 5}, Color::Red());
   host.RunFrames(1);
   EXPECT_EQ(Centre(), (Rgba8{0, 0, 0, 255}));
@@ -98,7 +98,7 @@ TEST_F(SceneRenderTest, NearerMeshHidesFartherOneWhateverTheDrawingOrder) {
 
 TEST_F(SceneRenderTest, InactiveDisabledAndBehindMeshesAreNotDrawn) {
   MeshRenderer* hidden = Box({0, 0, 4}, Color::Red());
-  hidden->object().SetActive(false);
+  hidden->object().SetOwnActive(false);
   MeshRenderer* off = Box({0, 0, 5}, Color::Red());
   off->SetEnabled(false);
   Box({0, 0, -5}, Color::Red());  // behind the camera
@@ -182,7 +182,7 @@ TEST_F(SceneRenderTest, TemplatesDescribeMeshRenderersWithMaterials) {
   EXPECT_TRUE(IsGreenish(Centre()));
 
   // A copy gets its own material: repainting it leaves the original alone.
-  SceneObject* copy = scene.Instantiate(*o);
+  SceneObject* copy = scene.Copy(*o);
   copy->Find("planemodel")->Get<MeshRenderer>()->material().color = Color::Red();
   EXPECT_EQ(plane->material().color, Color::Green());
 
@@ -224,7 +224,7 @@ TEST_F(SceneRenderTest, ParticleSystemsKeepTheirPlayState) {
   SceneObject* o = scene.Create("Smoke");
   o->transform().SetPosition({0, 0, 5});
   ParticleSystem* p = o->Add<ParticleSystem>();
-  p->settings().startColor = Color::Yellow();
+  p->settings().spawnColor = Color::Yellow();
   p->settings().duration = 0.5f;
   EXPECT_TRUE(p->playing());  // plays on awake
   host.RunFrames(1);
@@ -241,20 +241,20 @@ TEST_F(SceneRenderTest, ParticleSystemsKeepTheirPlayState) {
   EXPECT_FALSE(p->playing());
   p->Play();
   EXPECT_FLOAT_EQ(p->time(), 0);
-  o->SetActive(false);
+  o->SetOwnActive(false);
   EXPECT_FALSE(p->playing());
 
   RegisterRenderComponents();
   auto tree = Templates::Build(Json::parse(R"({"name": "Jet_R", "components": [
       {"type": "ParticleSystem", "playAtStart": false, "loop": false, "duration": 2,
-       "startColor": [1, 0.5, 0, 1], "startSize": 0.3}]})"),
+       "spawnColor": [1, 0.5, 0, 1], "spawnSize": 0.3}]})"),
                                "test");
   ASSERT_TRUE(tree);
   ParticleSystem* jet = scene.Adopt(std::move(tree), nullptr)->Get<ParticleSystem>();
   EXPECT_FALSE(jet->playing());
   EXPECT_FALSE(jet->settings().loop);
   EXPECT_FLOAT_EQ(jet->settings().duration, 2);
-  EXPECT_FLOAT_EQ(jet->settings().startSize, 0.3f);
+  EXPECT_FLOAT_EQ(jet->settings().spawnSize, 0.3f);
 }
 
 }  // namespace

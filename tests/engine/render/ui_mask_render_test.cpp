@@ -94,7 +94,7 @@ TEST_F(UiMaskRenderTest, NestedMasksClipToTheirOverlapAndTextGlyphsAreClipped) {
   EXPECT_EQ(Count(f, red, 80, 0, 160, 90), 80 * 90);
 
   // A line of text cut by a mask through its middle: glyphs on the left, none on the right.
-  outer->SetActive(false);
+  outer->SetOwnActive(false);
   SceneObject* textMask = Place("TextMask", 0, 0, 160, 180);
   textMask->Add<UiMask>();
   UiText* text = Place("Line", 20, 60, 280, 60, textMask)->Add<UiText>();

@@ -30,7 +30,7 @@ constexpr Rgba8 kBlack{0, 0, 0, 255};
 // Three red triangles' worth of a custom graphic: one triangle, lower left half of its rect.
 struct Wedge : CopyableComponent<Wedge, UiGraphic> {
   void BuildGeometry(UiMesh& mesh) override {
-    const Color32 c = color().ToBytes();
+    const ColorBytes c = color().ToBytes();
     const auto a = mesh.AddVertex(Vector3{0, 0, 0}, c, {0, 0});
     const auto b = mesh.AddVertex(Vector3{40, 0, 0}, c, {0, 0});
     const auto d = mesh.AddVertex(Vector3{0, 40, 0}, c, {0, 0});
@@ -115,11 +115,11 @@ TEST_F(UiRenderTest, ImageOfAKnownColourFillsExactlyItsRect) {
 TEST_F(UiRenderTest, HorizontalFillCoversItsShareFromTheLeft) {
   UiImage* bar = Image("HpBar", 40, 30, 100, 50, Color::Red());
   bar->SetType(ImageType::FilledHorizontal);
-  bar->SetFillAmount(0.5f);
+  bar->SetFillFraction(0.5f);
   ExpectRect(Frame(), 40, 30, 90, 80, {255, 0, 0, 255}, kBlack);
-  bar->SetFillAmount(0.25f);
+  bar->SetFillFraction(0.25f);
   ExpectRect(Frame(), 40, 30, 65, 80, {255, 0, 0, 255}, kBlack);
-  bar->SetFillAmount(0);
+  bar->SetFillFraction(0);
   ExpectRect(Frame(), 0, 0, 0, 0, {}, kBlack);
 }
 
@@ -135,10 +135,10 @@ TEST_F(UiRenderTest, SpritesComeFromPngFilesAndAreTintedAndFilled) {
   // Tinted red: white becomes red. Filled to 50 %: the green half is cut away.
   image->SetColor(Color::Red());
   image->SetType(ImageType::FilledHorizontal);
-  image->SetFillAmount(0.5f);
+  image->SetFillFraction(0.5f);
   ExpectRect(Frame(), 0, 0, 50, 10, {255, 0, 0, 255}, kBlack);
   // The native size is the sprite's.
-  image->SetNativeSize();
+  image->UseNativeSize();
   EXPECT_EQ(image->rect()->size(), (Vector2{2, 1}));
 }
 
@@ -167,12 +167,12 @@ TEST_F(UiRenderTest, OnlyWhatIsActiveAndEnabledIsDrawn) {
   UiImage* inner = Image("Inner", 100, 100, 50, 50, Color::Red(), &panel->object());
   UiImage* off = Image("Off", 200, 0, 50, 50, Color::Red());
   off->SetEnabled(false);
-  panel->object().SetActive(false);
+  panel->object().SetOwnActive(false);
   EXPECT_EQ(Count(Frame(), [](Rgba8 p) { return p.r > 0; }), 0);
-  panel->object().SetActive(true);
-  inner->object().SetActive(false);
+  panel->object().SetOwnActive(true);
+  inner->object().SetOwnActive(false);
   EXPECT_EQ(Count(Frame(), [](Rgba8 p) { return p.r > 0; }), 50 * 50);
-  canvas->SetActive(false);
+  canvas->SetOwnActive(false);
   EXPECT_EQ(Count(Frame(), [](Rgba8 p) { return p.r > 0; }), 0);
 }
 

@@ -36,14 +36,14 @@ class ScrollListTest : public UiFixture {
     rowTemplate = Element("Row", {400, 0}, {280, kRowHeight}, content);
     rowTemplate->Add<UiImage>();
     rowTemplate->Add<UiButton>();
-    rowTemplate->SetActive(false);
+    rowTemplate->SetOwnActive(false);
     for (int i = 0; i < rows; ++i) AddRow(i);
     host.RunFrames(1);
   }
   SceneObject* AddRow(int i) {
-    SceneObject* row = scene.Instantiate(*rowTemplate, content);
+    SceneObject* row = scene.Copy(*rowTemplate, content);
     row->SetName("Row" + std::to_string(i));
-    row->SetActive(true);
+    row->SetOwnActive(true);
     row->Get<UiButton>()->AddClickListener([this, i] { clicked.push_back(i); });
     return row;
   }

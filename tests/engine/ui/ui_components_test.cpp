@@ -38,7 +38,7 @@ TEST_F(UiComponentsTest, EveryWidgetLoadsWithItsProperties) {
          "wrap": false, "catchesPointer": false}]},
       {"name": "Bar", "components": [
         {"type": "Rect"}, {"type": "Image", "sprite": "UIImg/DamgeHandle_1", "imageType": "filled",
-         "fillAmount": 0.4, "enabled": false}]},
+         "fillFraction": 0.4, "enabled": false}]},
       {"name": "CloseBtn", "components": [
         {"type": "Rect"}, {"type": "Image"}, {"type": "Button", "interactable": false}]},
       {"name": "LockToggle", "components": [
@@ -66,12 +66,12 @@ TEST_F(UiComponentsTest, EveryWidgetLoadsWithItsProperties) {
   EXPECT_FALSE(title->wrap());
   EXPECT_FALSE(title->catchesPointer());
   EXPECT_EQ(RectOf(*title->object().parent()), RectOf(*panel));
-  EXPECT_EQ(RectOf(title->object())->anchoredPosition(), (Vector2{0, -50}));
+  EXPECT_EQ(RectOf(title->object())->anchorOffset(), (Vector2{0, -50}));
 
   UiImage* bar = panel->Find("Bar")->Get<UiImage>();
   EXPECT_EQ(bar->sprite(), "UIImg/DamgeHandle_1");
   EXPECT_EQ(bar->type(), ImageType::FilledHorizontal);
-  EXPECT_FLOAT_EQ(bar->fillAmount(), 0.4f);
+  EXPECT_FLOAT_EQ(bar->fillFraction(), 0.4f);
   EXPECT_FALSE(bar->enabled());
   EXPECT_FALSE(bar->visible());
 

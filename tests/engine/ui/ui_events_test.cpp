@@ -80,7 +80,7 @@ TEST_F(UiEventsTest, InactiveOrNonInteractableButtonsDoNothing) {
   int clicks = 0;
   hidden->AddClickListener([&] { ++clicks; });
   greyed->AddClickListener([&] { ++clicks; });
-  hidden->object().SetActive(false);
+  hidden->object().SetOwnActive(false);
   greyed->SetInteractable(false);
 
   Tap({200, 300});  // falls through to the panel behind
@@ -99,7 +99,7 @@ TEST_F(UiEventsTest, InactiveOrNonInteractableButtonsDoNothing) {
   Tap({600, 300});
   EXPECT_EQ(clicks, 0);
   greyed->SetEnabled(true);
-  back->SetActive(false);  // the button lives under the canvas, not under Back
+  back->SetOwnActive(false);  // the button lives under the canvas, not under Back
   Tap({600, 300});
   EXPECT_EQ(clicks, 1);
 }

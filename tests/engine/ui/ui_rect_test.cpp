@@ -33,9 +33,9 @@ TEST_F(UiRectTest, AnchoredPositionIsMeasuredFromTheParentsAnchorPoint) {
   SceneObject* panel = Element("Panel", {400, 300}, {400, 200});
   SceneObject* child = Element("Corner", {400, 300}, {10, 10}, panel);
   UiRect* r = RectOf(*child);
-  EXPECT_EQ(r->anchoredPosition(), (Vector2{0, 0}));
+  EXPECT_EQ(r->anchorOffset(), (Vector2{0, 0}));
   r->SetAnchor({0, 1});  // the panel's upper left corner
-  EXPECT_EQ(r->anchoredPosition(), (Vector2{200, -100}));
+  EXPECT_EQ(r->anchorOffset(), (Vector2{200, -100}));
   r->SetAnchoredPosition({20, -30});
   EXPECT_EQ(child->transform().localPosition(), (Vector3{-180, 70, 0}));
   EXPECT_EQ(r->screenCenter(), (Vector2{220, 370}));

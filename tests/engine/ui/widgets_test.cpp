@@ -106,11 +106,11 @@ TEST_F(WidgetsTest, ImageFillAmountIsClampedAndShapesTheMesh) {
   UiImage* image = Element("Fill", {400, 300}, {200, 20})->Add<UiImage>();
   image->SetType(ImageType::FilledHorizontal);
   for (const auto& [set, expect] : {std::pair{0.25f, 0.25f}, {1.5f, 1.0f}, {-1.0f, 0.0f}}) {
-    image->SetFillAmount(set);
-    EXPECT_EQ(image->fillAmount(), expect);
+    image->SetFillFraction(set);
+    EXPECT_EQ(image->fillFraction(), expect);
   }
   EXPECT_EQ(image->mesh().vertexCount(), 0u);
-  image->SetFillAmount(0.25f);
+  image->SetFillFraction(0.25f);
   const UiMesh& mesh = image->mesh();
   ASSERT_EQ(mesh.vertexCount(), 4u);
   EXPECT_FLOAT_EQ(mesh.vertices()[0].position.x, -100);
@@ -121,13 +121,13 @@ TEST_F(WidgetsTest, ImageFillAmountIsClampedAndShapesTheMesh) {
 TEST_F(WidgetsTest, NativeSizeComesFromTheSpriteProvider) {
   UiImage* image = Element("Icon", {400, 300}, {10, 10})->Add<UiImage>();
   image->SetSprite("UIImg/DamgeBack_1");
-  image->SetNativeSize();  // no provider: logged, unchanged
+  image->UseNativeSize();  // no provider: logged, unchanged
   EXPECT_EQ(image->rect()->size(), (Vector2{10, 10}));
   UiImage::SetSpriteSizeProvider([](std::string_view name) -> std::optional<Vector2> {
     if (name == "UIImg/DamgeBack_1") return Vector2{64, 32};
     return std::nullopt;
   });
-  image->SetNativeSize();
+  image->UseNativeSize();
   EXPECT_EQ(image->rect()->size(), (Vector2{64, 32}));
   UiImage::SetSpriteSizeProvider(nullptr);
 }
@@ -186,7 +186,7 @@ TEST_F(WidgetsTest, CopiesKeepStateButNotListeners) {
   toggle->AddValueChangedListener([&](bool) { ++clicks; });
   Element("Label", {400, 300}, {300, 40}, row)->Add<UiText>()->SetText("第一行");
 
-  SceneObject* copy = scene.Instantiate(*row, canvas);
+  SceneObject* copy = scene.Copy(*row, canvas);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->name(), "Row(Clone)");
   auto* copiedButton = copy->Get<UiButton>();

@@ -37,7 +37,7 @@ TEST_F(EffectPlacementTest, JoinButtonCarriesThePulsingHighlight) {
   EXPECT_FALSE(head->catchesPointer()) << "taps go to the button";
   EXPECT_EQ(head->material(), nullptr) << "hidden with the button";
 
-  button->SetActive(true);  // as the start screen shows it once logged in
+  button->SetOwnActive(true);  // as the start screen shows it once logged in
   host().RunFrames(2);
   ASSERT_NE(head->material(), nullptr);
   const float alpha = head->material()->GetColor(HeadDraw::kColorProperty).a;

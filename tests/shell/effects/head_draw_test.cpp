@@ -22,7 +22,7 @@ class HeadDrawTest : public EffectsWorld {
 TEST_F(HeadDrawTest, AlphaFallsFrom81To0In1point8SecondsAndStartsAgain) {
   HeadDraw* head = Make();
   EXPECT_EQ(head->material(), nullptr) << "no material before the start call";
-  EXPECT_EQ(head->mesh().vertices()[0].color, (eng::Color32{58, 211, 86, 81}))
+  EXPECT_EQ(head->mesh().vertices()[0].color, (eng::ColorBytes{58, 211, 86, 81}))
       << "shown in the colour it starts from, not plain white";
   host.RunFrames(1);
   ASSERT_NE(head->material(), nullptr);
@@ -56,7 +56,7 @@ TEST_F(HeadDrawTest, UsesACopyOfTheResourceAndDrawsThroughItsColour) {
   // A white image comes out in the material colour: green, pulsing alpha.
   const eng::UiMesh& mesh = first->mesh();
   ASSERT_EQ(mesh.vertexCount(), 4u);
-  const eng::Color32 want = first->mainColor.ToBytes();
+  const eng::ColorBytes want = first->mainColor.ToBytes();
   EXPECT_EQ(mesh.vertices()[0].color, want);
   EXPECT_EQ(want[1], 211);
   // Drawn on the black screen (no camera): the green scaled by the alpha the

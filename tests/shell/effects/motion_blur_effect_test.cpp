@@ -14,7 +14,7 @@ using effect::MotionBlurEffect;
 struct PaintSquare : eng::CopyableComponent<PaintSquare, eng::ImageEffect> {
   int x = 8;
   void ProcessImage(const eng::FrameBuffer& source, eng::FrameBuffer& destination) override {
-    eng::Graphics::CopyImage(source, destination);
+    eng::ImageOps::CopyImage(source, destination);
     for (int y = 8; y < 16; ++y) {
       for (int i = x; i < x + 8; ++i) destination.SetPixel(i, y, {255, 255, 255, 255});
     }

@@ -44,7 +44,7 @@ class DemoPanel : public Behaviour {
       SetStatus("音量 " + std::to_string(static_cast<int>(v)));
     });
     RegisterMethod("OpenNotice", [this](const std::string&) {
-      SceneObject* notice = Templates::Instantiate("NoticePanel", object().parent());
+      SceneObject* notice = Templates::Copy("NoticePanel", object().parent());
       if (!notice) return;
       notice->Find("AffirmBtn")
           ->Get<UiButton>()
@@ -70,7 +70,7 @@ inline SceneObject* BuildDemoScene(Scene& scene) {
   SceneObject* canvas = scene.Create("Canvas");
   canvas->Add<UiCanvas>();
   SceneObject* layer = scene.Create("Panel", canvas);
-  SceneObject* panel = Templates::Instantiate("DemoPanel", layer);
+  SceneObject* panel = Templates::Copy("DemoPanel", layer);
   if (panel) panel->Add<DemoPanel>();
   return panel;
 }

@@ -16,7 +16,7 @@
 #include "net/catalogue/battle_msgs.h"
 #include "net/catalogue/battle_sync_msgs.h"
 #include "net/player_data.h"
-#include "net/services/game_mrg.h"
+#include "services/game_mrg.h"
 #include "shell/root.h"
 
 namespace aero {
@@ -183,7 +183,7 @@ void GameMrg::SCCreateScienceProp(NetMsg& msg) {
     if (!list) break;
     const std::string kind = std::to_string(row.propKind);
     // A kind without a template is logged by the loader and left out.
-    eng::SceneObject* prop = eng::Templates::Instantiate(
+    eng::SceneObject* prop = eng::Templates::Copy(
         kPropTemplatePrefix + kind, {row.posX, row.posY, row.posZ}, eng::Quaternion::Identity());
     if (!prop) continue;
     prop->SetName(std::to_string(row.propId) + "_" + kind);

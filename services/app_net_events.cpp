@@ -1,11 +1,11 @@
-#include "net/services/app_net_events.h"
+#include "services/app_net_events.h"
 
 #include <string>
 #include <variant>
 
 #include "engine/core/log.h"
-#include "net/services/game_mrg.h"
-#include "net/services/screen_hooks.h"
+#include "services/game_mrg.h"
+#include "services/screen_hooks.h"
 #include "shell/panel_mgr.h"
 #include "shell/tip_panel.h"
 

@@ -13,7 +13,7 @@
 // (in the first frame, after the scene root's) registers its handlers.
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "net/services/game_mrg.h"
+#include "services/game_mrg.h"
 #include "shell/scene_builder.h"
 
 namespace aero {

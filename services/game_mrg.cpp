@@ -1,4 +1,4 @@
-#include "net/services/game_mrg.h"
+#include "services/game_mrg.h"
 
 #include "battle/player_control.h"
 #include "engine/core/log.h"
@@ -65,7 +65,7 @@ void GameMrg::OnStart() {
   RegisterHandlers();
 }
 
-void GameMrg::OnDestroy() {
+void GameMrg::OnRemoved() {
   // Only the published manager undoes what its start call installed.
   if (instance.get() != this) return;
   RemoveHandlers();

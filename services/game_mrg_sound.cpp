@@ -3,7 +3,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
-#include "net/services/game_mrg.h"
+#include "services/game_mrg.h"
 #include "shell/root.h"
 
 namespace aero {

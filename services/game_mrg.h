@@ -77,7 +77,7 @@ class GameMrg : public eng::Behaviour {
   std::vector<int> RoomUserIdList;
 
   void OnStart() override;
-  void OnDestroy() override;
+  void OnRemoved() override;
 
   // Shows a floating tip: every tip still showing moves up by its own height
   // less 2, and a new one starts below them.

@@ -3,9 +3,9 @@
 // wait on it; it is polled on the main thread only.
 namespace eng {
 
-class AsyncOperation {
+class AsyncRequest {
  public:
-  virtual ~AsyncOperation() = default;
+  virtual ~AsyncRequest() = default;
   virtual bool IsDone() const = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "net/services/game_mrg.h"
+#include "services/game_mrg.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +153,7 @@ TEST_F(GameMrgTest, ANewTipPushesEachShowingTipUpByItsOwnHeightLess2) {
   eng::RectOf(*shown[1])->SetHeight(80);
   shown[1]->transform().SetLocalPosition({5, 310, 3});
   // A hidden tip and one on its way out stay where they are.
-  shown[2]->SetActive(false);
+  shown[2]->SetOwnActive(false);
   eng::Destroy(shown[3]);
 
   mrg().XFTip("五");

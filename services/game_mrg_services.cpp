@@ -14,8 +14,8 @@
 #include "net/catalogue/service_msgs.h"
 #include "net/net_center.h"
 #include "net/player_data.h"
-#include "net/services/game_mrg.h"
-#include "net/services/screen_hooks.h"
+#include "services/game_mrg.h"
+#include "services/screen_hooks.h"
 #include "shell/clock_text.h"
 #include "shell/gd_info.h"
 #include "shell/global_data.h"
@@ -55,7 +55,7 @@ void GameMrg::XFTip(const std::string& text) {
     const eng::Vector3 at = tip->transform().localPosition();
     tip->transform().SetLocalPosition({at.x, at.y + height - 2, 0});
   }
-  eng::SceneObject* tip = eng::Templates::Instantiate(TipUnit, parent);
+  eng::SceneObject* tip = eng::Templates::Copy(TipUnit, parent);
   if (!tip) return;  // the template loader logged why
   eng::SceneObject* label = tip->Find("Text");
   eng::UiText* widget = label ? label->Get<eng::UiText>() : nullptr;
@@ -65,7 +65,7 @@ void GameMrg::XFTip(const std::string& text) {
     return;
   }
   widget->SetText(text);
-  tip->SetActive(true);
+  tip->SetOwnActive(true);
 }
 
 void GameMrg::OpenNextNotice() {
@@ -75,7 +75,7 @@ void GameMrg::OpenNextNotice() {
     eng::Log::Error("no parent for the notice strips");
     return;
   }
-  eng::SceneObject* strip = eng::Templates::Instantiate(kNoticeTemplate, parent);
+  eng::SceneObject* strip = eng::Templates::Copy(kNoticeTemplate, parent);
   if (!strip) return;  // the template loader logged why
   GDInfo* info = strip->Get<GDInfo>();
   if (!info) {

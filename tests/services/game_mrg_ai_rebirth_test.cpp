@@ -25,7 +25,7 @@ class GameMrgAiRebirthTest : public BattleWorld {
     eng::SceneObject* plane = scene().Create(std::to_string(id));
     plane->SetTag("Player");
     // Down: its pilot waits for the respawn.
-    scene().Create("Graph", plane)->SetActive(false);
+    scene().Create("Graph", plane)->SetOwnActive(false);
     plane->Add<eng::RigidBody>()->SetKinematic(true);
     plane->Add<PlayerControl>();
     return plane->Add<AiControl>();

@@ -47,7 +47,7 @@ class GameMrgWeaponsTest : public BattleWorld {
   }
 
   PlayerControl* Aircraft(int id, eng::Vector3 at) {
-    eng::SceneObject* plane = eng::Templates::Instantiate("Player");
+    eng::SceneObject* plane = eng::Templates::Copy("Player");
     if (!plane) {
       ADD_FAILURE() << "no Player template";
       return nullptr;
@@ -145,7 +145,7 @@ TEST_F(GameMrgWeaponsTest, APropConfirmationAppliesTheEffectOnTheTakersCopy) {
   // Alone, the own pick-up removes the prop through the battle manager.
   PlayerData::Instance().SetAloneInRoom(1);
   eng::SceneObject* prop = propList()->child(0);
-  own->OnCollisionEnter(eng::Collision{prop, "Prop", prop->name()});
+  own->OnCollide(eng::Collision{prop, "Prop", prop->name()});
   EXPECT_TRUE(Props().empty());
   EXPECT_EQ(own->Rocket1Count, 14);
 }

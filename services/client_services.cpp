@@ -1,11 +1,11 @@
-#include "net/services/client_services.h"
+#include "services/client_services.h"
 
 #include <memory>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "net/net_center.h"
-#include "net/services/app_net_events.h"
+#include "services/app_net_events.h"
 #include "shell/gd_info.h"
 #include "shell/panel_layer.h"
 #include "shell/root.h"

@@ -104,7 +104,7 @@ class AiFightSoakTest : public ServicesWorld {
   // An aircraft as the fight start builds it, in a ring around the centre
   // facing inward; each its own side.
   PlayerControl* AddAircraft(int id, int index, bool pilot) {
-    eng::SceneObject* plane = eng::Templates::Instantiate("Player");
+    eng::SceneObject* plane = eng::Templates::Copy("Player");
     if (!plane) return nullptr;
     plane->SetName(std::to_string(id));
     const float angle = index * (360.0f / (kPilots + 1));
