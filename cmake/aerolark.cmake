@@ -20,11 +20,16 @@ function(aerolark_library name)
   endif()
 endfunction()
 
-# aerolark_test(NAME DIR <tests dir> [DEPS <targets...>])
-# One GoogleTest program per tests/ folder; each test case is its own CTest test.
+# aerolark_test(NAME DIR <tests dir...> [DEPS <targets...>])
+# One GoogleTest program per tests/ folder (and the folders that mirror its
+# source's subfolders); each test case is its own CTest test.
 function(aerolark_test name)
-  cmake_parse_arguments(A "" "DIR" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${A_DIR}/*.cpp)
+  cmake_parse_arguments(A "" "" "DIR;DEPS" ${ARGN})
+  set(srcs)
+  foreach(dir ${A_DIR})
+    file(GLOB dir_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND srcs ${dir_srcs})
+  endforeach()
   if(NOT srcs)
     return()
   endif()

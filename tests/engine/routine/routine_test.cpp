@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/host/headless_host.h"
-#include "recorder.h"
+#include "tests/engine/core/recorder.h"
 
 namespace eng {
 namespace {

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <csignal>
 
-#include "tests/engine/tcp/tcp_fixture.h"
+#include "tests/engine/platform/tcp/tcp_fixture.h"
 
 namespace {
 

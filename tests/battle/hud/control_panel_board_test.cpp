@@ -9,7 +9,7 @@
 
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
-#include "fight_end_fixture.h"
+#include "tests/battle/fight_end_fixture.h"
 #include "net/catalogue/battle_msgs.h"
 
 namespace aero::test {

@@ -16,7 +16,7 @@
 #include "engine/render/screen_capture.h"
 #include "engine/render/sprites.h"
 #include "engine/ui/ui_rect.h"
-#include "fight_end_fixture.h"
+#include "tests/battle/fight_end_fixture.h"
 
 namespace aero::test {
 namespace {

@@ -22,7 +22,7 @@
 #include "engine/render/render_components.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_capture.h"
-#include "hud_world.h"
+#include "tests/battle/hud_world.h"
 #include "net/player_data.h"
 #include "shell/root.h"
 

@@ -9,7 +9,7 @@
 
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
-#include "hud_fight.h"
+#include "tests/battle/hud_fight.h"
 
 namespace aero::test {
 namespace {

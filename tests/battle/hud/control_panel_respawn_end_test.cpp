@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/ui/ui_button.h"
-#include "fight_end_fixture.h"
+#include "tests/battle/fight_end_fixture.h"
 #include "net/catalogue/battle_msgs.h"
 #include "net/catalogue/battle_sync_msgs.h"
 

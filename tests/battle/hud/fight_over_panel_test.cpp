@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
-#include "hud_world.h"
+#include "tests/battle/hud_world.h"
 
 namespace aero::test {
 namespace {
