@@ -15,6 +15,7 @@
 #include "battle/ai_control.h"
 #include "battle/ai_types.h"
 #include "battle/battle_types.h"
+#include "battle/build_aircraft.h"
 #include "battle/player_control.h"
 #include "battle/rocket_control.h"
 #include "battle/stick_types.h"
@@ -31,6 +32,7 @@
 #include "engine/render/render_components.h"
 #include "engine/ui/ui_components.h"
 #include "net/player_data.h"
+#include "tests/support/fighter_record.h"
 
 namespace {
 
@@ -54,6 +56,21 @@ void PrepareFight() {
   aero::RegisterAiTypes();
 }
 
+// The record of aircraft number `index` on a ring of radius `radius` at
+// `altitude`: 22.5 degrees apart, heading `turn` degrees off the ring's
+// direction, paint index % 7.
+aero::proto::FighterRecord RingRecord(int userId, int index, float radius, float altitude,
+                                      float turn) {
+  const float angle = index * 22.5f;
+  aero::proto::FighterRecord record =
+      aero::test::Fighter(userId,
+                          {std::sin(angle * eng::math::kDegToRad) * radius, altitude,
+                           std::cos(angle * eng::math::kDegToRad) * radius},
+                          angle + turn);
+  record.skinNum = index % 7;
+  return record;
+}
+
 // Puts back what a run changed for the next one.
 void EndFight() {
   aero::PlayerData::Instance().ResetForTest();
@@ -71,14 +88,8 @@ void BM_SixteenAircraftFightFrame(benchmark::State& state) {
   eng::PhysicsWorld::Install(host.loop());
   aero::BuildCameraRig(scene);
   for (int i = 0; i < kAircraft; ++i) {
-    eng::SceneObject* plane = eng::Templates::Copy("Player");
-    plane->SetName(std::to_string(i + 1));
-    const float angle = i * 22.5f;
-    plane->transform().SetPosition({std::sin(angle * eng::math::kDegToRad) * 300, 400,
-                                    std::cos(angle * eng::math::kDegToRad) * 300});
-    plane->transform().SetEuler({0, angle + 90, 0});
-    auto* pc = plane->Add<aero::PlayerControl>();
-    pc->InitParameter(5, 15, 20, 10, 10, i % 7, 500, 20, 300, 100, 4, 2, 3, 2, 4, 8, 150, 5);
+    aero::PlayerControl* pc =
+        aero::BuildAircraft("Player", 5, 15, RingRecord(i + 1, i, 300, 400, 90));
     pc->NetControlSync(i % 3 - 1, i % 2);
     pc->NetAddSpeed(i % 4 == 0);
     pc->StartMove(true);
@@ -110,14 +121,8 @@ void BM_SixteenAircraftFiringFrame(benchmark::State& state) {
   aero::BuildCameraRig(scene);
   std::vector<eng::Ref<aero::PlayerControl>> planes;
   for (int i = 0; i < kAircraft; ++i) {
-    eng::SceneObject* plane = eng::Templates::Copy("Player");
-    plane->SetName(std::to_string(i + 1));
-    const float angle = i * 22.5f;
-    plane->transform().SetPosition({std::sin(angle * eng::math::kDegToRad) * 300, 400,
-                                    std::cos(angle * eng::math::kDegToRad) * 300});
-    plane->transform().SetEuler({0, angle + 90, 0});
-    auto* pc = plane->Add<aero::PlayerControl>();
-    pc->InitParameter(5, 15, 20, 10, 10, i % 7, 500, 20, 300, 100, 4, 2, 3, 2, 4, 8, 150, 5);
+    aero::PlayerControl* pc =
+        aero::BuildAircraft("Player", 5, 15, RingRecord(i + 1, i, 300, 400, 90));
     pc->NetControlSync(i % 3 - 1, i % 2);
     pc->NetAddSpeed(i % 4 == 0);
     planes.push_back(pc);
@@ -178,17 +183,13 @@ void BM_OnePlayerFifteenPilotsFrame(benchmark::State& state) {
   aero::BuildCameraRig(scene);
   std::vector<eng::Ref<aero::PlayerControl>> planes;
   for (int i = 0; i <= kPilots; ++i) {
-    eng::SceneObject* plane = eng::Templates::Copy("Player");
-    plane->SetName(std::to_string(i == 0 ? 1 : -i));
-    const float angle = i * 22.5f;
-    plane->transform().SetPosition({std::sin(angle * eng::math::kDegToRad) * 200, 380.0f + i * 8,
-                                    std::cos(angle * eng::math::kDegToRad) * 200});
-    plane->transform().SetEuler({0, angle + 180, 0});
-    auto* pc = plane->Add<aero::PlayerControl>();
-    pc->SetTeamNum(i);
-    pc->AiLv = i == 0 ? 0 : 1;
-    pc->InitParameter(5, 6, 20, 10, 10, i % 7, 500, 20, 300, 100, 8, 4, 3, 2, 4, 8, 150, 5);
-    if (i > 0) plane->Add<aero::AiControl>();
+    aero::proto::FighterRecord record = RingRecord(i == 0 ? 1 : -i, i, 200, 380.0f + i * 8, 180);
+    record.teamNum = i;
+    record.aiLv = i == 0 ? 0 : 1;
+    record.rocket1Count = 8;
+    record.rocket2Count = 4;
+    aero::PlayerControl* pc = aero::BuildAircraft("Player", 5, 6, record);
+    if (i > 0) pc->object().Add<aero::AiControl>();
     planes.push_back(pc);
   }
   host.RunFrames(1);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "battle/ai_control.h"
+#include "battle/build_aircraft.h"
 #include "battle/hud/control_panel.h"
 #include "battle/player_control.h"
 #include "battle/radio.h"
@@ -105,30 +106,12 @@ eng::Routine MainPanel::StartFightIE(NetMsg msg) {
 void MainPanel::BuildFighter(float posSyncInterval, float rebirthInterval,
                              const proto::FighterRecord& r, int ownAmmo[3]) {
   if (playerTemplate.empty()) return;  // logged when the lobby showed
-  eng::SceneObject* plane = eng::Templates::Copy(playerTemplate, {r.posX, r.posY, r.posZ},
-                                                 eng::Quaternion::Euler({0, r.yaw, 0}));
-  if (!plane) return;  // logged by the loader
-  plane->SetName(std::to_string(r.userId));
-  const bool own = r.userId == PlayerData::Instance().GetUserId();
-  if (eng::SceneObject* camera = plane->Find("ThirdCamera")) {
-    camera->SetOwnActive(own);
-  } else {
-    eng::Log::Error("fight start: aircraft " + plane->name() + " has no \"ThirdCamera\"");
-  }
-  if (own) {
+  if (!BuildAircraft(playerTemplate, posSyncInterval, rebirthInterval, r)) return;
+  if (r.userId == PlayerData::Instance().GetUserId()) {
     ownAmmo[0] = r.rocket1Count;
     ownAmmo[1] = r.rocket2Count;
     ownAmmo[2] = r.hotCheatCount;
   }
-  auto* control = plane->Add<PlayerControl>();
-  control->PlayerName = r.playerName;
-  control->SetTeamNum(r.teamNum);
-  control->AiLv = r.aiLv;
-  control->InitParameter(posSyncInterval, rebirthInterval, r.moveSpeed, r.turnSpeed, r.pitchSpeed,
-                         r.skinNum, r.radarLength, r.lockMinDistance, r.lockMaxDistance, r.maxHp,
-                         r.rocket1Count, r.rocket2Count, r.hotCheatCount, r.rocket1Interval,
-                         r.rocket2Interval, r.hotCheatInterval, r.addSpeedEnergy,
-                         r.addSpeedEnergyRecover);
 }
 
 void MainPanel::FinishFightStart(int fightTime, int fightMode, const int ownAmmo[3]) {

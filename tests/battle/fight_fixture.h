@@ -1,9 +1,8 @@
 #pragma once
 // A small fight on a headless host: the client's component types, a scene
 // root (not started; it only carries the altitude band and the settings), the
-// follow camera rig "AutoCamRig", and aircraft cloned from the "Player"
-// template and initialised with InitParameter from fighter records, as the
-// fight start does. Optionally connected to a scripted test server through
+// follow camera rig "AutoCamRig", and aircraft built from fighter records
+// by the fight start's own builder. Optionally connected to a scripted test server through
 // NetCenter's client. Frames are 1/64 s and so is the fixed step. Every
 // process-wide value it touches (profile, time, folders, the connection) is
 // put back afterwards.
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "battle/battle_types.h"
+#include "battle/build_aircraft.h"
 #include "battle/player_control.h"
 #include "battle/stick_types.h"
 #include "engine/assets/templates.h"
@@ -37,41 +37,11 @@
 #include "net/net_center.h"
 #include "net/player_data.h"
 #include "shell/root.h"
+#include "tests/support/fighter_record.h"
+#include "tests/support/source_dir.h"
 #include "tests/support/test_server.h"
 
 namespace aero::test {
-
-inline std::filesystem::path FightSourceDir() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-}
-
-// A fighter record with the values the fight start usually gets.
-inline proto::FighterRecord Fighter(int userId, eng::Vector3 position = {0, 400, 0},
-                                    float yaw = 0) {
-  proto::FighterRecord r;
-  r.userId = userId;
-  r.playerName = "P" + std::to_string(userId);
-  r.posX = position.x;
-  r.posY = position.y;
-  r.posZ = position.z;
-  r.yaw = yaw;
-  r.maxHp = 100;
-  r.moveSpeed = 20;
-  r.turnSpeed = 10;
-  r.pitchSpeed = 10;
-  r.radarLength = 500;
-  r.lockMinDistance = 20;
-  r.lockMaxDistance = 300;
-  r.rocket1Count = 4;
-  r.rocket2Count = 2;
-  r.hotCheatCount = 3;
-  r.rocket1Interval = 2;
-  r.rocket2Interval = 4;
-  r.hotCheatInterval = 8;
-  r.addSpeedEnergy = 150;
-  r.addSpeedEnergyRecover = 5;
-  return r;
-}
 
 class FightFixture : public ::testing::Test {
  protected:
@@ -84,10 +54,10 @@ class FightFixture : public ::testing::Test {
     eng::Log::Clear();
     PlayerData::Instance().ResetForTest();
     PlayerData::Instance().SetUserId(kOwnId);
-    eng::Paths::SetAssetFolder((FightSourceDir() / "assets").string());
-    eng::Templates::SetFolder((FightSourceDir() / "assets" / "templates").string());
+    eng::Paths::SetAssetFolder((eng::test::SourceDir() / "assets").string());
+    eng::Templates::SetFolder((eng::test::SourceDir() / "assets" / "templates").string());
     eng::Templates::ClearCache();
-    eng::Material::SetFolder((FightSourceDir() / "assets" / "materials").string());
+    eng::Material::SetFolder((eng::test::SourceDir() / "assets" / "materials").string());
     eng::RegisterUiComponents();
     eng::RegisterRenderComponents();
     eng::RegisterPhysicsComponents();
@@ -124,28 +94,14 @@ class FightFixture : public ::testing::Test {
     eng::Time::Reset();
   }
 
-  // An aircraft as the fight start builds it: the "Player" template named by
-  // the user id, PlayerControl added, its name, team and level set, then
-  // InitParameter; placed at the record's position with heading yaw.
+  // An aircraft built from `r` as the fight start builds it (not started).
   PlayerControl* AddAircraft(const proto::FighterRecord& r, float posSyncInterval = 5,
                              float rebirthInterval = 15) {
-    eng::SceneObject* plane = eng::Templates::Copy("Player");
-    if (!plane) {
+    PlayerControl* pc = BuildAircraft("Player", posSyncInterval, rebirthInterval, r);
+    if (!pc) {
       ADD_FAILURE() << "the Player template did not load";
       return nullptr;
     }
-    plane->SetName(std::to_string(r.userId));
-    plane->transform().SetPosition({r.posX, r.posY, r.posZ});
-    plane->transform().SetEuler({0, r.yaw, 0});
-    auto* pc = plane->Add<PlayerControl>();
-    pc->PlayerName = r.playerName;
-    pc->SetTeamNum(r.teamNum);
-    pc->AiLv = r.aiLv;
-    pc->InitParameter(posSyncInterval, rebirthInterval, r.moveSpeed, r.turnSpeed, r.pitchSpeed,
-                      r.skinNum, r.radarLength, r.lockMinDistance, r.lockMaxDistance, r.maxHp,
-                      r.rocket1Count, r.rocket2Count, r.hotCheatCount, r.rocket1Interval,
-                      r.rocket2Interval, r.hotCheatInterval, r.addSpeedEnergy,
-                      r.addSpeedEnergyRecover);
     aircraft.push_back(pc);
     return pc;
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "battle/battle_types.h"
+#include "battle/build_aircraft.h"
 #include "battle/player_control.h"
 #include "battle/radio.h"
 #include "battle/stick_types.h"
@@ -25,6 +26,7 @@
 #include "net/player_data.h"
 #include "shell/root.h"
 #include "tests/battle/hud_world.h"
+#include "tests/support/fighter_record.h"
 
 namespace aero::test {
 
@@ -91,16 +93,14 @@ class HudFight : public HudWorld {
   }
 
   PlayerControl* AddPlane(const Plane& p) {
-    eng::SceneObject* plane = eng::Templates::Copy("Player");
-    EXPECT_NE(plane, nullptr) << "the Player template did not load";
-    if (!plane) return nullptr;
-    plane->SetName(std::to_string(p.id));
-    plane->transform().SetPosition(p.position);
-    auto* pc = plane->Add<PlayerControl>();
-    pc->PlayerName = "P" + std::to_string(p.id);
-    pc->SetTeamNum(p.team);
-    pc->InitParameter(5, 15, 20, 10, 10, 0, kRadarRange, kLockMin, kLockMax, 100, 4, 2, 3, 2, 4, 8,
-                      150, 5);
+    proto::FighterRecord record = Fighter(p.id, p.position);
+    record.teamNum = p.team;
+    record.radarLength = kRadarRange;
+    record.lockMinDistance = kLockMin;
+    record.lockMaxDistance = kLockMax;
+    PlayerControl* pc = BuildAircraft("Player", 5, 15, record);
+    EXPECT_NE(pc, nullptr) << "the Player template did not load";
+    if (!pc) return nullptr;
     planes.emplace_back(pc);
     return pc;
   }

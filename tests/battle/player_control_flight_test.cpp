@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "battle/build_aircraft.h"
 #include "battle/follow_cam_rig.h"
 #include "battle/player_control.h"
 #include "engine/core/log.h"
@@ -341,7 +342,9 @@ TEST_F(FlightTest, StartMoveSwitchesBetweenAliveAndDown) {
 TEST_F(FlightTest, AnAircraftWithoutItsPartsIsLoggedNotACrash) {
   eng::SceneObject* bare = scene().Create(std::to_string(kOwnId));
   auto* pc = bare->Add<PlayerControl>();
-  pc->InitParameter(5, 15, 20, 10, 10, 2, 0, 0, 0, 100, 0, 0, 0, 2, 2, 10, 150, 5);
+  proto::FighterRecord record = Fighter(kOwnId);
+  record.skinNum = 2;  // a paint with no model to put it on
+  InitFromRecord(*pc, 5, 15, record);
   pc->StartMove(true);
   host().RunFrames(3);
   pc->StartMove(false);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/battle_types.h"
+#include "battle/build_aircraft.h"
 #include "battle/player_control.h"
 #include "battle/stick_types.h"
 #include "battle/virtual_control.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/ui_text.h"
 #include "net/player_data.h"
 #include "tests/battle/hud_world.h"
+#include "tests/support/fighter_record.h"
 
 namespace aero::test {
 namespace {
@@ -37,18 +39,16 @@ class OwnAircraftHudTest : public HudWorld {
     PlayerData::Instance().SetAloneInRoom(1);
     OpenHud();
     eng::PhysicsWorld::Install(host().loop());
-    eng::SceneObject* plane = eng::Templates::Copy("Player");
-    ASSERT_TRUE(plane);
-    plane->SetName(std::to_string(kOwnId));
-    plane->transform().SetPosition({0, 400, 0});
-    own = plane->Add<PlayerControl>();
-    own->InitParameter(5, 15, 20, 10, 10, 0, 500, 20, 300, 120, 4, 2, 3, 2, 4, 8, 150, 5);
+    record.maxHp = 120;
+    own = BuildAircraft("Player", 5, 15, record);
+    ASSERT_TRUE(own);
   }
   void TearDown() override {
     PlayerData::Instance().ResetForTest();
     HudWorld::TearDown();
   }
 
+  proto::FighterRecord record = Fighter(kOwnId, {0, 400, 0});
   eng::Ref<PlayerControl> own;
 };
 
@@ -85,7 +85,8 @@ TEST_F(OwnAircraftHudTest, HitPointsAndBoostEnergyReachTheReadouts) {
 
 TEST_F(OwnAircraftHudTest, CoolDownSharesFallFromOneToZeroAndAZeroCoolDownIsReady) {
   // Rocket 1 with no cool-down at all: ready, never a division by zero.
-  own->InitParameter(5, 15, 20, 10, 10, 0, 500, 20, 300, 120, 4, 2, 3, 0, 4, 8, 150, 5);
+  record.rocket1Interval = 0;
+  InitFromRecord(*own, 5, 15, record);
   own->StartMove(true);
   host().RunFrames(64);
   const double now = eng::Time::Now() + 1.0 / 64;  // the next frame's time
@@ -104,7 +105,8 @@ TEST_F(OwnAircraftHudTest, CoolDownSharesFallFromOneToZeroAndAZeroCoolDownIsRead
 }
 
 TEST_F(OwnAircraftHudTest, ABoostWithNoEnergyAtAllReadsEmptyNotNaN) {
-  own->InitParameter(5, 15, 20, 10, 10, 0, 500, 20, 300, 120, 4, 2, 3, 2, 4, 8, 0, 5);
+  record.addSpeedEnergy = 0;
+  InitFromRecord(*own, 5, 15, record);
   own->StartMove(true);
   host().RunFrames(2);
   own->SetSpeedAdd(true);

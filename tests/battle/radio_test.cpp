@@ -9,6 +9,7 @@
 
 #include "battle/ai_types.h"
 #include "battle/battle_types.h"
+#include "battle/build_aircraft.h"
 #include "battle/player_control.h"
 #include "battle/radio.h"
 #include "battle/rocket_control.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/ui_image.h"
 #include "net/player_data.h"
 #include "tests/battle/hud_world.h"
+#include "tests/support/fighter_record.h"
 
 namespace aero::test {
 namespace {
@@ -49,15 +51,11 @@ class RadioTest : public HudWorld {
 
   // An aircraft that stays where it is put (it is not started).
   PlayerControl* Plane(int id, eng::Vector3 at, float yaw, int team, int radarLength = 500) {
-    eng::SceneObject* plane = eng::Templates::Copy("Player");
-    if (!plane) return nullptr;
-    plane->SetName(std::to_string(id));
-    plane->transform().SetPosition(at);
-    plane->transform().SetEuler({0, yaw, 0});
-    PlayerControl* pc = plane->Add<PlayerControl>();
-    pc->SetTeamNum(team);
-    pc->InitParameter(5, 15, 20, 10, 10, 0, radarLength, 20, 300, 120, 4, 2, 3, 2, 4, 8, 150, 5);
-    return pc;
+    proto::FighterRecord record = Fighter(id, at, yaw);
+    record.teamNum = team;
+    record.radarLength = radarLength;
+    record.maxHp = 120;
+    return BuildAircraft("Player", 5, 15, record);
   }
   eng::SceneObject* Rocket(eng::SceneObject& target, eng::Vector3 at) {
     eng::SceneObject* rocket = scene().Create("rocket");

@@ -20,6 +20,7 @@
 #include "battle/ai_control.h"
 #include "battle/ai_types.h"
 #include "battle/battle_types.h"
+#include "battle/build_aircraft.h"
 #include "battle/player_control.h"
 #include "battle/stick_types.h"
 #include "battle/weapon_types.h"
@@ -33,6 +34,7 @@
 #include "engine/render/render_components.h"
 #include "net/catalogue/battle_sync_msgs.h"
 #include "net/player_data.h"
+#include "tests/support/fighter_record.h"
 
 namespace aero::test {
 namespace {
@@ -104,20 +106,18 @@ class AiFightSoakTest : public ServicesWorld {
   // An aircraft as the fight start builds it, in a ring around the centre
   // facing inward; each its own side.
   PlayerControl* AddAircraft(int id, int index, bool pilot) {
-    eng::SceneObject* plane = eng::Templates::Copy("Player");
-    if (!plane) return nullptr;
-    plane->SetName(std::to_string(id));
     const float angle = index * (360.0f / (kPilots + 1));
-    plane->transform().SetPosition({std::sin(angle * eng::math::kDegToRad) * 200,
-                                    380.0f + index * 10,
-                                    std::cos(angle * eng::math::kDegToRad) * 200});
-    plane->transform().SetEuler({0, angle + 180, 0});
-    PlayerControl* pc = plane->Add<PlayerControl>();
-    pc->PlayerName = "P" + std::to_string(id);
-    pc->SetTeamNum(index);
-    pc->AiLv = pilot ? 1 : 0;
-    pc->InitParameter(5, 6, 20, 10, 10, 0, 500, 20, 300, 100, 8, 4, 3, 2, 4, 8, 150, 5);
-    if (pilot) plane->Add<AiControl>();
+    proto::FighterRecord record =
+        Fighter(id,
+                {std::sin(angle * eng::math::kDegToRad) * 200, 380.0f + index * 10,
+                 std::cos(angle * eng::math::kDegToRad) * 200},
+                angle + 180);
+    record.teamNum = index;
+    record.aiLv = pilot ? 1 : 0;
+    record.rocket1Count = 8;
+    record.rocket2Count = 4;
+    PlayerControl* pc = BuildAircraft("Player", 5, 6, record);
+    if (pc && pilot) pc->object().Add<AiControl>();
     return pc;
   }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/battle_types.h"
+#include "battle/build_aircraft.h"
 #include "battle/player_control.h"
 #include "battle/rocket_control.h"
 #include "battle_world.h"
@@ -22,6 +23,7 @@
 #include "net/catalogue/battle_msgs.h"
 #include "net/catalogue/battle_sync_msgs.h"
 #include "net/player_data.h"
+#include "tests/support/fighter_record.h"
 
 namespace aero::test {
 namespace {
@@ -47,15 +49,8 @@ class GameMrgWeaponsTest : public BattleWorld {
   }
 
   PlayerControl* Aircraft(int id, eng::Vector3 at) {
-    eng::SceneObject* plane = eng::Templates::Copy("Player");
-    if (!plane) {
-      ADD_FAILURE() << "no Player template";
-      return nullptr;
-    }
-    plane->SetName(std::to_string(id));
-    plane->transform().SetPosition(at);
-    auto* pc = plane->Add<PlayerControl>();
-    pc->InitParameter(5, 15, 20, 10, 10, 0, 500, 20, 300, 100, 4, 2, 3, 2, 4, 8, 150, 5);
+    PlayerControl* pc = BuildAircraft("Player", 5, 15, Fighter(id, at));
+    if (!pc) ADD_FAILURE() << "no Player template";
     return pc;
   }
   void Start(std::initializer_list<PlayerControl*> planes) {

@@ -27,15 +27,14 @@
 #include "shell/panel_mgr.h"
 #include "shell/scene_builder.h"
 #include "tests/engine/platform/temp_folder.h"
+#include "tests/support/source_dir.h"
 
 namespace aero::test {
 
 using eng::test::TempFolder;
 using eng::test::WriteText;
 
-inline std::filesystem::path SourceDir() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-}
+using eng::test::SourceDir;
 
 // Stand-in start screen: records its life cycle into `log`.
 class StubLoginPanel : public PanelBase {

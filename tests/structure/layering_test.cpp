@@ -9,11 +9,11 @@
 #include <regex>
 #include <string>
 
+#include "tests/support/source_dir.h"
+
 namespace {
 
-std::filesystem::path SourceDir() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-}
+using eng::test::SourceDir;
 
 // Folder -> its place in the order; a folder may include its own place and below.
 const std::map<std::string, int>& Order() {

@@ -12,6 +12,7 @@
 
 #include "battle/arena.h"
 #include "battle/battle_types.h"
+#include "battle/build_aircraft.h"
 #include "battle/player_control.h"
 #include "engine/assets/templates.h"
 #include "engine/audio/audio_components.h"
@@ -22,9 +23,10 @@
 #include "engine/render/render_components.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_capture.h"
-#include "tests/battle/hud_world.h"
 #include "net/player_data.h"
 #include "shell/root.h"
+#include "tests/battle/hud_world.h"
+#include "tests/support/fighter_record.h"
 
 namespace aero::test {
 namespace {
@@ -77,12 +79,9 @@ TEST_F(HudPictureTest, HudOverAFlyingAircraftIsAPictureOfBoth) {
   BuildArena(scene(), root->Environment.get());
   BuildCameraRig(scene());
 
-  eng::SceneObject* plane = eng::Templates::Copy("Player");
-  ASSERT_NE(plane, nullptr);
-  plane->SetName(std::to_string(kOwnId));
-  plane->transform().SetPosition({0, 400, 0});
-  PlayerControl* own = plane->Add<PlayerControl>();
-  own->InitParameter(5, 15, 20, 10, 10, 0, 500, 20, 300, 100, 4, 2, 3, 2, 4, 8, 150, 5);
+  PlayerControl* own = BuildAircraft("Player", 5, 15, Fighter(kOwnId, {0, 400, 0}));
+  ASSERT_NE(own, nullptr);
+  eng::SceneObject* plane = &own->object();
   panels().OpenPanel<ControlPanel>("", {600, 0});
   host().RunFrames(1);
   ASSERT_NE(hud(), nullptr);

@@ -19,12 +19,11 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_rect.h"
 #include "shell/effects/effect_types.h"
+#include "tests/support/source_dir.h"
 
 namespace aero::test {
 
-inline std::filesystem::path EffectsSourceDir() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-}
+using eng::test::SourceDir;
 
 class EffectsWorld : public ::testing::Test {
  protected:
@@ -37,7 +36,7 @@ class EffectsWorld : public ::testing::Test {
     eng::App::SetScreenSize(800, 600);
     eng::Log::SetEcho(false);
     eng::Log::Clear();
-    eng::Material::SetFolder((EffectsSourceDir() / "assets" / "materials").string());
+    eng::Material::SetFolder((SourceDir() / "assets" / "materials").string());
     RegisterEffectTypes();
     // Effects that build on earlier frames are watched as a window shows them:
     // every frame drawn.

@@ -69,7 +69,7 @@ TEST_F(HeadDrawTest, UsesACopyOfTheResourceAndDrawsThroughItsColour) {
 }
 
 TEST_F(HeadDrawTest, MissingMaterialIsLoggedAndThePulseStillRuns) {
-  eng::Material::SetFolder((EffectsSourceDir() / "no-such-folder").string());
+  eng::Material::SetFolder((SourceDir() / "no-such-folder").string());
   HeadDraw* head = Make();
   host.RunFrames(2);
   EXPECT_TRUE(eng::Log::Contains(eng::LogLevel::Error, "UIMateria/HeadDraw"));
