@@ -35,27 +35,25 @@ stop_devserver() {
 # missing.
 #   start_update_server DATA_DIR
 start_update_server() {
-  local data=$1 lib
-  lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+  local data=$1 support
+  support=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tests/support" && pwd)
   command -v openssl >/dev/null && command -v python3 >/dev/null || {
     echo "the update server needs openssl and python3" >&2; return 1
   }
   mkdir -p "$data/update-tls" "$data/update-files"
   chmod 700 "$data/update-tls"
-  openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 \
-    -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 \
-    -keyout "$data/update-tls/key.pem" -out "$data/update-tls/cert.pem" 2>/dev/null || {
+  sh "$support/make_cert.sh" "$data/update-tls/key.pem" "$data/update-tls/cert.pem" || {
     echo "openssl could not make a certificate" >&2; return 1
   }
   printf 'aerolark stand-in update package\n' >"$data/update-files/aerolark-update.apk"
-  python3 "$lib/update_server.py" "$data/update-tls/cert.pem" "$data/update-tls/key.pem" \
+  python3 "$support/https_server.py" "$data/update-tls/cert.pem" "$data/update-tls/key.pem" \
     "$data/update-files" >"$data/update.out" 2>"$data/update.log" &
   UPDATE_PID=$!
   UPDATE_CA=$data/update-tls/cert.pem
   UPDATE_URL=
   local _ port
   for _ in $(seq 1 100); do
-    port=$(sed -n 's/^update port=\([0-9]*\)$/\1/p' "$data/update.out")
+    port=$(sed -n 's/^PORTS \([0-9]*\) .*$/\1/p' "$data/update.out")
     if [ -n "$port" ]; then
       UPDATE_URL=https://127.0.0.1:$port/aerolark-update.apk
       return 0

@@ -13,17 +13,14 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
+#include "tests/support/expect_near.h"
 
 namespace aero::test {
 namespace {
 
 using eng::Vector3;
 
-void ExpectNear(Vector3 a, Vector3 b, float tol) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+using eng::test::ExpectNear;
 
 // The scene's camera rig and one aircraft-like target on an unpaced host,
 // one fixed step (1/64 s) per frame, with the physics installed so that a

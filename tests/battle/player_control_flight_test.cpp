@@ -15,6 +15,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "tests/battle/fight_fixture.h"
+#include "tests/support/expect_near.h"
 
 namespace aero::test {
 namespace {
@@ -24,11 +25,7 @@ using eng::Vector3;
 
 constexpr float kTol = 1e-3f;
 
-void ExpectNear(Vector3 a, Vector3 b, float tol, const std::string& what) {
-  EXPECT_NEAR(a.x, b.x, tol) << what;
-  EXPECT_NEAR(a.y, b.y, tol) << what;
-  EXPECT_NEAR(a.z, b.z, tol) << what;
-}
+using eng::test::ExpectNear;
 
 // Orientations compared by the angle between them, in degrees.
 float AngleBetween(Quaternion a, Quaternion b) {

@@ -11,17 +11,14 @@
 #include "engine/core/time.h"
 #include "engine/physics/rigid_body.h"
 #include "tests/battle/weapon_fixture.h"
+#include "tests/support/expect_near.h"
 
 namespace aero::test {
 namespace {
 
 class WeaponsTest : public WeaponFixture {};
 
-void ExpectNear(eng::Vector3 got, eng::Vector3 want, float tolerance = 1e-3f) {
-  EXPECT_NEAR(got.x, want.x, tolerance);
-  EXPECT_NEAR(got.y, want.y, tolerance);
-  EXPECT_NEAR(got.z, want.z, tolerance);
-}
+using eng::test::ExpectNear;
 
 TEST_F(WeaponsTest, TheGunFiresAtMostTenShotsASecondEachGoneTwoSecondsAfterItLeft) {
   PlayerControl* own = Ready(kOwnId);
@@ -115,8 +112,9 @@ TEST_F(WeaponsTest, TheOwnGunLeadsItsAimWhileARemoteGunFiresStraight) {
   // 30 frames of 1/64 s at 64 per second ahead.
   const eng::Vector3 lead = eng::Vector3{60, 420, 200} + eng::Vector3{0, 0, 30};
   const eng::Vector3 gun = own->GunTransform->transform().position();
-  ExpectNear(ownBullets[0]->transform().forward(), (lead - gun).Normalized());
-  ExpectNear(remoteBullets[0]->transform().forward(), remote->object().transform().forward());
+  ExpectNear(ownBullets[0]->transform().forward(), (lead - gun).Normalized(), 1e-3f);
+  ExpectNear(remoteBullets[0]->transform().forward(), remote->object().transform().forward(),
+             1e-3f);
 }
 
 // The rocket and flare buttons with other humans in the fight: which press
@@ -230,7 +228,7 @@ TEST_F(WeaponsTest, TwoPressesBeforeTheRelaySendTwoRequestsAndTwoRelaysLaunchTwo
     EXPECT_EQ(rocket->target(), &enemy->object());
     EXPECT_EQ(rocket->MissileType, 1);
     ExpectNear(rocket->object().transform().position(),
-               own->RocketTransform->transform().position());
+               own->RocketTransform->transform().position(), 1e-3f);
   }
 }
 

@@ -20,10 +20,13 @@
 #include "engine/ui/ui_image.h"
 #include "net/player_data.h"
 #include "tests/battle/hud_world.h"
+#include "tests/support/expect_near.h"
 #include "tests/support/fighter_record.h"
 
 namespace aero::test {
 namespace {
+
+using eng::test::ExpectNear;
 
 constexpr int kOwnId = 77;
 
@@ -85,12 +88,6 @@ class RadioTest : public HudWorld {
   eng::Vector3 Shown(const eng::SceneObject& blip) {
     return container()->transform().rotation() * blip.transform().localPosition();
   }
-  static void ExpectNear(eng::Vector3 got, eng::Vector3 want, const char* what) {
-    EXPECT_NEAR(got.x, want.x, 0.01) << what;
-    EXPECT_NEAR(got.y, want.y, 0.01) << what;
-    EXPECT_NEAR(got.z, want.z, 0.01) << what;
-  }
-
   eng::Ref<PlayerControl> own;
 };
 
@@ -122,12 +119,12 @@ TEST_F(RadioTest, HeadingUpWithEnemiesInRedAndFriendsInTheTemplatesSprite) {
   const std::vector<eng::SceneObject*> blips = Blips();
   ASSERT_EQ(blips.size(), 2u);
   // Due east while heading east: straight above the centre, pointing up.
-  ExpectNear(Shown(*blips[0]), {0, 50, 0}, "east");
-  ExpectNear(blips[0]->transform().up(), {0, 1, 0}, "same heading");
+  ExpectNear(Shown(*blips[0]), {0, 50, 0}, 0.01f, "east");
+  ExpectNear(blips[0]->transform().up(), {0, 1, 0}, 0.01f, "same heading");
   EXPECT_EQ(blips[0]->Get<eng::UiImage>()->sprite(), Radio::kEnemySprite);
   // North while heading east: on the rim to the left, heading 90 to the right.
-  ExpectNear(Shown(*blips[1]), {-100, 0, 0}, "north");
-  ExpectNear(blips[1]->transform().up(), {1, 0, 0}, "90 to the right");
+  ExpectNear(Shown(*blips[1]), {-100, 0, 0}, 0.01f, "north");
+  ExpectNear(blips[1]->transform().up(), {1, 0, 0}, 0.01f, "90 to the right");
   EXPECT_EQ(blips[1]->Get<eng::UiImage>()->sprite(),
             container()->Find("OtherFly")->Get<eng::UiImage>()->sprite());
   EXPECT_NE(blips[1]->Get<eng::UiImage>()->sprite(), Radio::kEnemySprite);
@@ -139,7 +136,7 @@ TEST_F(RadioTest, AnEnemyAtTheRangeSitsOnTheRim) {
   Plane(5, {0, 400, 500}, 0, 2);
   StartRadar();
   ASSERT_EQ(Blips().size(), 1u);
-  ExpectNear(Shown(*Blips()[0]), {0, 100, 0}, "at the range");
+  ExpectNear(Shown(*Blips()[0]), {0, 100, 0}, 0.01f, "at the range");
 }
 
 TEST_F(RadioTest, RocketsHomingOnUsWithin300AreShownAndLock) {
@@ -154,7 +151,7 @@ TEST_F(RadioTest, RocketsHomingOnUsWithin300AreShownAndLock) {
   EXPECT_TRUE(radio->IsLocked);
   ASSERT_EQ(Blips().size(), 2u);
   EXPECT_EQ(Blips()[1]->name().rfind("Rocket", 0), 0u) << Blips()[1]->name();
-  ExpectNear(Shown(*Blips()[1]), {0, 60, 0}, "rocket ahead");
+  ExpectNear(Shown(*Blips()[1]), {0, 60, 0}, 0.01f, "rocket ahead");
   // A flare clears the target: gone at the next refresh.
   rocket->Get<RocketControl>()->Target.reset();
   host().RunFrames(1);
@@ -186,7 +183,7 @@ TEST_F(RadioTest, WithNoRangeEveryBlipSitsOnTheRimInItsDirection) {
   Plane(5, {30, 400, 40}, 0, 2);
   StartRadar();
   ASSERT_EQ(Blips().size(), 1u);
-  ExpectNear(Shown(*Blips()[0]), {60, 80, 0}, "no range");
+  ExpectNear(Shown(*Blips()[0]), {60, 80, 0}, 0.01f, "no range");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <thread>
 #include <utility>
 
-#include "tests/engine/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tools/devserver/dev_server.h"
 
 namespace aero::test {

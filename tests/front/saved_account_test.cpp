@@ -9,7 +9,7 @@
 #include "engine/platform/credentials.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/prefs.h"
-#include "tests/engine/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace aero::test {
 namespace {

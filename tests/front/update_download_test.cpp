@@ -17,7 +17,7 @@
 #include "engine/platform/paths.h"
 #include "front/update_download.h"
 #include "front_world.h"
-#include "tests/shell/https_file_server.h"
+#include "tests/support/https_server.h"
 
 namespace aero::test {
 namespace {
@@ -64,7 +64,7 @@ class UpdateDownloadTest : public FrontWorld {
   void SetUp() override {
     FrontWorld::SetUp();
     std::string error;
-    ASSERT_TRUE(files_.Start(&error)) << error;
+    ASSERT_TRUE(files_.Start(eng::test::HttpsServer::Serves::Files, &error)) << error;
     eng::Http::SetCaFile(files_.caFile);
     files_.Put("a/b/pkg.apk", kBody);
   }
@@ -97,12 +97,12 @@ class UpdateDownloadTest : public FrontWorld {
   }
 
   static constexpr const char* kBody = "PK\x03\x04 a package of the new client";
-  HttpsFileServer files_;
+  eng::test::HttpsServer files_;
 };
 
 TEST_F(UpdateDownloadTest, OkOnTheUpdateBoxSavesThePackageAndHandsItToTheInstallerOnce) {
   eng::App::SetIsAndroidForTest(true);
-  const std::string url = files_.Url("a/b/pkg.apk");
+  const std::string url = files_.Https("/a/b/pkg.apk");
   AnswerVersionCheck({"", 1, url});
   Start();
   GoOnline();
@@ -122,7 +122,7 @@ TEST_F(UpdateDownloadTest, OkOnTheUpdateBoxSavesThePackageAndHandsItToTheInstall
 
 TEST_F(UpdateDownloadTest, OffAndroidThePackageIsOnlySaved) {
   Start();
-  Download(files_.Url("a/b/pkg.apk"));
+  Download(files_.Https("/a/b/pkg.apk"));
   EXPECT_EQ(Text("TipText"), UpdateDownload::kDoneTip);
   EXPECT_EQ(ReadFile(Saved("pkg.apk")), kBody);
   EXPECT_TRUE(eng::AndroidBridge::Calls().empty());
@@ -136,9 +136,9 @@ TEST_F(UpdateDownloadTest, FailuresShowTheDownloadErrorAndLeaveNothingBehind) {
   };
   const Case cases[] = {
       {"plain http is not fetched",
-       "http://127.0.0.1:" + std::to_string(files_.port) + "/a/b/pkg.apk"},
-      {"error status", files_.Url("missing.apk")},
-      {"no connection", "https://127.0.0.1:" + std::to_string(files_.refusedPort) + "/a/b/pkg.apk"},
+       "http://127.0.0.1:" + std::to_string(files_.https) + "/a/b/pkg.apk"},
+      {"error status", files_.Https("/missing.apk")},
+      {"no connection", "https://127.0.0.1:" + std::to_string(files_.refused) + "/a/b/pkg.apk"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,7 +157,7 @@ TEST_F(UpdateDownloadTest, AFailedWriteShowsTheErrorLeavesNoPartialFileAndInstal
   const fs::path blocker = Saved("pkg.apk");
   fs::create_directories(blocker / "inside");
   Start();
-  Download(files_.Url("a/b/pkg.apk"));
+  Download(files_.Https("/a/b/pkg.apk"));
   EXPECT_EQ(Text("TipText"), UpdateDownload::kErrorTip);
   EXPECT_TRUE(fs::is_directory(blocker));
   EXPECT_FALSE(fs::exists(eng::AtomicFile::TempPathFor(blocker)));
@@ -174,17 +174,14 @@ TEST_F(UpdateDownloadTest, AnEmptyAddressStartsNothing) {
 }
 
 TEST_F(UpdateDownloadTest, ASlowTransferShowsItsProgressEveryHalfSecond) {
-  eng::test::TlsScriptServer slow;
-  std::string line, error;
-  const std::string script = (fs::path(__FILE__).parent_path() / "slow_https_server.py").string();
-  // 64 KiB in 8 pieces over 2 s.
-  ASSERT_TRUE(slow.Start(script, {"65536", "8", "2"}, &line, &error)) << error;
-  int port = 0;
-  ASSERT_EQ(std::sscanf(line.c_str(), "PORT %d", &port), 1) << line;
+  eng::test::HttpsServer slow;
+  std::string error;
+  ASSERT_TRUE(slow.Start(eng::test::HttpsServer::Serves::Routes, &error)) << error;
   eng::Http::SetCaFile(slow.caFile);
 
   Start();
-  screen()->updateUrl = "https://127.0.0.1:" + std::to_string(port) + "/slow/big.apk";
+  // 64 KiB in 8 pieces over 2 s.
+  screen()->updateUrl = slow.Https("/slow/65536/8/2/big.apk");
   screen()->AffirmUpdateVersion();
   std::vector<std::string> shown;
   ASSERT_TRUE(RunUntil(

@@ -9,11 +9,11 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/platform/prefs.h"
 #include "engine/ui/ui_text.h"
-#include "https_file_server.h"
 #include "shell/actions/action_mgr.h"
 #include "shell/ad_controller.h"
 #include "shell/tip_panel.h"
 #include "shell_world.h"
+#include "tests/support/https_server.h"
 
 namespace aero::test {
 namespace {
@@ -206,7 +206,7 @@ class AddressListDownloadTest : public ShellWorld {
   void SetUp() override {
     ShellWorld::SetUp();
     std::string error;
-    if (!server_.Start(&error)) GTEST_SKIP() << error;
+    if (!server_.Start(eng::test::HttpsServer::Serves::Files, &error)) GTEST_SKIP() << error;
     eng::Http::SetCaFile(server_.caFile);
   }
 
@@ -221,7 +221,7 @@ class AddressListDownloadTest : public ShellWorld {
     return made.root->addresseList;
   }
 
-  HttpsFileServer server_;
+  eng::test::HttpsServer server_;
 };
 
 TEST_F(AddressListDownloadTest, BodiesAsTheListFormatSays) {
@@ -246,18 +246,18 @@ TEST_F(AddressListDownloadTest, BodiesAsTheListFormatSays) {
     SCOPED_TRACE(c.name);
     const std::string path = "case" + std::to_string(n++) + "/LarkAddress/AddressText.txt";
     server_.Put(path, c.body);
-    EXPECT_EQ(Download(server_.Url(path)), c.list);
+    EXPECT_EQ(Download(server_.Https("/" + path)), c.list);
   }
 }
 
 TEST_F(AddressListDownloadTest, HttpErrorsAndUnreachableServersLeaveTheListEmpty) {
   server_.Put("elsewhere/LarkAddress/AddressText.txt", "10.1.1.1_9001");
-  EXPECT_TRUE(Download(server_.Url("missing/LarkAddress/AddressText.txt")).empty());
-  EXPECT_TRUE(Download("https://127.0.0.1:" + std::to_string(server_.refusedPort) +
+  EXPECT_TRUE(Download(server_.Https("/missing/LarkAddress/AddressText.txt")).empty());
+  EXPECT_TRUE(Download("https://127.0.0.1:" + std::to_string(server_.refused) +
                        "/LarkAddress/AddressText.txt")
                   .empty());
   // The same server does serve a list, so the empty lists above are the client's doing.
-  EXPECT_EQ(Download(server_.Url("elsewhere/LarkAddress/AddressText.txt")),
+  EXPECT_EQ(Download(server_.Https("/elsewhere/LarkAddress/AddressText.txt")),
             (std::vector<ServerAddress>{{"10.1.1.1", 9001}}));
 }
 

@@ -26,7 +26,7 @@
 #include "shell/floating_tip.h"
 #include "shell/panel_mgr.h"
 #include "shell/scene_builder.h"
-#include "tests/engine/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/source_dir.h"
 
 namespace aero::test {

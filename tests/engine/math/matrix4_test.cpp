@@ -1,15 +1,12 @@
 #include "engine/math/matrix4.h"
+#include "tests/support/expect_near.h"
 
 #include <gtest/gtest.h>
 
 namespace eng {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+using eng::test::ExpectNear;
 
 void ExpectNear(const Matrix4& a, const Matrix4& b, float tol = 1e-5f) {
   for (int r = 0; r < 4; ++r)
@@ -21,8 +18,8 @@ TEST(Matrix4, LayoutIsColumnMajorWithTranslationInLastColumn) {
   EXPECT_EQ(t(0, 3), 1.0f);
   EXPECT_EQ(t.Data()[12], 1.0f);
   EXPECT_EQ(t.Data()[14], 3.0f);
-  ExpectNear(t.MultiplyPoint({1, 1, 1}), {2, 3, 4});
-  ExpectNear(t.MultiplyVector({1, 1, 1}), {1, 1, 1});
+  ExpectNear(t.MultiplyPoint({1, 1, 1}), {2, 3, 4}, 1e-4f);
+  ExpectNear(t.MultiplyVector({1, 1, 1}), {1, 1, 1}, 1e-4f);
 }
 
 TEST(Matrix4, TrsMatchesScaleThenRotateThenMove) {
@@ -31,8 +28,8 @@ TEST(Matrix4, TrsMatchesScaleThenRotateThenMove) {
   const Matrix4 m = Matrix4::FromPlacement(pos, rot, scale);
   const Vector3 points[] = {{0, 0, 0}, {1, 0, 0}, {0.5f, -2, 7}};
   for (const Vector3& p : points) {
-    ExpectNear(m.MultiplyPoint(p), pos + rot * Vector3::Scale(scale, p));
-    ExpectNear(m.MultiplyVector(p), rot * Vector3::Scale(scale, p));
+    ExpectNear(m.MultiplyPoint(p), pos + rot * Vector3::Scale(scale, p), 1e-4f);
+    ExpectNear(m.MultiplyVector(p), rot * Vector3::Scale(scale, p), 1e-4f);
   }
   ExpectNear(m, Matrix4::Translate(pos) * Matrix4::Rotate(rot) * Matrix4::Scale(scale));
 }
@@ -42,22 +39,22 @@ TEST(Matrix4, InverseUndoesTrsAndSingularGivesZero) {
   const Matrix4 inv = m.Inverse();
   ExpectNear(m * inv, Matrix4::Identity());
   ExpectNear(inv * m, Matrix4::Identity());
-  ExpectNear(inv.MultiplyPoint(m.MultiplyPoint({1, 2, 3})), {1, 2, 3});
+  ExpectNear(inv.MultiplyPoint(m.MultiplyPoint({1, 2, 3})), {1, 2, 3}, 1e-4f);
   EXPECT_NEAR(m.Determinant(), 8.0f, 1e-4f);
   EXPECT_EQ(Matrix4::Scale({1, 0, 1}).Inverse(), Matrix4{});
   // The view matrix of a camera is the inverse of its placement.
   const Matrix4 view =
       Matrix4::FromPlacement({0, 0, -10}, Quaternion::Identity(), Vector3::One()).Inverse();
-  ExpectNear(view.MultiplyPoint({0, 0, 0}), {0, 0, 10});
+  ExpectNear(view.MultiplyPoint({0, 0, 0}), {0, 0, 10}, 1e-4f);
 }
 
 TEST(Matrix4, PerspectiveLooksAlongPositiveZ) {
   const Matrix4 p = Matrix4::Perspective(90, 2.0f, 1.0f, 100.0f);
-  ExpectNear(p.MultiplyPoint({0, 0, 1}), {0, 0, -1});
-  ExpectNear(p.MultiplyPoint({0, 0, 100}), {0, 0, 1});
+  ExpectNear(p.MultiplyPoint({0, 0, 1}), {0, 0, -1}, 1e-4f);
+  ExpectNear(p.MultiplyPoint({0, 0, 100}), {0, 0, 1}, 1e-4f);
   // At 90 degrees vertical field the top edge at depth d is y = d.
-  ExpectNear(p.MultiplyPoint({0, 5, 5}), {0, 1, p.MultiplyPoint({0, 0, 5}).z});
-  ExpectNear(p.MultiplyPoint({10, 0, 5}), {1, 0, p.MultiplyPoint({0, 0, 5}).z});
+  ExpectNear(p.MultiplyPoint({0, 5, 5}), {0, 1, p.MultiplyPoint({0, 0, 5}).z}, 1e-4f);
+  ExpectNear(p.MultiplyPoint({10, 0, 5}), {1, 0, p.MultiplyPoint({0, 0, 5}).z}, 1e-4f);
   // Points to the right stay on the right (no mirroring).
   EXPECT_GT(p.MultiplyPoint({1, 0, 10}).x, 0.0f);
   EXPECT_GT(p.MultiplyPoint({0, 1, 10}).y, 0.0f);
@@ -65,8 +62,8 @@ TEST(Matrix4, PerspectiveLooksAlongPositiveZ) {
 
 TEST(Matrix4, OrthoMapsBoxOntoUnitCube) {
   const Matrix4 o = Matrix4::Ortho(0, 800, 0, 600, -1, 1);
-  ExpectNear(o.MultiplyPoint({0, 0, 0}), {-1, -1, 0});
-  ExpectNear(o.MultiplyPoint({800, 600, 1}), {1, 1, 1});
+  ExpectNear(o.MultiplyPoint({0, 0, 0}), {-1, -1, 0}, 1e-4f);
+  ExpectNear(o.MultiplyPoint({800, 600, 1}), {1, 1, 1}, 1e-4f);
 }
 
 }  // namespace

@@ -5,15 +5,12 @@
 #include <cmath>
 
 #include "engine/math/scalar.h"
+#include "tests/support/expect_near.h"
 
 namespace eng {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-5f) {
-  EXPECT_NEAR(a.x, b.x, tol) << "x";
-  EXPECT_NEAR(a.y, b.y, tol) << "y";
-  EXPECT_NEAR(a.z, b.z, tol) << "z";
-}
+using eng::test::ExpectNear;
 
 // Same orientation (q and -q are the same rotation).
 void ExpectSameRotation(Quaternion a, Quaternion b, float tolDeg = 1e-3f) {

@@ -1,15 +1,12 @@
 #include "engine/math/vector3.h"
+#include "tests/support/expect_near.h"
 
 #include <gtest/gtest.h>
 
 namespace eng {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-5f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+using eng::test::ExpectNear;
 
 TEST(Vector3, OperatorsAndConstants) {
   const Vector3 a{1, 2, 3}, b{4, -5, 6};

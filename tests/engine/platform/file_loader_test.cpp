@@ -6,7 +6,7 @@
 
 #include "engine/platform/main_thread.h"
 #include "engine/platform/paths.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace eng {
 namespace {

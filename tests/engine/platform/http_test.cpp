@@ -9,8 +9,8 @@
 #include <sstream>
 #include <thread>
 
-#include "temp_folder.h"
-#include "tls_script_server.h"
+#include "tests/support/https_server.h"
+#include "tests/support/temp_folder.h"
 
 namespace eng {
 namespace {
@@ -18,37 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// The local servers of https_test_server.py with a throw-away certificate
-// for 127.0.0.1, made at test time.
-class LocalServers {
- public:
-  bool Start(std::string* error) {
-    const std::string script =
-        (std::filesystem::path(__FILE__).parent_path() / "https_test_server.py").string();
-    std::string line;
-    if (!server_.Start(script, {}, &line, error)) return false;
-    caFile = server_.caFile;
-    if (std::sscanf(line.c_str(), "PORTS %d %d %d %d", &https, &http, &silent, &refused) != 4) {
-      *error = "the test server did not start: " + line;
-      return false;
-    }
-    return true;
-  }
-  void Stop() { server_.Stop(); }
-
-  std::string Https(const std::string& path) const {
-    return "https://127.0.0.1:" + std::to_string(https) + path;
-  }
-  std::string Http(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(http) + path;
-  }
-
-  std::string caFile;
-  int https = 0, http = 0, silent = 0, refused = 0;
-
- private:
-  test::TlsScriptServer server_;
-};
+using LocalServers = test::HttpsServer;
 
 // Bounded wait; true when the request finished in time.
 bool WaitCondition(const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s) {
@@ -68,7 +38,7 @@ class HttpTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     servers_ = std::make_unique<LocalServers>();
-    if (!servers_->Start(&startError_)) servers_->Stop();
+    if (!servers_->Start(test::HttpsServer::Serves::Routes, &startError_)) servers_->Stop();
   }
   static void TearDownTestSuite() { servers_.reset(); }
 
@@ -241,13 +211,34 @@ TEST_F(HttpTest, ReleasingARequestCancelsItsTransfer) {
   EXPECT_EQ(after->Text(), "hello world");
 }
 
+// Six transfers are held half-way at the same time, which a client running
+// them one after another never reaches; a seventh ends meanwhile.
 TEST_F(HttpTest, ManyRequestsRunSideBySide) {
-  std::vector<std::unique_ptr<HttpRequest>> requests;
-  for (int i = 0; i < 6; ++i) requests.push_back(Http::Get(S().Https("/hello")));
-  requests.push_back(Http::Get(S().Https("/missing")));
-  for (auto& r : requests) ASSERT_TRUE(WaitDone(*r));
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(requests[i]->Text(), "hello world");
-  EXPECT_EQ(requests[6]->Status(), 404);
+  std::vector<std::unique_ptr<HttpRequest>> held;
+  for (int i = 0; i < 6; ++i) {
+    held.push_back(Http::Get(S().Https("/half/side" + std::to_string(i))));
+  }
+  const auto missing = Http::Get(S().Https("/missing"));
+  const bool allHalfWay = WaitCondition(
+      [&] {
+        for (const auto& r : held) {
+          if (r->Progress() < 0.5f) return false;
+        }
+        return true;
+      },
+      8s);
+  EXPECT_TRUE(allHalfWay) << "the transfers did not all run at once";
+  ASSERT_TRUE(WaitDone(*missing));
+  EXPECT_EQ(missing->Status(), 404);
+  for (const auto& r : held) EXPECT_FALSE(r->IsDone()) << "held until released";
+  for (int i = 0; i < 6; ++i) {
+    const auto release = Http::Get(S().Https("/release/side" + std::to_string(i)));
+    ASSERT_TRUE(WaitDone(*release));
+  }
+  for (const auto& r : held) {
+    ASSERT_TRUE(WaitDone(*r));
+    EXPECT_EQ(r->Body().size(), 2000u);
+  }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
 #include "fifo_watchdog.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace eng {
 namespace {

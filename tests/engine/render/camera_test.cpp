@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/platform/app.h"
 #include "engine/render/render_components.h"
+#include "tests/support/expect_near.h"
 
 namespace eng {
 namespace {
@@ -28,11 +29,7 @@ class CameraTest : public ::testing::Test {
   Scene scene;
 };
 
-void ExpectNear(Vector3 got, Vector3 want) {
-  EXPECT_NEAR(got.x, want.x, 1e-4f);
-  EXPECT_NEAR(got.y, want.y, 1e-4f);
-  EXPECT_NEAR(got.z, want.z, 1e-4f);
-}
+using eng::test::ExpectNear;
 
 TEST_F(CameraTest, ViewportPointsAcrossTheView) {
   Camera* cam = MakeCamera({10, 5, -20});
@@ -54,10 +51,10 @@ TEST_F(CameraTest, ViewportPointsAcrossTheView) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.world.x << "," << c.world.y << "," << c.world.z);
     const Vector3 v = cam->WorldToViewport(c.world);
-    ExpectNear(v, c.viewport);
+    ExpectNear(v, c.viewport, 1e-4f);
     EXPECT_FALSE(Camera::IsBehind(v));
-    ExpectNear(cam->WorldToScreen(c.world),
-               {c.viewport.x * 1280, c.viewport.y * 720, c.viewport.z});
+    ExpectNear(cam->WorldToScreen(c.world), {c.viewport.x * 1280, c.viewport.y * 720, c.viewport.z},
+               1e-4f);
   }
 }
 
@@ -76,7 +73,7 @@ TEST_F(CameraTest, PointBehindTheCameraIsFlagged) {
 TEST_F(CameraTest, ProjectionFollowsTheCameraTurn) {
   // Turned 90 degrees about up: forward is +x, right is -z.
   Camera* cam = MakeCamera({0, 0, 0}, {0, 90, 0});
-  ExpectNear(cam->WorldToViewport({7, 0, 0}), {0.5f, 0.5f, 7});
+  ExpectNear(cam->WorldToViewport({7, 0, 0}), {0.5f, 0.5f, 7}, 1e-4f);
   EXPECT_TRUE(Camera::IsBehind(cam->WorldToViewport({-7, 0, 0})));
   EXPECT_GT(cam->WorldToViewport({7, 0, -1}).x, 0.5f);  // to the camera's right
   // Pitched down 30 degrees: a point straight ahead on the level lies above the centre.
@@ -92,7 +89,7 @@ TEST_F(CameraTest, AspectComesFromTheScreen) {
   EXPECT_EQ(cam->pixelWidth(), 800);
   cam->fieldOfView = 90;
   // Square screen: the right edge at depth 4 is x = 4.
-  ExpectNear(cam->WorldToViewport({4, 0, 4}), {1, 0.5f, 4});
+  ExpectNear(cam->WorldToViewport({4, 0, 4}), {1, 0.5f, 4}, 1e-4f);
 }
 
 TEST_F(CameraTest, ActiveCameraIsTheDeepestEnabledOneInAnActiveTree) {

@@ -1,11 +1,14 @@
 #!/usr/bin/python3
-"""Local servers for the HTTP client tests.
+"""The local HTTPS server of the tests and of scripts/run's update offer.
 
-Usage: https_test_server.py CERT KEY
+Usage: https_server.py CERT KEY [ROOT]
 
 Starts, all on 127.0.0.1 with ports chosen by the system:
-  - an HTTPS server with the given certificate (routes below),
-  - a plain HTTP server with the same routes,
+  - an HTTPS server with the given certificate: with ROOT, GET /PATH answers
+    the bytes of the file ROOT/PATH (200; the query is ignored) or 404 for
+    anything else (no listings, nothing outside ROOT); without ROOT, the
+    routes below,
+  - a plain HTTP server answering the same,
   - a silent port that accepts TCP connections and never answers,
   - a refusing port (bound, not listening).
 Prints "PORTS <https> <http> <silent> <refused>" on one line, then serves
@@ -29,7 +32,11 @@ Routes:
   /trickle             200, Content-Length 1000, one byte every 0.3 s
   /closed/ID           200 "yes" once the client of /stall/ID has closed the
                        connection (waits up to 10 s), else "no"
+  /slow/SIZE/CHUNKS/SECONDS/NAME
+                       200, Content-Length SIZE, sent in CHUNKS equal pieces
+                       spread over SECONDS
 """
+import os
 import http.server
 import select
 import socket
@@ -48,6 +55,7 @@ def event(name):
 
 
 ports = {}
+root = ""
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -74,6 +82,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
 
     def do_GET(self):
+        if root:
+            self.send_file()
+            return
         parts = self.path.strip("/").split("/")
         route, ident = parts[0], (parts[1] if len(parts) > 1 else "")
         if route == "hello":
@@ -136,10 +147,33 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     time.sleep(0.3)
             except (ssl.SSLError, OSError):
                 pass
+        elif route == "slow" and len(parts) >= 4:
+            self.send_slowly(int(parts[1]), int(parts[2]), float(parts[3]))
         elif route == "closed":
             self.send_body(200, b"yes" if event("closed-" + ident).wait(10) else b"no")
         else:
             self.send_body(404, b"no such route")
+
+    def send_file(self):
+        path = os.path.realpath(os.path.join(root, self.path.split("?")[0].lstrip("/")))
+        body, status = b"not found", 404
+        if path.startswith(root + os.sep) and os.path.isfile(path):
+            with open(path, "rb") as f:
+                body, status = f.read(), 200
+        self.send_body(status, body)
+
+    def send_slowly(self, size, chunks, seconds):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(size))
+        self.end_headers()
+        piece = size // chunks
+        for i in range(chunks):
+            last = i == chunks - 1
+            self.wfile.write(b"k" * (size - piece * i if last else piece))
+            self.wfile.flush()
+            if not last:
+                time.sleep(seconds / chunks)
 
     def wait_for_close(self, name):
         sock = self.connection
@@ -164,7 +198,12 @@ class Server(http.server.ThreadingHTTPServer):
 
 
 def main():
+    global root
+    if len(sys.argv) not in (3, 4):
+        sys.exit(__doc__)
     cert, key = sys.argv[1], sys.argv[2]
+    if len(sys.argv) == 4:
+        root = os.path.realpath(sys.argv[3])
     secure = Server(("127.0.0.1", 0), Handler)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(cert, key)
