@@ -120,7 +120,10 @@ TEST_F(RankTest, ACountBeyondTheMessageStopsWhenItIsUsedUp) {
   ASSERT_TRUE(logic.Send(msg));
   SendMarkAndWait();
   host().RunFrames(1);
-  EXPECT_LE(RankRows().size(), 1u);
+  // The one whole row the message holds shows; the count's rest is not there.
+  const std::vector<eng::SceneObject*> rows = RankRows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(RowText(rows[0], "RankNameText"), "列兵");
   EXPECT_EQ(LobbyText("RankInfo/Rank/MyInfo/RankNameText"), "军衔\n【少尉】");
 }
 
