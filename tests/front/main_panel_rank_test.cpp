@@ -124,6 +124,8 @@ TEST_F(RankTest, ACountBeyondTheMessageStopsWhenItIsUsedUp) {
   const std::vector<eng::SceneObject*> rows = RankRows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(RowText(rows[0], "RankNameText"), "列兵");
+  EXPECT_EQ(RowText(rows[0], "DayAwardText"), "10");
+  EXPECT_EQ(RowText(rows[0], "WinRateText"), "0%");
   EXPECT_EQ(LobbyText("RankInfo/Rank/MyInfo/RankNameText"), "军衔\n【少尉】");
 }
 

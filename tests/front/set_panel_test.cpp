@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/ui/ui_button.h"
 #include "engine/ui/ui_slider.h"
 #include "front/main_panel.h"
 #include "front/set_panel.h"
@@ -15,15 +16,6 @@
 
 namespace aero::test {
 namespace {
-
-eng::SceneObject* FindNamed(eng::SceneObject& node, const std::string& name) {
-  for (size_t i = 0; i < node.childCount(); ++i) {
-    eng::SceneObject* child = node.child(i);
-    if (child->name() == name) return child;
-    if (eng::SceneObject* found = FindNamed(*child, name)) return found;
-  }
-  return nullptr;
-}
 
 TEST(SetPanelMappingTest, SliderAndDecibelsBothWays) {
   struct Case {
@@ -166,15 +158,13 @@ TEST_F(SetPanelTest, ClosingShowsTheLobbysMatchButtons) {
   panels().ClosePanel("TipPanel");
   MainPanel* lobby = MainPanel::instance.get();
   ASSERT_NE(lobby, nullptr);
-  eng::SceneObject* lobbyRoot = lobby->skinRoot.get();
-  ASSERT_NE(lobbyRoot, nullptr);
+  // The lobby's own match buttons, as its template has them.
   std::vector<eng::SceneObject*> buttons;
-  for (const char* name : {"MatchBtn1", "MatchBtn2", "MatchBtn3"}) {
-    // The lobby's own buttons where its template has them.
-    eng::SceneObject* button = FindNamed(*lobbyRoot, name);
-    if (!button) button = scene().Create(name, lobbyRoot);
-    button->SetOwnActive(false);  // as the lobby's settings button leaves them
-    buttons.push_back(button);
+  for (const eng::Ref<eng::UiButton>* button :
+       {&lobby->MatchBtn1, &lobby->MatchBtn2, &lobby->MatchBtn3}) {
+    ASSERT_TRUE(*button) << "the lobby has no match button";
+    (*button)->object().SetOwnActive(false);  // as the lobby's settings button leaves them
+    buttons.push_back(&(*button)->object());
   }
   ASSERT_NE(Open(), nullptr);
   for (eng::SceneObject* button : buttons) EXPECT_FALSE(button->ownActive());

@@ -47,100 +47,73 @@ class TipPanelTest : public ShellWorld {
 
 TEST_F(TipPanelTest, EveryTypeCodeAndButton) {
   enum Button { Ok, Cancel };
+  enum StartScreen { NoStartScreen, StartScreenOpen };
+  // What the press does to the app and to the box.
+  enum Ends { Closes, QuitsAndCloses, QuitsLeavingItOpen };
+  const std::string t = "t";
   const struct {
     const char* name;
     PanelArgs args;
     Button button;
-    bool startScreenOpen;
-    bool quits, closes;
+    StartScreen startScreen;
+    Ends ends;
     std::optional<proto::CSBehaviorAffirm> sent;
   } cases[] = {
-      {"text alone, OK", {std::string("好")}, Ok, false, false, true, std::nullopt},
-      {"text alone, Cancel", {std::string("好")}, Cancel, false, false, true, std::nullopt},
-      {"0 OK", {std::string("t"), 0, std::monostate{}}, Ok, false, false, true, std::nullopt},
-      {"0 Cancel",
-       {std::string("t"), 0, std::monostate{}},
-       Cancel,
-       false,
-       false,
-       true,
-       std::nullopt},
-      {"-3 OK quits",
-       {std::string("t"), -3, std::monostate{}},
-       Ok,
-       false,
-       true,
-       true,
-       std::nullopt},
-      {"-3 Cancel closes",
-       {std::string("t"), -3, std::monostate{}},
-       Cancel,
-       false,
-       false,
-       true,
-       std::nullopt},
-      {"-2 OK quits",
-       {std::string("t"), -2, std::monostate{}},
-       Ok,
-       false,
-       true,
-       true,
-       std::nullopt},
+      {"text alone, OK", {std::string("好")}, Ok, NoStartScreen, Closes, std::nullopt},
+      {"text alone, Cancel", {std::string("好")}, Cancel, NoStartScreen, Closes, std::nullopt},
+      {"0 OK", {t, 0, std::monostate{}}, Ok, NoStartScreen, Closes, std::nullopt},
+      {"0 Cancel", {t, 0, std::monostate{}}, Cancel, NoStartScreen, Closes, std::nullopt},
+      {"-3 OK quits", {t, -3, std::monostate{}}, Ok, NoStartScreen, QuitsAndCloses, std::nullopt},
+      {"-3 Cancel closes", {t, -3, std::monostate{}}, Cancel, NoStartScreen, Closes, std::nullopt},
+      {"-2 OK quits", {t, -2, std::monostate{}}, Ok, NoStartScreen, QuitsAndCloses, std::nullopt},
       {"-2 Cancel quits",
-       {std::string("t"), -2, std::monostate{}},
+       {t, -2, std::monostate{}},
        Cancel,
-       false,
-       true,
-       false,
+       NoStartScreen,
+       QuitsLeavingItOpen,
        std::nullopt},
       {"-1 OK without start screen",
-       {std::string("t"), -1, std::monostate{}},
+       {t, -1, std::monostate{}},
        Ok,
-       false,
-       false,
-       true,
+       NoStartScreen,
+       Closes,
        std::nullopt},
       {"-1 Cancel quits",
-       {std::string("t"), -1, std::monostate{}},
+       {t, -1, std::monostate{}},
        Cancel,
-       true,
-       true,
-       false,
+       StartScreenOpen,
+       QuitsLeavingItOpen,
        std::nullopt},
       {"7 OK sends",
-       {std::string("t"), 7, std::vector<int>{3, 9}},
+       {t, 7, std::vector<int>{3, 9}},
        Ok,
-       false,
-       false,
-       true,
+       NoStartScreen,
+       Closes,
        proto::CSBehaviorAffirm{7, {3, 9}}},
       {"7 Cancel sends nothing",
-       {std::string("t"), 7, std::vector<int>{3, 9}},
+       {t, 7, std::vector<int>{3, 9}},
        Cancel,
-       false,
-       false,
-       true,
+       NoStartScreen,
+       Closes,
        std::nullopt},
       {"-5 OK sends at once",
-       {std::string("t"), -5, std::monostate{}},
+       {t, -5, std::monostate{}},
        Ok,
-       false,
-       false,
-       true,
+       NoStartScreen,
+       Closes,
        proto::CSBehaviorAffirm{-5, {}}},
       {"2 OK sends at once",
-       {std::string("t"), 2, std::vector<int>{}},
+       {t, 2, std::vector<int>{}},
        Ok,
-       false,
-       false,
-       true,
+       NoStartScreen,
+       Closes,
        proto::CSBehaviorAffirm{2, {}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     eng::App::ResetForTest();
     eng::App::SetIsAndroidForTest(true);
-    if (c.startScreenOpen) {
+    if (c.startScreen == StartScreenOpen) {
       panels().OpenPanel("LoginPanel");
     } else {
       panels().ClosePanel("LoginPanel");
@@ -148,8 +121,8 @@ TEST_F(TipPanelTest, EveryTypeCodeAndButton) {
     Open(c.args);
     ASSERT_NE(Box(), nullptr);
     Click(c.button == Ok ? "AffirmBtn" : "CancelBtn");
-    EXPECT_EQ(eng::App::QuitRequested(), c.quits);
-    EXPECT_EQ(!panels().IsOpen("TipPanel"), c.closes);
+    EXPECT_EQ(eng::App::QuitRequested(), c.ends != Closes);
+    EXPECT_EQ(panels().IsOpen("TipPanel"), c.ends == QuitsLeavingItOpen);
     if (c.sent) {
       auto got = server_.Expect<proto::CSBehaviorAffirm>();
       ASSERT_TRUE(got);
