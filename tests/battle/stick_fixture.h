@@ -25,6 +25,7 @@
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_events.h"
 #include "shell/root.h"
+#include "tests/support/process_state.h"
 #include "tests/support/source_dir.h"
 
 namespace aero::test {
@@ -38,11 +39,9 @@ class StickFixture : public ::testing::Test {
   static constexpr eng::Vector2 kCenter{250, 250};
 
   void SetUp() override {
-    eng::Time::Reset();
+    eng::test::ResetProcessState();
     eng::Input::Reset();
-    eng::App::ResetForTest();
     eng::App::SetScreenSize(1280, 720);
-    eng::Log::Clear();
     eng::RegisterUiComponents();
     RegisterStickAndCameraTypes();
     eng::Templates::SetFolder((BattleTestData() / "templates").string());

@@ -26,8 +26,9 @@
 #include "shell/floating_tip.h"
 #include "shell/panel_mgr.h"
 #include "shell/scene_builder.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/process_state.h"
 #include "tests/support/source_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace aero::test {
 
@@ -65,11 +66,9 @@ class ShellWorld : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(data_.path().empty());
     ASSERT_FALSE(assets_.path().empty());
-    eng::Time::Reset();
+    eng::test::ResetProcessState();
     eng::Input::Reset();
-    eng::App::ResetForTest();
     eng::AndroidBridge::ResetForTest();
-    eng::Log::Clear();
     eng::Http::ResetSettings();
     eng::Paths::SetDataFolder(data_.str());
     eng::Prefs::Reload();
@@ -104,7 +103,7 @@ class ShellWorld : public ::testing::Test {
     eng::Prefs::Reload();
     eng::Http::ResetSettings();
     eng::AndroidBridge::ResetForTest();
-    eng::App::ResetForTest();
+    eng::test::ResetProcessState();
   }
 
   // Builds the client scene; paced hosts for tests that wait for other threads.

@@ -13,17 +13,15 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "recorder.h"
+#include "tests/support/process_state.h"
 
 namespace eng {
 namespace {
 
 class FrameOrderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Time::Reset();
-    App::ResetForTest();
-  }
-  void TearDown() override { App::ResetForTest(); }
+  void SetUp() override { eng::test::ResetProcessState(); }
+  void TearDown() override { eng::test::ResetProcessState(); }
   std::vector<std::string> log;
   Scene scene;
   HeadlessHost host{scene, {.dt = 0.02, .paced = false}};

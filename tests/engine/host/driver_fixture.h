@@ -14,6 +14,7 @@
 #include "engine/platform/app.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_events.h"
+#include "tests/support/process_state.h"
 #include "tool/demo_panels.h"
 
 namespace eng::test {
@@ -23,11 +24,9 @@ class DriverFixture : public ::testing::Test {
   // Process-wide state back to the start, before the members below exist.
   struct Fresh {
     Fresh() {
-      Time::Reset();
+      eng::test::ResetProcessState();
       Input::Reset();
-      App::ResetForTest();
       AndroidBridge::ResetForTest();
-      Log::Clear();
     }
   } fresh_;
 
@@ -38,7 +37,7 @@ class DriverFixture : public ::testing::Test {
     panel = BuildDemoScene(scene);
   }
   ~DriverFixture() override {
-    App::ResetForTest();
+    eng::test::ResetProcessState();
     AndroidBridge::ResetForTest();
   }
 

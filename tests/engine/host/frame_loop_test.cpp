@@ -14,6 +14,7 @@
 #include "engine/core/time.h"
 #include "engine/host/headless_host.h"
 #include "engine/platform/app.h"
+#include "tests/support/process_state.h"
 
 namespace eng {
 namespace {
@@ -39,9 +40,7 @@ TEST(FrameLoopGuardTest, AThrowingHookDoesNotSkipTheRestOfTheFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.logged);
-    Time::Reset();
-    App::ResetForTest();
-    Log::Clear();
+    eng::test::ResetProcessState();
     Log::SetEcho(false);
     std::vector<std::string> notes;
     {
@@ -80,7 +79,7 @@ TEST(FrameLoopGuardTest, AThrowingHookDoesNotSkipTheRestOfTheFrame) {
     Time::SetFixedStep(0.02);
     Log::SetEcho(true);
   }
-  App::ResetForTest();
+  eng::test::ResetProcessState();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/platform/app.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "tests/support/process_state.h"
 
 namespace eng {
 namespace {
@@ -55,15 +56,14 @@ struct Throws : CopyableComponent<Throws, ImageEffect> {
 class ImageEffectTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Time::Reset();
-    App::ResetForTest();
+    eng::test::ResetProcessState();
     App::SetScreenSize(32, 16);
     // These tests watch each drawn frame, as a window would.
     Renderer::Install(host.loop(), DrawMode::EveryFrame);
     camera = scene.Create("Camera")->Add<Camera>();
     camera->backgroundColor = Color::FromBytes(10, 20, 30);
   }
-  void TearDown() override { App::ResetForTest(); }
+  void TearDown() override { eng::test::ResetProcessState(); }
   Rgba8 Pixel() { return Renderer::frameBuffer().Pixel(3, 3); }
   Scene scene;
   HeadlessHost host{scene, {.dt = 1.0 / 64, .paced = false}};

@@ -17,6 +17,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_components.h"
 #include "engine/render/renderer.h"
+#include "tests/support/process_state.h"
 
 namespace eng {
 namespace {
@@ -26,15 +27,14 @@ constexpr int kW = 160, kH = 90;
 class SceneRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Time::Reset();
-    App::ResetForTest();
+    eng::test::ResetProcessState();
     App::SetScreenSize(kW, kH);
     // Every frame drawn, as a window would: some tests hold the frame across frames.
     Renderer::Install(host.loop(), DrawMode::EveryFrame);
     camera = scene.Create("Camera")->Add<Camera>();
     camera->backgroundColor = Color::Black();
   }
-  void TearDown() override { App::ResetForTest(); }
+  void TearDown() override { eng::test::ResetProcessState(); }
 
   MeshRenderer* Box(Vector3 at, Color colour, Vector3 size = {1, 1, 1}) {
     SceneObject* o = scene.Create("Box");

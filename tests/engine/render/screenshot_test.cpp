@@ -17,6 +17,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "tests/support/process_state.h"
 
 namespace eng {
 namespace {
@@ -42,8 +43,7 @@ void Button(Scene& scene, SceneObject* parent, const char* name, const char* cap
 }
 
 TEST(ScreenshotTest, HeadlessUiScreenIsWrittenAsADecodablePicture) {
-  Time::Reset();
-  App::ResetForTest();
+  eng::test::ResetProcessState();
   App::SetScreenSize(1280, 720);
   Scene scene;
   HeadlessHost host(scene, {.dt = 1.0 / 64, .paced = false});
@@ -86,7 +86,7 @@ TEST(ScreenshotTest, HeadlessUiScreenIsWrittenAsADecodablePicture) {
   ASSERT_TRUE(jpeg);
   EXPECT_EQ(jpeg->width, 1280);
   EXPECT_EQ(jpeg->height, 720);
-  App::ResetForTest();
+  eng::test::ResetProcessState();
 }
 
 }  // namespace

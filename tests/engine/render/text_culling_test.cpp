@@ -14,6 +14,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "tests/support/process_state.h"
 
 namespace eng {
 namespace {
@@ -34,8 +35,7 @@ struct Case {
 class TextCullingTest : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
-    Time::Reset();
-    App::ResetForTest();
+    eng::test::ResetProcessState();
     App::SetScreenSize(kW, kH);
     Renderer::Install(host.loop());
     SceneObject* canvas = scene.Create("Canvas");
@@ -53,7 +53,7 @@ class TextCullingTest : public ::testing::TestWithParam<Case> {
     text->SetOutlineWidth(GetParam().outline);
     text->SetOutlineColor(Color::Red());
   }
-  void TearDown() override { App::ResetForTest(); }
+  void TearDown() override { eng::test::ResetProcessState(); }
 
   FrameBuffer Picture(int w, int h) {
     App::SetScreenSize(w, h);

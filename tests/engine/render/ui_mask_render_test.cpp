@@ -16,6 +16,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_toggle.h"
+#include "tests/support/process_state.h"
 
 namespace eng {
 namespace {
@@ -27,14 +28,13 @@ constexpr Rgba8 kRed{255, 0, 0, 255};
 class UiMaskRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Time::Reset();
-    App::ResetForTest();
+    eng::test::ResetProcessState();
     App::SetScreenSize(kW, kH);
     Renderer::Install(host.loop());
     canvas = scene.Create("Canvas");
     canvas->Add<UiCanvas>();
   }
-  void TearDown() override { App::ResetForTest(); }
+  void TearDown() override { eng::test::ResetProcessState(); }
 
   // An object whose rect covers [x, x + w) x [y, y + h) on screen.
   SceneObject* Place(const char* name, float x, float y, float w, float h,

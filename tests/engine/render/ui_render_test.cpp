@@ -20,6 +20,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "tests/support/process_state.h"
 
 namespace eng {
 namespace {
@@ -41,8 +42,7 @@ struct Wedge : CopyableComponent<Wedge, UiGraphic> {
 class UiRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Time::Reset();
-    App::ResetForTest();
+    eng::test::ResetProcessState();
     App::SetScreenSize(kW, kH);
     Renderer::Install(host.loop());
     canvas = scene.Create("Canvas");
@@ -54,7 +54,7 @@ class UiRenderTest : public ::testing::Test {
   }
   void TearDown() override {
     Sprites::SetFolder("");
-    App::ResetForTest();
+    eng::test::ResetProcessState();
   }
 
   // An object under `parent` whose rect covers [x, x + w) x [y, y + h) on screen.

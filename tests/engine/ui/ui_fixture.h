@@ -15,15 +15,15 @@
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
+#include "tests/support/process_state.h"
 
 namespace eng::test {
 
 class UiFixture : public ::testing::Test {
  protected:
   UiFixture() {
-    Time::Reset();
+    eng::test::ResetProcessState();
     Input::Reset();
-    App::ResetForTest();
     App::SetScreenSize(800, 600);
     UiEvents::Install(host.loop());
     canvas = scene.Create("Canvas");

@@ -19,6 +19,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_rect.h"
 #include "shell/effects/effect_types.h"
+#include "tests/support/process_state.h"
 #include "tests/support/source_dir.h"
 
 namespace aero::test {
@@ -30,9 +31,8 @@ class EffectsWorld : public ::testing::Test {
   static constexpr double kDt = 1.0 / 64;
 
   void SetUp() override {
-    eng::Time::Reset();
+    eng::test::ResetProcessState();
     eng::Time::SetFixedStep(kDt);
-    eng::App::ResetForTest();
     eng::App::SetScreenSize(800, 600);
     eng::Log::SetEcho(false);
     eng::Log::Clear();
@@ -48,8 +48,7 @@ class EffectsWorld : public ::testing::Test {
   void TearDown() override {
     eng::Material::SetFolder("");
     eng::TemporaryBuffers::Clear();
-    eng::App::ResetForTest();
-    eng::Time::Reset();
+    eng::test::ResetProcessState();
     eng::Log::SetEcho(true);
   }
 

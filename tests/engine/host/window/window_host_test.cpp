@@ -22,6 +22,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "tests/engine/render/virtual_display.h"
+#include "tests/support/process_state.h"
 
 // X11 and SDL keep some allocations for the life of the process.
 extern "C" const char* __lsan_default_suppressions() {
@@ -65,8 +66,7 @@ TEST(WindowHostTest, OpensShowsTheScreenTakesARealClickAndQuitsOnEscape) {
   ::unsetenv("WAYLAND_DISPLAY");
   ASSERT_TRUE(WindowHost::DisplayAvailable());
 
-  Time::Reset();
-  App::ResetForTest();
+  eng::test::ResetProcessState();
   Input::Reset();
   App::SetScreenSize(kW, kH);
   Scene scene;
@@ -137,7 +137,7 @@ TEST(WindowHostTest, OpensShowsTheScreenTakesARealClickAndQuitsOnEscape) {
     host.Finish();
     EXPECT_TRUE(watcher->quitDelivered);
   }
-  App::ResetForTest();
+  eng::test::ResetProcessState();
   Input::Reset();
 }
 
