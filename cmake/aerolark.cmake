@@ -1,14 +1,21 @@
 # Helpers that keep every folder's CMakeLists short: a library is the .cpp files
 # of one folder, a test program is the .cpp files of one tests/ folder.
 
-# aerolark_library(NAME DIR <dir...> [DEPS <targets...>])
-function(aerolark_library name)
-  cmake_parse_arguments(A "" "" "DIR;DEPS" ${ARGN})
+# aerolark_sources(OUT <dir...>): the .cpp files of the folders, not of their
+# subfolders.
+function(aerolark_sources out)
   set(srcs)
-  foreach(dir ${A_DIR})
+  foreach(dir ${ARGN})
     file(GLOB dir_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND srcs ${dir_srcs})
   endforeach()
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
+# aerolark_library(NAME DIR <dir...> [DEPS <targets...>])
+function(aerolark_library name)
+  cmake_parse_arguments(A "" "" "DIR;DEPS" ${ARGN})
+  aerolark_sources(srcs ${A_DIR})
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
@@ -25,11 +32,7 @@ endfunction()
 # source's subfolders); each test case is its own CTest test.
 function(aerolark_test name)
   cmake_parse_arguments(A "" "" "DIR;DEPS" ${ARGN})
-  set(srcs)
-  foreach(dir ${A_DIR})
-    file(GLOB dir_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-    list(APPEND srcs ${dir_srcs})
-  endforeach()
+  aerolark_sources(srcs ${A_DIR})
   if(NOT srcs)
     return()
   endif()
