@@ -9,8 +9,8 @@
 
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
-#include "tests/battle/fight_end_fixture.h"
 #include "net/catalogue/battle_msgs.h"
+#include "tests/battle/fight_end_fixture.h"
 
 namespace aero::test {
 namespace {

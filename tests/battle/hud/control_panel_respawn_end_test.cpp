@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/ui/ui_button.h"
-#include "tests/battle/fight_end_fixture.h"
 #include "net/catalogue/battle_msgs.h"
 #include "net/catalogue/battle_sync_msgs.h"
+#include "tests/battle/fight_end_fixture.h"
 
 namespace aero::test {
 namespace {

@@ -7,10 +7,10 @@
 #include "battle/virtual_control.h"
 #include "battle/virtual_control_mgr.h"
 #include "engine/core/log.h"
-#include "tests/battle/hud_world.h"
 #include "net/catalogue/battle_msgs.h"
 #include "net/net_center.h"
 #include "shell/root.h"
+#include "tests/battle/hud_world.h"
 
 namespace aero::test {
 namespace {
