@@ -35,6 +35,10 @@ class LobbyPictureTest : public LobbyWorld {
   }
   void Open(const std::string& playerName = "飞行员甲") {
     OpenLobby(playerName);
+    // The display flyer crossing the view would change the pictures as it goes.
+    if (eng::SceneObject* flyer = made.root->MainPanelDemo->Find("DemoFlyer(Clone)")) {
+      flyer->SetOwnActive(false);
+    }
     eng::Renderer::Install(host().loop());
     host().RunFrames(2);
   }
@@ -102,6 +106,93 @@ TEST_F(LobbyPictureTest, ThePaintPageShowsTheAircraftAndAPreviewRepaintsIt) {
   EXPECT_GT(changed.pixels, box.pixels / 2) << "the preview repaints the aircraft";
   EXPECT_GE(changed.left, box.left);
   EXPECT_LE(changed.right, box.right);
+}
+
+eng::RectF ScreenRectOf(eng::SceneObject* node) {
+  const eng::UiRect* rect = node ? eng::RectOf(*node) : nullptr;
+  EXPECT_NE(rect, nullptr);
+  return rect ? rect->screenRect() : eng::RectF{};
+}
+
+bool Overlap(const eng::RectF& a, const eng::RectF& b) {
+  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+proto::SCRoomInfo Room(int members) {
+  proto::SCRoomInfo room;
+  room.roomId = 1024;
+  room.ownerUserId = 1001;
+  for (int i = 0; i < members; ++i) {
+    room.members.push_back(
+        {1001 + i, i % 2 + 1, "飞行员" + std::to_string(i + 1), "少尉", 90 + i, i % 3 == 0 ? 1 : 0});
+  }
+  return room;
+}
+
+// Rows past the list's height stay inside it (clipped), never under the
+// buttons below, and scrolling brings the last one into view.
+TEST_F(LobbyPictureTest, ARoomOfTwelveKeepsItsRowsInsideTheList) {
+  Open();
+  Arrive(Room(7));
+  const eng::Image seven = Picture("room_7");
+  Arrive(Room(12));
+  ASSERT_EQ(MemberRows().size(), 12u);
+  const eng::Image twelve = Picture("room_12");
+  const eng::RectF mask = ScreenRectOf(LobbyNode("RoomInfo/List/Mask"));
+  const Box changed = Difference(seven, twelve);
+  // Picture rows count from the top, screen rects from the bottom.
+  EXPECT_GE(changed.left, int(mask.xMin()) - 1);
+  EXPECT_LE(changed.right, int(mask.xMax()) + 1);
+  EXPECT_GE(changed.top, kH - int(mask.yMax()) - 1);
+  EXPECT_LE(changed.bottom, kH - int(mask.yMin()) + 1) << "rows run out of the list";
+  for (const char* button : {"RoomInfo/StartBtn", "RoomInfo/ReadyBtn", "RoomInfo/OffBtn"}) {
+    EXPECT_FALSE(Overlap(mask, ScreenRectOf(LobbyNode(button)))) << button;
+  }
+
+  eng::SceneObject* last = MemberRows().back();
+  EXPECT_LT(ScreenRectOf(last).yMin(), mask.yMin()) << "the twelfth row starts out of view";
+  const auto lastInView = [&] {
+    const eng::RectF row = ScreenRectOf(last);
+    return row.yMin() >= mask.yMin() - 0.5f && row.yMax() <= mask.yMax() + 0.5f;
+  };
+  for (int i = 0; i < 20 && !lastInView(); ++i) {
+    ASSERT_TRUE(driver().Wheel("MainPanel/RoomInfo/List", -1));
+    host().RunFrames(1);
+  }
+  EXPECT_TRUE(lastInView()) << "scrolling reaches the last member";
+  Picture("room_12_scrolled");
+}
+
+// The real-name page: each empty field says what belongs in it, and the page
+// covers none of the buttons around it.
+TEST_F(LobbyPictureTest, TheRealNamePageNamesItsFieldsAndLeavesTheButtonsFree) {
+  Open("游客7");
+  Press("PlayerInfo/AccInfoBtn");
+  ASSERT_TRUE(Shown("AccInfoPage"));
+  Picture("real_name");
+  const eng::RectF page = ScreenRectOf(LobbyNode("AccInfoPage"));
+  for (const char* button :
+       {"PlayerInfo/AccInfoBtn", "PlayerInfo/MailBtn", "PlayerInfo/SetBtn", "PlayerInfo/RankInfoBtn",
+        "PlayerInfo/UnionInfoBtn", "OtherInfo/ColorInfoBtn", "OtherInfo/ScienceBtn",
+        "OtherInfo/ChangeLineBtn", "MatchBtn1", "MatchBtn2", "MatchBtn3"}) {
+    EXPECT_FALSE(Overlap(page, ScreenRectOf(LobbyNode(button)))) << button;
+  }
+  const struct {
+    const char* field;
+    const char* hint;
+  } kFields[] = {{"NameInputField", "角色名"},
+                 {"MobileInputField", "手机号"},
+                 {"VeriCodeInputField", "验证码"},
+                 {"IDNameInputField", "身份证姓名"},
+                 {"IDInputField", "身份证号码"}};
+  for (const auto& f : kFields) {
+    const std::string field = std::string("AccInfoPage/") + f.field;
+    EXPECT_TRUE(Shown(field + "/Hint")) << f.field;
+    EXPECT_EQ(LobbyText(field + "/Hint"), f.hint);
+    ASSERT_TRUE(driver().Type("MainPanel/" + field, "7"));
+    EXPECT_FALSE(Shown(field + "/Hint")) << "typed: " << f.field;
+  }
+  Picture("real_name_typed");
 }
 
 }  // namespace
