@@ -86,7 +86,7 @@ TEST_F(LinesTest, TheListShowsEveryLineWithItsStateAndMarksTheOwnOne) {
   } kRows[] = {
       {1, "1线", "维护", true}, {kOwnLine, "2线(当前)", "流畅", false},
       {3, "3线", "拥挤", true}, {4, "4线", "爆满", true},
-      {5, "5线", "流畅", true},  // state 5 keeps the template's text
+      {5, "5线", "", true},  // state 5 keeps the template's text, which claims nothing
   };
   for (const auto& expected : kRows) {
     eng::SceneObject* row = RowOf(expected.lineNo);
