@@ -158,8 +158,8 @@ TEST_P(LobbyDeadEndTest, TheLockedButtonsComeBackWithTheTip) {
   NetCenter::client().replyTimeout = 0.5;
   OpenLobby(request.playerName);
   request.ask(*this);
-  ASSERT_TRUE(RunUntil([&] { return logic.CountOf(request.sent) == 1; }));
   ASSERT_FALSE(Usable(request.usable.front())) << "the request locks";
+  ASSERT_TRUE(RunUntil([&] { return logic.CountOf(request.sent) == 1; }));
 
   // Within the time-out (half a second) and some slack for a busy machine.
   ASSERT_TRUE(RunUntil([this] { return TipShown(MainPanel::kConnectFailedTip); }, 3.0));
