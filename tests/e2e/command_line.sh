@@ -33,7 +33,7 @@ expect_exit 2 "IPv6 address goes in brackets" --balance "::1:9000" --script "$wo
   echo "a bracketed IPv6 balance address was refused:"; cat "$work/err"; exit 1
 }
 # Started away from its assets, the client names where it looked and the option.
-(cd "$work" && status=0 && "$client" --headless --unpaced --data-dir "$work/data" \
+(cd "$work" && status=0 && timeout 20 "$client" --headless --unpaced --data-dir "$work/data" \
   >"$work/out" 2>"$work/err" || status=$?
  [ "$status" = 2 ] || { echo "without assets it exited $status, not 2"; cat "$work/err"; exit 1; }
  grep -q -- "$work/assets" "$work/err" && grep -q -- "--assets" "$work/err" ||
