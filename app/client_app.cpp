@@ -33,6 +33,13 @@ bool ApplyClientOptions(const eng::DriverOptions& options, std::span<const std::
   if (!options.assetsDir.empty()) eng::Paths::SetAssetFolder(options.assetsDir);
   eng::Prefs::Reload();
   eng::Templates::SetFolder(eng::Paths::AssetFolder() + "/templates");
+  // Without its templates the client would open a blank window and go on.
+  const std::string startScreen = eng::Paths::AssetFolder() + "/templates/LoginPanel.json";
+  if (std::ifstream probe(startScreen); !probe) {
+    error = "no game assets in " + eng::Paths::AssetFolder() + " (" + startScreen +
+            " cannot be read); name the assets folder with --assets DIR";
+    return false;
+  }
   if (!options.caFile.empty()) {
     // A local update or address-list server's own certificate (development).
     if (std::ifstream probe(options.caFile); !probe) {

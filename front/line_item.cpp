@@ -1,10 +1,7 @@
 #include "front/line_item.h"
 
 #include "engine/core/log.h"
-#include "engine/ui/ui_button.h"
 #include "front/main_panel.h"
-#include "net/catalogue/account_msgs.h"
-#include "net/net_center.h"
 
 namespace aero {
 
@@ -17,12 +14,7 @@ void LineItem::OnChangeBtn() const {
     MainPanel::Tip(MainPanel::kLineFailTip);
     return;
   }
-  MainPanel::SetInteractable(
-      eng::Ref<eng::UiButton>(panel->ChildWidget<eng::UiButton>("LineInfo/CloseBtn")), false);
-  panel->SetLineRowsInteractable(false);
-  panel->connIp = ip;
-  panel->connPort = port;
-  NetCenter::client().Send(proto::CSChangeLine{});
+  panel->ChangeLineTo(ip, port);
 }
 
 }  // namespace aero

@@ -9,12 +9,17 @@ namespace {
 
 constexpr const char* kDemoTemplate = "FlyDemo";
 
+// Turned towards the camera and tipped forward a little: a three-quarter view
+// from above.
+constexpr eng::Vector3 kDemoEuler = {15, 215, 0};
+
 void AddDemo(eng::SceneObject* parent, eng::Vector3 position) {
   if (!parent || parent->Find(kDemoTemplate)) return;
   eng::SceneObject* demo = eng::Templates::Copy(kDemoTemplate, parent);
   if (!demo) return;  // logged by the loader
   demo->SetName(kDemoTemplate);
   demo->transform().SetLocalPosition(position);
+  demo->transform().SetLocalEuler(kDemoEuler);
 }
 
 }  // namespace

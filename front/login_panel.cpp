@@ -219,7 +219,15 @@ void LoginPanel::SCVersionCheckBack(NetMsg& msg) {
     Show(notice_, false);
   }
 
-  if (reply.outdated != 0) {
+  // An offer the download could not use (no https address, as a cut-short
+  // reply gives) would leave the screen with nothing to press: go on as
+  // when the client is current.
+  const bool offer = reply.outdated != 0 && UpdateDownload::UsableAddress(reply.updateUrl);
+  if (reply.outdated != 0 && !offer) {
+    eng::Log::Error("start screen: update offered without a usable https address \"" +
+                    reply.updateUrl + "\"; going on without it");
+  }
+  if (offer) {
     updateUrl = reply.updateUrl;
     if (PanelMgr* panels = PanelMgr::instance.get()) {
       panels->OpenPanel<TipPanel>(

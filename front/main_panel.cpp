@@ -6,6 +6,7 @@
 #include "engine/assets/templates.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -155,6 +156,25 @@ void MainPanel::OnClosed() {
   if (instance.get() == this) instance = nullptr;
 }
 
+void MainPanel::OnFrame() {
+  replies_.Check(eng::Time::Now(), NetCenter::client().IsConnected());
+}
+
+void MainPanel::AwaitReply(std::string key, std::vector<std::string> replies,
+                           void (MainPanel::*giveBack)(), bool needsConnection, const char* tip) {
+  eng::Ref<MainPanel> self(this);
+  replies_.Await(
+      std::move(key), std::move(replies), eng::Time::Now(), NetCenter::client().replyTimeout,
+      [self, giveBack, tip] {
+        MainPanel* panel = self.get();
+        if (!panel) return;
+        eng::Log::Error("lobby: no answer from the server in time; the buttons are given back");
+        Tip(tip);
+        (panel->*giveBack)();
+      },
+      needsConnection);
+}
+
 void MainPanel::FindWidgets() {
   playerInfo = Child("PlayerInfo");
   otherInfo = Child("OtherInfo");
@@ -190,8 +210,12 @@ void MainPanel::AddHandlers() {
   eng::Ref<MainPanel> self(this);
   for (const HandledMessage& entry : kHandledMessages) {
     const Handler handler = entry.handler;
-    dispatcher.AddHandler(entry.name, [self, handler](NetMsg& msg) {
-      if (MainPanel* panel = self.get()) (panel->*handler)(msg);
+    const char* name = entry.name;
+    dispatcher.AddHandler(name, [self, handler, name](NetMsg& msg) {
+      MainPanel* panel = self.get();
+      if (!panel) return;
+      panel->replies_.Answered(name);
+      (panel->*handler)(msg);
     });
   }
 }

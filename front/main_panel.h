@@ -23,10 +23,13 @@
 // main_panel_real_name.cpp: the real-name page.
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
 #include "engine/routine/routine.h"
+#include "front/reply_watch.h"
 #include "net/catalogue/battle_msgs.h"
 #include "net/net_msg.h"
 #include "shell/panel_base.h"
@@ -103,6 +106,8 @@ class MainPanel : public PanelBase {
   void OnShowing() override;
   void OnClosing() override;
   void OnClosed() override;
+  // Ends the waits for replies that did not come (reply_watch.h).
+  void OnFrame() override;
 
   // The player information block from the profile.
   void ShowPanelInfo();
@@ -199,9 +204,13 @@ class MainPanel : public PanelBase {
   static constexpr const char* kLineOkTip = "切换线路成功";
   static constexpr const char* kLineFailTip = "切换线路失败,请稍后再试";
   static constexpr const char* kLineAddressFault = "切换线路连接IP或端口异常";
+  static constexpr const char* kConnectFailedTip = "网络连接失败,请检查网络";
   static constexpr const char* kNoMobileTip = "请输入手机号";
   static constexpr const char* kVeriCodeCaption = "获取";
   static constexpr int kVeriCodeSeconds = 60;
+  // A line row's change button: locks the page and asks the server for the
+  // move to ip:port.
+  void ChangeLineTo(const std::string& ip, int port);
   // Interactable state of the "ChangeBtn" of every shown line row.
   void SetLineRowsInteractable(bool on);
   // A new, not yet started re-send countdown of the code button.
@@ -219,6 +228,13 @@ class MainPanel : public PanelBase {
   static void SetInteractable(const eng::Ref<eng::UiButton>& button, bool on);
   void SetText(std::string_view path, const std::string& text) const;
   static void Tip(const std::string& text);
+  // Holds the buttons a request locked until one of `replies` arrives; no
+  // reply within the connection's reply time-out, or the connection going
+  // down, runs `giveBack` after the connect-failure tip.
+  void AwaitReply(std::string key, std::vector<std::string> replies, void (MainPanel::*giveBack)(),
+                  bool needsConnection = true, const char* tip = kConnectFailedTip);
+  // True while the wait `key` runs.
+  bool AwaitingReply(std::string_view key) const { return replies_.Waiting(key); }
 
  private:
   void FindWidgets();
@@ -239,6 +255,20 @@ class MainPanel : public PanelBase {
   void CloseSidePage(const eng::Ref<eng::SceneObject>& page);
 
   bool fightStarting_ = false;
+  ReplyWatch replies_;
+
+  // Give-backs of requests that had no answer.
+  void MatchUnanswered();
+  void CancelUnanswered();
+  void AwaitRoom();
+  void RoomRequestUnanswered();
+  void SaveSkinUnanswered();
+  void ScienceUnanswered();
+  void RankUnanswered();
+  void MailUnanswered();
+  void RealNameUnanswered();
+  void ChangeLineUnanswered();
+  void SilentLoginUnanswered();
 
   // ---- server lines: the line the player is on (the row marked current),
   // to go back to when the chosen line cannot be reached; whether a connect
@@ -246,10 +276,15 @@ class MainPanel : public PanelBase {
   // page's), and whether it is that way back.
   void SilentLogin();
   void UnlockLinePage();
+  // The chosen line cannot be used: back to the line the player was on.
+  void LineChangeFailed();
   std::string currentLineIp_;
   int currentLinePort_ = 0;
   bool lineChanging_ = false;
   bool returningToLine_ = false;
+  // The new line is reached and the silent login there is unanswered yet;
+  // the move counts as done only with its answer.
+  bool loggingInToLine_ = false;
 };
 
 }  // namespace aero

@@ -59,6 +59,19 @@ void MainPanel::OnLineCloseBtn() {
   CloseSidePage(lineInfo);
 }
 
+void MainPanel::ChangeLineTo(const std::string& ip, int port) {
+  SetInteractable(eng::Ref<eng::UiButton>(ChildWidget<eng::UiButton>("LineInfo/CloseBtn")), false);
+  SetLineRowsInteractable(false);
+  connIp = ip;
+  connPort = port;
+  NetCenter::client().Send(proto::CSChangeLine{});
+  AwaitReply("line", {"SCChangeLineBack"}, &MainPanel::ChangeLineUnanswered);
+}
+
+void MainPanel::ChangeLineUnanswered() {
+  UnlockLinePage();
+}
+
 void MainPanel::SetLineRowsInteractable(bool on) {
   eng::SceneObject* templateRow = lineObj.get();
   eng::SceneObject* list = templateRow ? templateRow->parent() : nullptr;
@@ -146,10 +159,18 @@ void MainPanel::ChangeLineSuccess() {
     SilentLogin();
     return;
   }
-  Tip(kLineOkTip);
-  CloseSidePage(lineInfo);
-  SetInteractable(eng::Ref<eng::UiButton>(ChildWidget<eng::UiButton>("LineInfo/CloseBtn")), true);
+  // Reached, but the move is done only once the new line answers the login.
+  loggingInToLine_ = true;
   SilentLogin();
+  AwaitReply("login", {"SCSimulationLoginBack"}, &MainPanel::SilentLoginUnanswered,
+             /*needsConnection=*/true, kLineFailTip);
+}
+
+void MainPanel::SilentLoginUnanswered() {
+  loggingInToLine_ = false;
+  // The new line took the connection but does not serve it.
+  NetCenter::client().Close();
+  LineChangeFailed();
 }
 
 void MainPanel::ChangeLineFail() {
@@ -164,6 +185,10 @@ void MainPanel::ChangeLineFail() {
     return;
   }
   Tip(kLineFailTip);
+  LineChangeFailed();
+}
+
+void MainPanel::LineChangeFailed() {
   if (!currentLineIp_.empty() && currentLinePort_ != 0) {
     // The old connection is closed already: go back to the line the player
     // was on; the page stays locked until that connect's outcome.
@@ -185,6 +210,12 @@ void MainPanel::SilentLogin() {
 }
 
 void MainPanel::SCSimulationLoginBack(NetMsg& msg) {
+  if (loggingInToLine_) {
+    loggingInToLine_ = false;
+    Tip(kLineOkTip);
+    CloseSidePage(lineInfo);
+    SetInteractable(eng::Ref<eng::UiButton>(ChildWidget<eng::UiButton>("LineInfo/CloseBtn")), true);
+  }
   const proto::SCSimulationLoginBack back = proto::Read<proto::SCSimulationLoginBack>(msg);
   PlayerData::Instance().SetFromLogin(back.profile);
   ShowPanelInfo();

@@ -41,6 +41,7 @@ void MainPanel::OnMailBtn() {
   Show(Child(kMailTip), false);
   OpenSidePage(mailInfo);
   NetCenter::client().Send(proto::Build(proto::CSGetMailInfo{}));
+  AwaitReply("mail", {"SCGetMailInfoBack"}, &MainPanel::MailUnanswered);
 }
 
 void MainPanel::OnMailCloseBtn() {

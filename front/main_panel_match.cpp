@@ -36,6 +36,7 @@ void MainPanel::OnMatchBtn1() {
   Show(roomGroup, false);
   SetOtherBtn(false);
   NetCenter::client().Send(proto::Build(proto::CSStartMatch{1}));
+  AwaitReply("match", {"SCStartMatchBack", "SCFightStart"}, &MainPanel::MatchUnanswered);
 }
 
 void MainPanel::OnMatchBtn3() {
@@ -43,11 +44,23 @@ void MainPanel::OnMatchBtn3() {
   Show(roomGroup, false);
   SetOtherBtn(false);
   NetCenter::client().Send(proto::Build(proto::CSStartMatch{2}));
+  AwaitReply("match", {"SCStartMatchBack", "SCFightStart"}, &MainPanel::MatchUnanswered);
+}
+
+void MainPanel::MatchUnanswered() {
+  SetMatchInteractable(true);
+  SetOtherBtn(true);
 }
 
 void MainPanel::OnCancelBtn() {
   SetInteractable(cancelBtn, false);
   NetCenter::client().Send(proto::Build(proto::CSCancelMatch{}));
+  AwaitReply("cancel", {"SCCancelMatchBack", "SCFightStart"}, &MainPanel::CancelUnanswered);
+}
+
+void MainPanel::CancelUnanswered() {
+  // The ring's next step ends the wait and gives every button back.
+  Matching = false;
 }
 
 void MainPanel::SCStartMatchBack(NetMsg& msg) {

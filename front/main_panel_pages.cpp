@@ -32,6 +32,20 @@ void MainPanel::AddOtherBtnEvent() {
   OnClick(changeLineBtn, &MainPanel::OnChangeLineBtn);
 }
 
+// A page whose list did not come is closed again, which gives the side and
+// match buttons back.
+void MainPanel::ScienceUnanswered() {
+  OnScienceCloseBtn();
+}
+
+void MainPanel::RankUnanswered() {
+  OnRankCloseBtn();
+}
+
+void MainPanel::MailUnanswered() {
+  OnMailCloseBtn();
+}
+
 void MainPanel::OpenSidePage(const eng::Ref<eng::SceneObject>& page) {
   Show(page, true);
   for (const eng::Ref<eng::UiButton>* button : {&MatchBtn1, &MatchBtn2, &MatchBtn3}) {

@@ -98,6 +98,11 @@ void MainPanel::OnSkinBackBtn() {
 void MainPanel::OnSkinSaveBtn() {
   SetInteractable(eng::Ref<eng::UiButton>(ChildWidget<eng::UiButton>("SkinInfo/SaveBtn")), false);
   NetCenter::client().Send(proto::Build(proto::CSSaveSkinNum{selectSkinNum}));
+  AwaitReply("saveSkin", {"SCSaveSkinNumBack"}, &MainPanel::SaveSkinUnanswered);
+}
+
+void MainPanel::SaveSkinUnanswered() {
+  SetInteractable(eng::Ref<eng::UiButton>(ChildWidget<eng::UiButton>("SkinInfo/SaveBtn")), true);
 }
 
 void MainPanel::SCGetSkinInfoBack(NetMsg& msg) {

@@ -38,6 +38,7 @@ void MainPanel::OnRankInfoBtn() {
   if (page && page->ownActive()) return;
   OpenSidePage(rankInfo);
   NetCenter::client().Send(proto::Build(proto::CSGetRankInfo{}));
+  AwaitReply("rank", {"SCGetRankInfoBack"}, &MainPanel::RankUnanswered);
   if (ADController* ads = ADController::Instance.get()) ads->ShowBannerAD();
 }
 

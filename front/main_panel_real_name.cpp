@@ -57,6 +57,11 @@ void MainPanel::OnRegisterBtn() {
   info.realName = FieldText(*this, "AccInfoPage/IDNameInputField");
   info.idNumber = FieldText(*this, "AccInfoPage/IDInputField");
   NetCenter::client().Send(info);
+  AwaitReply("realName", {"SCIntegrityAccInfoBack"}, &MainPanel::RealNameUnanswered);
+}
+
+void MainPanel::RealNameUnanswered() {
+  SetInteractable(eng::Ref<eng::UiButton>(ChildWidget<eng::UiButton>(kRegisterBtn)), true);
 }
 
 void MainPanel::SCIntegrityAccInfoBack(NetMsg& msg) {

@@ -7,7 +7,6 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_input_field.h"
-#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "front/lobby_format.h"
 #include "front/main_panel.h"
@@ -24,8 +23,6 @@ constexpr const char* kMemberRow = "RoomInfo/List/Mask/Content/robj";
 constexpr const char* kRoomLabel = "多人对战模式    房间ID : ";
 constexpr const char* kOpenState = "            (开放状态)";
 constexpr const char* kLockedState = "            (上锁状态)";
-constexpr float kRowHeight = 48;
-
 void Send(const auto& message) {
   NetCenter::client().Send(proto::Build(message));
 }
@@ -115,6 +112,7 @@ void MainPanel::OnCreateRoomBtn() {
   Send(proto::CSCreateRoom{FieldText(Child("RoomGroup/CreatePage/RoomPassInputField"))});
   Show(Child("RoomGroup/CreatePage"), false);
   SetRoomRequestButtons(false);
+  AwaitRoom();
 }
 
 void MainPanel::OnJoinRoomBtn() {
@@ -126,11 +124,22 @@ void MainPanel::OnJoinRoomBtn() {
   Send(proto::CSJoinRoom{roomId, FieldText(Child("RoomGroup/JoinPage/RoomPassInputField"))});
   Show(Child("RoomGroup/JoinPage"), false);
   SetRoomRequestButtons(false);
+  AwaitRoom();
 }
 
 void MainPanel::OnRapidJoinBtn() {
   Send(proto::CSRapidJoinRoom{});
   SetRoomRequestButtons(false);
+  AwaitRoom();
+}
+
+void MainPanel::AwaitRoom() {
+  AwaitReply("room", {"SCRoomInfo", "SCNoRoomInfo", "SCLeaveRoomBack"},
+             &MainPanel::RoomRequestUnanswered);
+}
+
+void MainPanel::RoomRequestUnanswered() {
+  SetRoomRequestButtons(true);
 }
 
 void MainPanel::OnStartBtn() {
@@ -214,19 +223,12 @@ void MainPanel::SCRoomInfo(NetMsg& msg) {
   eng::SceneObject* templateRow = Child(kMemberRow);
   eng::Scene* scene = object().scene();
   if (!templateRow || !scene) return;
-  const eng::Vector3 top = templateRow->transform().localPosition();
-  float rowHeight = kRowHeight;
-  if (eng::UiRect* rect = eng::RectOf(*templateRow)) rowHeight = rect->size().y + 4;
-  int index = 0;
   for (const proto::RoomMemberRow& member : room.members) {
     const RoomMemberItem item(member.userId);
     eng::SceneObject* row = scene->Copy(*templateRow, templateRow->parent());
     if (!row) continue;
     // Named by the member, so that a row can be told from the others.
     row->SetName(std::string("robj_") + std::to_string(member.userId));
-    // The rows stand one below the other from the template row's place.
-    row->transform().SetLocalPosition(
-        {top.x, top.y - rowHeight * static_cast<float>(index++), top.z});
     SetRowText(*row, "TeamBtn/TeamText", std::to_string(member.teamNum));
     const bool own = member.userId == ownId;
     eng::SceneObject* teamNode = row->Find("TeamBtn");

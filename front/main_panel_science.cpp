@@ -71,6 +71,7 @@ void MainPanel::OnScienceBtn() {
   if (!page || page->ownActive()) return;
   OpenSidePage(scienceInfo);
   NetCenter::client().Send(proto::Build(proto::CSGetScience{}));
+  AwaitReply("science", {"SCGetScienceBack"}, &MainPanel::ScienceUnanswered);
   if (ADController* ads = ADController::Instance.get()) ads->ShowBannerAD();
 }
 

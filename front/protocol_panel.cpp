@@ -167,6 +167,8 @@ void ProtocolPanel::OnClosing() {
 }
 
 void ProtocolPanel::ShowPage(const AgreementPages& pages, int page) {
+  // Without an agreement text there is no page to be on.
+  if (pages.pages.empty()) page = 0;
   currentPage = page;
   SetText(pageNumberText, std::to_string(page) + "/" + std::to_string(pages.pages.size()));
   const size_t index = size_t(page - 1);

@@ -1,15 +1,13 @@
 #include "front/screenshot.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
-#include "engine/platform/paths.h"
 #include "engine/render/screen_capture.h"
+#include "front/private_folder.h"
 
 namespace aero {
 
@@ -21,12 +19,7 @@ std::string Screenshot::FileName(const std::tm& local) {
 }
 
 std::string Screenshot::Folder() {
-  const std::string folder = eng::Paths::DataFolder();
-  // The folder also holds the saved account: nobody but the app's user enters it.
-  if (::chmod(folder.c_str(), 0700) != 0) {
-    eng::Log::Error("screenshot: cannot restrict the data folder " + folder);
-  }
-  return folder;
+  return PrivateFolder::Make(kFolderName, "screenshot");
 }
 
 std::string Screenshot::SaveScreenJpeg() {
@@ -38,7 +31,9 @@ std::string Screenshot::SaveScreenJpeg() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const std::string path = Folder() + "/" + FileName(local);
+  const std::string folder = Folder();
+  if (folder.empty()) return {};
+  const std::string path = folder + "/" + FileName(local);
   std::string error;
   const std::string_view bytes(reinterpret_cast<const char*>(jpeg.data()), jpeg.size());
   if (!eng::AtomicFile::Write(path, bytes, 0600, &error)) {

@@ -1,6 +1,9 @@
 #include "front/update_download.h"
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -11,6 +14,7 @@
 #include "engine/platform/http.h"
 #include "engine/platform/paths.h"
 #include "engine/ui/ui_text.h"
+#include "front/private_folder.h"
 
 namespace aero {
 namespace {
@@ -33,6 +37,17 @@ bool IsHttps(std::string_view url) {
 bool SafeNameChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
          c == '_' || c == '-';
+}
+
+// Whether a package of `bytes` fits in the free space of `folder`.
+bool RoomFor(const std::string& folder, int64_t bytes) {
+  std::error_code ec;
+  const std::filesystem::space_info space = std::filesystem::space(folder, ec);
+  if (ec) return true;  // unknown: the write reports a full disk
+  if (static_cast<uint64_t>(bytes) <= space.available) return true;
+  eng::Log::Error("update: the package needs " + std::to_string(bytes) + " bytes, " +
+                  std::to_string(space.available) + " are free in " + folder);
+  return false;
 }
 
 }  // namespace
@@ -62,6 +77,17 @@ std::string UpdateDownload::FileName(const std::string& url) {
   return std::string(name);
 }
 
+std::string UpdateDownload::Folder() {
+  return eng::Paths::DataFolder() + "/" + kFolderName;
+}
+
+bool UpdateDownload::UsableAddress(const std::string& url) {
+  if (!IsHttps(url)) return false;
+  const std::string_view rest = std::string_view(url).substr(std::string_view("https://").size());
+  const size_t hostEnd = rest.find_first_of("/?#");
+  return hostEnd != 0 && rest.find_first_of(" \t\r\n") == std::string_view::npos;
+}
+
 eng::Routine UpdateDownload::Run(std::string url, eng::Ref<eng::UiText> tipText,
                                  eng::Ref<eng::UiText> progressText) {
   co_await eng::NextFrame{};
@@ -71,9 +97,27 @@ eng::Routine UpdateDownload::Run(std::string url, eng::Ref<eng::UiText> tipText,
     SetText(tipText, kErrorTip);
     co_return;
   }
+  const std::string folder = PrivateFolder::Make(kFolderName, "update");
+  if (folder.empty()) {
+    SetText(tipText, kErrorTip);
+    co_return;
+  }
+  eng::HttpLimits limits;
+  limits.maxBodyBytes = kMaxPackageBytes;
+  limits.total = std::chrono::milliseconds(0);
+  limits.stall = std::chrono::seconds(kStallSeconds);
   // Released with the routine, also when the start screen closes meanwhile.
-  std::unique_ptr<eng::HttpRequest> request = eng::Http::Get(url);
+  std::unique_ptr<eng::HttpRequest> request = eng::Http::Get(url, limits);
+  bool roomChecked = false;
   while (!request->IsDone()) {
+    const int64_t declared = request->DeclaredLength();
+    if (!roomChecked && declared > 0) {
+      roomChecked = true;
+      if (!RoomFor(folder, declared)) {
+        SetText(tipText, kErrorTip);
+        co_return;
+      }
+    }
     SetText(progressText, ProgressText(request->Progress()));
     co_await eng::WaitSeconds{kProgressInterval};
   }
@@ -86,7 +130,7 @@ eng::Routine UpdateDownload::Run(std::string url, eng::Ref<eng::UiText> tipText,
   SetText(progressText, kInstallingText);
   const std::string name = FileName(url);
   eng::Log::Info(std::string(kNameLog) + name);
-  const std::string path = eng::Paths::DataFolder() + "/" + name;
+  const std::string path = folder + "/" + name;
   const std::vector<std::uint8_t>& body = request->Body();
   std::string error;
   if (!eng::AtomicFile::Write(

@@ -6,7 +6,12 @@
 // addresses are fetched (redirects stay on https, certificates are checked).
 // The package is written to a temporary file and renamed once complete, so a
 // failed write leaves no partial package; its name is the last segment of the
-// address's path when that is a plain file name, else a fixed name.
+// address's path when that is a plain file name, else a fixed name. Packages
+// go to a folder of their own inside the data folder ("update"), so no name
+// can reach the app's own stores. A package may be large and slow: it is
+// bounded by kMaxPackageBytes and by its declared length against the free
+// space, and given up only when nothing arrives for kStallSeconds.
+#include <cstddef>
 #include <string>
 
 #include "engine/core/object.h"
@@ -29,6 +34,10 @@ class UpdateDownload {
   static constexpr const char* kInstallMethod = "InstallApk";
   // The name used when the address gives no safe file name.
   static constexpr const char* kFallbackName = "update.apk";
+  // The package folder, under the data folder.
+  static constexpr const char* kFolderName = "update";
+  static constexpr std::size_t kMaxPackageBytes = std::size_t{512} << 20;
+  static constexpr int kStallSeconds = 60;
   // Seconds between two progress texts.
   static constexpr float kProgressInterval = 0.5f;
 
@@ -39,6 +48,10 @@ class UpdateDownload {
   // path (query and fragment dropped) when it is made of [A-Za-z0-9._-] only
   // and is neither "." nor ".."; kFallbackName otherwise.
   static std::string FileName(const std::string& url);
+  // Whether the version check's address can be fetched: https with a host.
+  static bool UsableAddress(const std::string& url);
+  // The package folder: the data folder + "/" + kFolderName.
+  static std::string Folder();
 
   // The whole download, as a routine of the start screen (it ends with the
   // screen): `tipText` and `progressText` show how it goes.

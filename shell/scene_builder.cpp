@@ -31,7 +31,12 @@ ClientScene BuildScene(eng::Scene& scene, const ClientSettings& settings) {
   // The lobby's demo aircraft is seen through the lobby camera, so it goes with it:
   // switching the camera off for a fight hides it too.
   eng::SceneObject* mainPanelDemo = scene.Create("MainPanelDemo", mainCamera);
+  // Ahead of the camera, so that an aircraft resting there is seen whole
+  // between the lobby's panels; the paint page's demo a little higher, above
+  // the page.
+  mainPanelDemo->transform().SetLocalPosition({0, 0.4f, 7.5f});
   eng::SceneObject* scienceDemo = scene.Create("ScienceDemo");
+  scienceDemo->transform().SetLocalPosition({0, 1.0f, 8.5f});
   scienceDemo->SetOwnActive(false);  // shown by the lobby's paint page
   eng::SceneObject* musicMrg = scene.Create("MusicMrg");
   eng::SceneObject* sciencePropList = scene.Create("SciencePropList");

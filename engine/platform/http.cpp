@@ -41,6 +41,7 @@ struct HttpTransfer {
   std::atomic<bool> cancelled{false};
   std::atomic<bool> done{false};
   std::atomic<float> progress{0.0f};
+  std::atomic<std::int64_t> declared{-1};
 
   std::vector<std::uint8_t> body;
   int status = 0;
@@ -139,6 +140,7 @@ class HttpWorker {
     auto* transfer = static_cast<HttpTransfer*>(user);
     if (transfer->cancelled.load()) return 1;  // aborts the transfer
     if (total > 0) {
+      transfer->declared.store(static_cast<std::int64_t>(total));
       double fraction = static_cast<double>(now) / static_cast<double>(total);
       transfer->progress.store(static_cast<float>(std::clamp(fraction, 0.0, 1.0)));
     }
@@ -160,6 +162,13 @@ class HttpWorker {
     }
     const HttpSettings& s = transfer->settings;
     HttpTransfer* raw = transfer.get();
+    const HttpLimits& limits = transfer->limits;
+    const long stallSeconds =
+        limits.stall.count() > 0 ? static_cast<long>(limits.stall.count()) : s.idleSeconds;
+    // 0 leaves the transfer without an overall bound.
+    const long totalMs = limits.total.count() > 0
+                             ? static_cast<long>(std::max<int64_t>(1, limits.total.count()))
+                             : 0L;
     bool ok =
         curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str()) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
@@ -172,10 +181,8 @@ class HttpWorker {
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, s.connectMs) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, s.idleSeconds) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
-                         static_cast<long>(std::max<int64_t>(1, transfer->limits.total.count()))) ==
-            CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stallSeconds) == CURLE_OK &&
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, totalMs) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                          static_cast<curl_off_t>(transfer->limits.maxBodyBytes)) == CURLE_OK &&
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "aerolark") == CURLE_OK &&
@@ -248,6 +255,10 @@ bool HttpRequest::IsDone() const {
 
 float HttpRequest::Progress() const {
   return transfer_->progress.load();
+}
+
+std::int64_t HttpRequest::DeclaredLength() const {
+  return transfer_->declared.load();
 }
 
 bool HttpRequest::HasNetworkError() const {

@@ -19,11 +19,14 @@ namespace eng {
 struct HttpTransfer;
 class HttpWorker;
 
-// Bounds of one request: the most body bytes it takes (more ends it as a
-// network error) and the longest it may take from start to end.
+// Bounds of one request: the most body bytes it takes (more, or a larger
+// declared length, ends it as a network error), the longest it may take from
+// start to end (0: no bound) and how long it may receive nothing before it is
+// given up (0: the shared setting of Http::SetTimeouts).
 struct HttpLimits {
   std::size_t maxBodyBytes = std::size_t{64} << 20;
   std::chrono::milliseconds total{std::chrono::minutes(5)};
+  std::chrono::seconds stall{0};
 };
 
 class HttpRequest : public AsyncRequest {
@@ -38,6 +41,8 @@ class HttpRequest : public AsyncRequest {
   // Fraction of the body received, 0..1; 0 while the length is unknown, 1 once
   // the transfer completed.
   float Progress() const;
+  // The body length the server declared; -1 while none is known.
+  std::int64_t DeclaredLength() const;
 
   // The transfer failed: no connection, TLS or certificate failure, refused
   // redirect, time-out.

@@ -105,7 +105,9 @@ void RegisterUiComponents() {
   field.Property("text", [](UiInputField& f, const Json& v) { f.SetText(TV::ReadString(v)); })
       .Property("password", [](UiInputField& f, const Json& v) { f.SetPassword(TV::ReadBool(v)); })
       .Property("textObject",
-                [](UiInputField& f, const Json& v) { f.SetTextObject(TV::ReadString(v)); });
+                [](UiInputField& f, const Json& v) { f.SetTextObject(TV::ReadString(v)); })
+      .Property("hintObject",
+                [](UiInputField& f, const Json& v) { f.SetHintObject(TV::ReadString(v)); });
 
   auto listener = registry.Register<UiPointerListener>("PointerListener");
   Enabled(listener);

@@ -131,6 +131,12 @@ void UiInputField::OnFrame() {
 
 void UiInputField::ShowText() {
   if (UiText* t = shownText()) t->SetText(displayText());
+  if (SceneObject* hint = object().Find(hintObject_)) hint->SetOwnActive(text_.empty());
+}
+
+void UiInputField::SetHintObject(std::string childPath) {
+  hintObject_ = std::move(childPath);
+  ShowText();
 }
 
 }  // namespace eng

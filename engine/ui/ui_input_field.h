@@ -33,6 +33,10 @@ class UiInputField : public CopyableComponent<UiInputField, UiSelectable> {
 
   const std::string& textObject() const { return textObject_; }
   void SetTextObject(std::string childPath) { textObject_ = std::move(childPath); }
+  // A child shown only while the field is empty ("Hint" by default): what
+  // belongs in the field, in place of a label.
+  const std::string& hintObject() const { return hintObject_; }
+  void SetHintObject(std::string childPath);
 
   // The player's typing (see above).
   void Type(std::string_view utf8);
@@ -53,6 +57,7 @@ class UiInputField : public CopyableComponent<UiInputField, UiSelectable> {
   std::string text_;
   bool password_ = false;
   std::string textObject_ = "Text";
+  std::string hintObject_ = "Hint";
   double blinkStart_ = 0;
   bool wasFocused_ = false;
 };

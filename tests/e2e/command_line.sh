@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The client's command line: a --script that names a folder, a missing or an
 # unreadable file exits 2 with a message, as does a bare IPv6 --balance; a
-# bracketed IPv6 --balance is taken.
+# bracketed IPv6 --balance is taken; without its assets the client exits 2
+# naming the folder it looked in.
 #   command_line.sh CLIENT SOURCE_DIR
 set -euo pipefail
 client=$1 top=$2
@@ -31,4 +32,10 @@ expect_exit 2 "IPv6 address goes in brackets" --balance "::1:9000" --script "$wo
   --balance "[::1]:9000" --script "$work/ok.script" >"$work/out" 2>"$work/err" || {
   echo "a bracketed IPv6 balance address was refused:"; cat "$work/err"; exit 1
 }
+# Started away from its assets, the client names where it looked and the option.
+(cd "$work" && status=0 && timeout 20 "$client" --headless --unpaced --data-dir "$work/data" \
+  >"$work/out" 2>"$work/err" || status=$?
+ [ "$status" = 2 ] || { echo "without assets it exited $status, not 2"; cat "$work/err"; exit 1; }
+ grep -q -- "$work/assets" "$work/err" && grep -q -- "--assets" "$work/err" ||
+   { echo "without assets: no folder or option in:"; cat "$work/err"; exit 1; })
 echo "command line ok"

@@ -155,12 +155,12 @@ SCRIPT
     echo "update script failed:"; cat "$data/trusting.out" "$data/trusting.err"; exit 1
   }
   grep -qx "update offered" "$data/trusting.out" || { echo "no update offer"; exit 1; }
-  cmp -s "$data/trusting/aerolark-update.apk" "$data/update/update-files/aerolark-update.apk" || {
+  cmp -s "$data/trusting/update/aerolark-update.apk" "$data/update/update-files/aerolark-update.apk" || {
     echo "the update package was not downloaded:"; cat "$data/trusting.out" "$data/trusting.err"
     exit 1
   }
   update_client untrusting || true
-  if [ -e "$data/untrusting/aerolark-update.apk" ] ||
+  if [ -e "$data/untrusting/update/aerolark-update.apk" ] ||
      ! grep -q "update: download failed" "$data/untrusting.out" "$data/untrusting.err"; then
     echo "an update from an untrusted certificate was not refused:"
     cat "$data/untrusting.out" "$data/untrusting.err"; exit 1

@@ -60,7 +60,8 @@ TEST_F(DevServerPagesTest, AGuestChangesLineAndCompletesTheRealNameData) {
   )script");
   ASSERT_EQ(road.exitCode, 0) << road.message;
   ASSERT_TRUE(RunUntil([this] { return ServerSaid("silent login as user 10001"); }));
-  EXPECT_TRUE(TipShown(MainPanel::kLineOkTip));
+  // The change is done once the new line has answered the login.
+  EXPECT_TRUE(RunUntil([this] { return TipShown(MainPanel::kLineOkTip); }));
   EXPECT_TRUE(NetCenter::client().IsConnected());
 
   const eng::ScriptResult realName = driver().RunText(R"script(

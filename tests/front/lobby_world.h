@@ -58,6 +58,8 @@ class LobbyWorld : public FrontWorld {
   }
 
   void TearDown() override {
+    // Tests of unanswered requests shorten it.
+    NetCenter::client().replyTimeout = 15.0;
     for (const char* name : kLobbyMessages) NetCenter::client().dispatcher.RemoveHandler(name);
     eng::Material::SetFolder("");
     FrontWorld::TearDown();

@@ -86,7 +86,7 @@ TEST_F(LinesTest, TheListShowsEveryLineWithItsStateAndMarksTheOwnOne) {
   } kRows[] = {
       {1, "1线", "维护", true}, {kOwnLine, "2线(当前)", "流畅", false},
       {3, "3线", "拥挤", true}, {4, "4线", "爆满", true},
-      {5, "5线", "流畅", true},  // state 5 keeps the template's text
+      {5, "5线", "", true},  // state 5 keeps the template's text, which claims nothing
   };
   for (const auto& expected : kRows) {
     eng::SceneObject* row = RowOf(expected.lineNo);
@@ -133,23 +133,28 @@ TEST_F(LinesTest, AChangeReachesTheNewLineAndLogsInSilently) {
 
   // The answer ends the old connection: no marker can follow it.
   ASSERT_TRUE(logic.Send(proto::SCChangeLineBack{}));
-  ASSERT_TRUE(RunUntil([this] { return TipShown(MainPanel::kLineOkTip); }));
+  ASSERT_TRUE(RunUntil([&line3] { return line3.QueuedCount() > 0; }));
   EXPECT_EQ(line3.ConnectionCount(), 1);
-  EXPECT_FALSE(Shown("LineInfo"));
-  EXPECT_TRUE(Shown("MatchBtn1"));
-  EXPECT_TRUE(Usable("PlayerInfo/SetBtn"));
-  EXPECT_TRUE(Usable("LineInfo/CloseBtn"));
   std::optional<proto::CSSimulationLogin> login = line3.Expect<proto::CSSimulationLogin>();
   ASSERT_TRUE(login);
   EXPECT_EQ(login->account, "pilot7");
   EXPECT_EQ(login->password, kPassword);
   EXPECT_TRUE(logic.WaitForClosed()) << "the old line's connection is closed";
+  // Reached is not done: the page waits for the new line's answer.
+  EXPECT_FALSE(TipShown(MainPanel::kLineOkTip));
+  EXPECT_TRUE(Shown("LineInfo"));
+  EXPECT_FALSE(Usable("LineInfo/CloseBtn"));
 
   // The line number changes only with the login's answer.
   EXPECT_EQ(LobbyText("OtherInfo/LineText"), "线路 :   2线");
   proto::SCSimulationLoginBack back;
   back.profile = {"飞行员甲", kOwnId, "联盟", 12345, 0, 90, "少尉", 1, 3};
   ArriveFrom(line3, back);
+  EXPECT_TRUE(TipShown(MainPanel::kLineOkTip));
+  EXPECT_FALSE(Shown("LineInfo"));
+  EXPECT_TRUE(Shown("MatchBtn1"));
+  EXPECT_TRUE(Usable("PlayerInfo/SetBtn"));
+  EXPECT_TRUE(Usable("LineInfo/CloseBtn"));
   EXPECT_EQ(LobbyText("OtherInfo/LineText"), "线路 :   3线");
   EXPECT_EQ(LobbyText("OtherInfo/GoldText"), "黄金 :   12,345");
   EXPECT_FALSE(Logged(kPassword)) << "the password is never logged";
@@ -178,6 +183,33 @@ TEST_F(LinesTest, AnUnreachableLineLeadsBackToTheOldOneAndLogsInThere) {
   EXPECT_TRUE(RowUsable(3));
   EXPECT_FALSE(TipShown(MainPanel::kLineOkTip));
   EXPECT_FALSE(Logged(kPassword));
+}
+
+// A line that takes the connection and never answers the login is a failed
+// change, not a done one: back to the old line, logged in there again.
+TEST_F(LinesTest, ALineThatNeverAnswersTheLoginLeadsBackToTheOldOne) {
+  NetCenter::client().replyTimeout = 0.5;
+  TestServer silent;
+  ASSERT_TRUE(silent.Listening());
+  silent.Ignore("HeatBeat");
+  silent.Ignore("CSSimulationLogin");
+  OpenLinePage();
+  ShowLines(silent);
+
+  ChooseLine(3);
+  ASSERT_TRUE(Next(logic, "CSChangeLine"));
+  ASSERT_TRUE(logic.Send(proto::SCChangeLineBack{}));
+  ASSERT_TRUE(RunUntil([this] { return TipShown(MainPanel::kLineFailTip); }));
+  EXPECT_EQ(silent.CountOf("CSSimulationLogin"), 1);
+  EXPECT_TRUE(silent.WaitForClosed()) << "the silent line's connection is dropped";
+  ASSERT_TRUE(RunUntil([this] { return Usable("LineInfo/CloseBtn"); }));
+  EXPECT_EQ(logic.ConnectionCount(), 2);
+  EXPECT_TRUE(logic.Expect<proto::CSSimulationLogin>());
+  EXPECT_TRUE(Shown("LineInfo")) << "the page stays open";
+  EXPECT_TRUE(RowUsable(3));
+  EXPECT_FALSE(TipShown(MainPanel::kLineOkTip));
+  EXPECT_EQ(PlayerData::Instance().GetLineNum(), kOwnLine);
+  NetCenter::client().replyTimeout = 15.0;
 }
 
 TEST_F(LinesTest, ARowOrAnAnswerWithoutAUsableAddressKeepsTheConnection) {

@@ -2,6 +2,9 @@
 // closing it, the unlock captions from the paint list, preview and save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/platform/android_bridge.h"
 #include "engine/platform/app.h"
 #include "engine/render/mesh_renderer.h"
@@ -155,6 +158,51 @@ TEST_F(PaintsTest, ApplyPaintTakesOnlyTheSevenPaints) {
   Arrive(proto::SCSaveSkinNumBack{0, 9});
   EXPECT_EQ(ColorOf(LobbyDemo()), PaintColor(6));
   EXPECT_EQ(ColorOf(PageDemo()), PaintColor(2));
+}
+
+}  // namespace
+}  // namespace aero::test
+
+namespace aero::test {
+namespace {
+
+// Each paint's material looks like the colour its caption names: a hue class
+// (or white, black, grey) worked out from the material's own colour.
+std::string ColourClass(const eng::Color& c) {
+  const float hi = std::max({c.r, c.g, c.b});
+  const float lo = std::min({c.r, c.g, c.b});
+  const float lightness = (hi + lo) / 2;
+  const float chroma = hi - lo;
+  if (chroma < 0.12f) {
+    if (lightness > 0.85f) return "白色";
+    if (lightness < 0.2f) return "黑色";
+    return "灰色";
+  }
+  float hue = 0;
+  if (hi == c.r) {
+    hue = 60 * std::fmod((c.g - c.b) / chroma + 6, 6.0f);
+  } else if (hi == c.g) {
+    hue = 60 * ((c.b - c.r) / chroma + 2);
+  } else {
+    hue = 60 * ((c.r - c.g) / chroma + 4);
+  }
+  if (hue < 20 || hue >= 340) return "红色";
+  if (hue >= 40 && hue < 65) return "黄色";
+  if (hue >= 90 && hue < 160) return "绿色";
+  if (hue >= 200 && hue < 250) return "蓝色";
+  return "hue " + std::to_string(static_cast<int>(hue));
+}
+
+TEST(PaintMaterialsTest, EachMaterialShowsTheColourItsCaptionNames) {
+  eng::Material::SetFolder((SourceDir() / "assets" / "materials").string());
+  const char* names[] = {"白色", "黑色", "蓝色", "绿色", "红色", "灰色", "黄色"};
+  for (int i = 0; i < MainPanel::kPaintCount; ++i) {
+    const std::optional<eng::Material> paint =
+        eng::Material::Load("color/Mat_" + std::to_string(i));
+    ASSERT_TRUE(paint) << i;
+    EXPECT_EQ(ColourClass(paint->color), names[i]) << "color/Mat_" << i;
+  }
+  eng::Material::SetFolder("");
 }
 
 }  // namespace

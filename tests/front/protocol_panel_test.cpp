@@ -109,5 +109,18 @@ TEST_F(ProtocolPanelTest, OurAgreementPagesUpAndDownAndBgCloses) {
   EXPECT_EQ(Shown("Content/Number"), "1/" + count);
 }
 
+// A missing agreement file opens an empty reader that says so: no page of none.
+TEST_F(ProtocolPanelTest, WithoutTheAgreementFileTheReaderShowsNoPages) {
+  std::filesystem::remove(std::filesystem::path(eng::Paths::AssetFolder()) /
+                          ProtocolPanel::kAgreementFile);
+  Start();
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Shown("Content/Number"), "0/0");
+  EXPECT_EQ(Shown("Content/NoticeContent/Text"), "");
+  ASSERT_TRUE(driver().Click("ProtocolPanel/Content/DownBtn"));
+  ASSERT_TRUE(driver().Click("ProtocolPanel/Content/UpBtn"));
+  EXPECT_EQ(Shown("Content/Number"), "0/0");
+}
+
 }  // namespace
 }  // namespace aero::test

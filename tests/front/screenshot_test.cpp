@@ -1,6 +1,6 @@
 // Pictures of new credentials: a JPEG of the whole screen, with the box that
 // opened in the same frame, named after the local time, kept only in the
-// app's private data folder (0600 file, 0700 folder) on every platform.
+// app's private picture folder (0600 file, 0700 folder) on every platform.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -17,6 +17,7 @@
 #include "engine/render/screen_capture.h"
 #include "front/screenshot.h"
 #include "front_world.h"
+#include "tests/engine/platform/temp_folder.h"
 
 namespace aero::test {
 namespace {
@@ -50,6 +51,43 @@ TEST(ScreenshotNameTest, PrefixLocalTimeWithFourteenDigitsAndJpg) {
   EXPECT_EQ(Screenshot::FileName(early), "vln_aerolark_20270102000509.jpg");
 }
 
+// The picture folder is one the app makes; the data folder's mode, a folder
+// named on the command line or the target of a link is never changed.
+TEST(ScreenshotFolderTest, OnlyTheFolderTheAppMakesIsMadePrivate) {
+  const std::string savedData = eng::Paths::DataFolder();
+  eng::test::TempFolder temp;
+  namespace fs = std::filesystem;
+  const fs::path plain = temp.path() / "plain";
+  const fs::path target = temp.path() / "target";
+  const fs::path linked = temp.path() / "linked";
+  const fs::path elsewhere = temp.path() / "elsewhere";
+  for (const fs::path& folder : {plain, target, elsewhere}) {
+    fs::create_directories(folder);
+    ::chmod(folder.c_str(), 0755);
+  }
+  fs::create_directory_symlink(target, linked);
+
+  for (const fs::path& data : {plain, linked}) {
+    SCOPED_TRACE(data.string());
+    eng::Paths::SetDataFolder(data.string());
+    const std::string folder = Screenshot::Folder();
+    EXPECT_EQ(folder, eng::Paths::DataFolder() + "/" + Screenshot::kFolderName);
+    EXPECT_EQ(ModeOf(folder), 0700);
+    EXPECT_EQ(ModeOf(data), 0755) << "the data folder keeps its mode";
+    EXPECT_EQ(Screenshot::Folder(), folder) << "found again as it is";
+  }
+  EXPECT_EQ(ModeOf(target), 0755) << "not changed through the link";
+
+  // A link where the picture folder belongs is not followed.
+  const fs::path trap = temp.path() / "trap";
+  fs::create_directories(trap);
+  fs::create_directory_symlink(elsewhere, trap / Screenshot::kFolderName);
+  eng::Paths::SetDataFolder(trap.string());
+  EXPECT_EQ(Screenshot::Folder(), "");
+  EXPECT_EQ(ModeOf(elsewhere), 0755);
+  eng::Paths::SetDataFolder(savedData);
+}
+
 class ScreenshotTest : public FrontWorld {
  protected:
   void SetUp() override {
@@ -62,7 +100,8 @@ TEST_F(ScreenshotTest, ARegistrationKeepsAJpegOfTheScreenWithItsBoxInThePrivateF
   for (const bool android : {false, true}) {
     SCOPED_TRACE(android ? "Android" : "desktop");
     eng::App::SetIsAndroidForTest(android);
-    const std::string folder = eng::Paths::DataFolder();
+    const mode_t dataMode = ModeOf(eng::Paths::DataFolder());
+    const std::string folder = eng::Paths::DataFolder() + "/" + Screenshot::kFolderName;
     for (const auto& old : Screenshots(folder)) std::filesystem::remove(old);
     Start();
     eng::Renderer::Install(host().loop());
@@ -81,6 +120,7 @@ TEST_F(ScreenshotTest, ARegistrationKeepsAJpegOfTheScreenWithItsBoxInThePrivateF
     EXPECT_EQ(files[0].parent_path(), std::filesystem::path(folder)) << "never shared storage";
     EXPECT_EQ(ModeOf(files[0]), 0600);
     EXPECT_EQ(ModeOf(folder), 0700);
+    EXPECT_EQ(ModeOf(eng::Paths::DataFolder()), dataMode) << "the data folder is left alone";
     EXPECT_TRUE(Logged(std::string(Screenshot::kSavedLog) + files[0].string()));
     EXPECT_FALSE(std::filesystem::exists(eng::AtomicFile::TempPathFor(files[0])));
 

@@ -3,6 +3,7 @@
 // version check ends in the connect-failure tip with both entries back.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -71,6 +72,51 @@ TEST_F(StartScreenDeadEndTest, EachSilentOrClosingServerGivesTheEntriesBack) {
     EXPECT_TRUE(Logged(c.log));
     // Nothing answers at the address list's location either, and that is told.
     EXPECT_TRUE(RunUntil([this] { return Logged("address list download failed: "); }, 3.0));
+    NetCenter::client().Close();
+  }
+}
+
+}  // namespace
+}  // namespace aero::test
+
+namespace aero::test {
+namespace {
+
+// An update offer cut short (outdated set, the address's count running past
+// the end, so the address reads empty) has nothing to download: the screen
+// goes on to its online options instead of a box whose OK does nothing.
+TEST_F(StartScreenDeadEndTest, AnOfferWithoutAUsableAddressGoesOnWithTheOptions) {
+  const struct {
+    const char* what;
+    std::function<void(NetMsg&)> address;
+  } cases[] = {
+      {"cut short",
+       [](NetMsg& m) {
+         m.WriteInt(100);     // the address's byte count
+         m.WriteString("a");  // and 5 bytes where 100 should follow
+       }},
+      {"plain http", [](NetMsg& m) { m.WriteString("http://127.0.0.1/aerolark.apk"); }},
+      {"no host", [](NetMsg& m) { m.WriteString("https:///aerolark.apk"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Log::Clear();
+    logic.OnMessage(std::string(proto::CSVersionCheck::kName),
+                    [&c](TestServer& server, int connection, NetMsg&) {
+                      NetMsg reply;
+                      reply.WriteString("SCVersionCheckBack");
+                      reply.WriteString("");
+                      reply.WriteInt(100);
+                      c.address(reply);
+                      server.Send(reply, connection);
+                    });
+    Start();
+    GoOnline();
+    EXPECT_FALSE(panels().IsOpen("TipPanel")) << "no update box";
+    EXPECT_TRUE(Active("OnlineOptionList"));
+    EXPECT_TRUE(Active("TopRightTran"));
+    EXPECT_TRUE(screen()->updateUrl.empty());
+    EXPECT_TRUE(Logged("without a usable https address"));
     NetCenter::client().Close();
   }
 }

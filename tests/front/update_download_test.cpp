@@ -15,6 +15,7 @@
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/http.h"
 #include "engine/platform/paths.h"
+#include "engine/platform/prefs.h"
 #include "front/update_download.h"
 #include "front_world.h"
 #include "tests/support/https_server.h"
@@ -82,7 +83,7 @@ class UpdateDownloadTest : public FrontWorld {
     }));
   }
   static std::string Saved(const std::string& name) {
-    return eng::Paths::DataFolder() + "/" + name;
+    return UpdateDownload::Folder() + "/" + name;
   }
   // Every file in the data folder but the engine's own stores.
   static std::vector<std::string> Downloads() {
@@ -210,6 +211,43 @@ TEST_F(UpdateDownloadTest, ASlowTransferShowsItsProgressEveryHalfSecond) {
   EXPECT_LE(shown.size() - 1, 7u);
   EXPECT_EQ(fs::file_size(Saved("big.apk")), 65536u);
   slow.Stop();
+}
+
+// Packages have a folder of their own: no address can name the app's stores.
+TEST_F(UpdateDownloadTest, APackageNamedLikeAStoreLandsInThePackageFolder) {
+  eng::Prefs::WriteString("Local_account", "pilot9");
+  for (const char* name : {"prefs.json", "credentials"}) {
+    SCOPED_TRACE(name);
+    files_.Put(std::string("x/") + name, kBody);
+    Start();
+    Download(files_.Url(std::string("x/") + name));
+    EXPECT_EQ(Text("TipText"), UpdateDownload::kDoneTip);
+    EXPECT_EQ(ReadFile(Saved(name)), kBody);
+  }
+  eng::Prefs::Reload();
+  EXPECT_EQ(eng::Prefs::ReadString("Local_account"), "pilot9") << "the preference file is intact";
+  const fs::path credentials = fs::path(eng::Paths::DataFolder()) / "credentials";
+  EXPECT_FALSE(fs::exists(credentials) && !fs::is_directory(credentials))
+      << "no file where the credential folder belongs";
+  EXPECT_EQ(fs::status(UpdateDownload::Folder()).permissions() & fs::perms::all,
+            fs::perms::owner_all);
+}
+
+// A package above the general download cap (64 MiB) is fetched whole.
+TEST_F(UpdateDownloadTest, APackageLargerThanTheGeneralCapIsSaved) {
+  constexpr size_t kSize = size_t{70} << 20;
+  files_.Put("big/aerolark.apk", std::string(kSize, 'p'));
+  Start();
+  screen()->updateUrl = files_.Url("big/aerolark.apk");
+  screen()->AffirmUpdateVersion();
+  EXPECT_TRUE(RunUntil(
+      [this] {
+        const std::string tip = Text("TipText");
+        return tip == UpdateDownload::kDoneTip || tip == UpdateDownload::kErrorTip;
+      },
+      60.0));
+  EXPECT_EQ(Text("TipText"), UpdateDownload::kDoneTip);
+  EXPECT_EQ(fs::file_size(Saved("aerolark.apk")), kSize);
 }
 
 }  // namespace
