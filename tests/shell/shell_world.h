@@ -27,6 +27,7 @@
 #include "shell/panel_mgr.h"
 #include "shell/scene_builder.h"
 #include "tests/engine/platform/temp_folder.h"
+#include "tests/support/source_file.h"
 
 namespace aero::test {
 
@@ -34,7 +35,7 @@ using eng::test::TempFolder;
 using eng::test::WriteText;
 
 inline std::filesystem::path SourceDir() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+  return SourceFile(__FILE__).parent_path().parent_path().parent_path();
 }
 
 // Stand-in start screen: records its life cycle into `log`.

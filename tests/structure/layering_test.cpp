@@ -8,11 +8,12 @@
 #include <map>
 #include <regex>
 #include <string>
+#include "tests/support/source_file.h"
 
 namespace {
 
 std::filesystem::path SourceDir() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+  return aero::test::SourceFile(__FILE__).parent_path().parent_path().parent_path();
 }
 
 // Folder -> its place in the order; a folder may include its own place and below.

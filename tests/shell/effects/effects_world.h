@@ -19,11 +19,12 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_rect.h"
 #include "shell/effects/effect_types.h"
+#include "tests/support/source_file.h"
 
 namespace aero::test {
 
 inline std::filesystem::path EffectsSourceDir() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+  return SourceFile(__FILE__).parent_path().parent_path().parent_path().parent_path();
 }
 
 class EffectsWorld : public ::testing::Test {
