@@ -389,9 +389,118 @@ def board_sprites():
     s.save("UIImg/LevelUp")
 
 
+# ---- marks, news icons, streak stars, result badges, the lobby's row buttons
+
+def star_points(cx, cy, r_out, r_in, n=5, turn=0.0):
+    pts = []
+    for k in range(2 * n):
+        a = turn + k * math.pi / n
+        r = r_out if k % 2 == 0 else r_in
+        pts.append((cx + r * math.sin(a), cy - r * math.cos(a)))
+    return pts
+
+
+def brackets(size, width, color, gap):
+    s = Sprite(size, size)
+    for x0, x1 in ((0, gap), (size - gap, size)):
+        for y0, y1 in ((0, width), (size - width, size)):
+            s.shape(rect(x0, y0, x1, y1), color)
+    for y0, y1 in ((0, gap), (size - gap, size)):
+        for x0, x1 in ((0, width), (size - width, size)):
+            s.shape(rect(x0, y0, x1, y1), color)
+    return s
+
+
+def mark_sprites():
+    for name, color in (("32g", rgb(70, 230, 100)), ("32r", rgb(235, 60, 60))):
+        s = Sprite(16, 16)
+        s.shape(polygon([(8, 0), (16, 15), (0, 15)]), rgb(10, 20, 14))
+        s.shape(polygon([(8, 2.5), (14, 14), (2, 14)]), color)
+        s.save("UIImg/" + name)
+    for name, color in (("32x32-g", rgb(90, 230, 130)), ("32x32-r", rgb(240, 70, 70))):
+        s = Sprite(32, 32)
+        s.shape(minus(rounded(1, 1, 31, 31, 4), rounded(4, 4, 28, 28, 2)), color)
+        s.shape(disc(16, 16, 2), color)
+        s.save("UIImg/" + name)
+    s = Sprite(64, 64)
+    s.shape(ring(32, 32, 30, 27), WHITE)
+    for x0, y0, x1, y1 in ((31, 4, 33, 20), (31, 44, 33, 60), (4, 31, 20, 33), (44, 31, 60, 33)):
+        s.shape(rect(x0, y0, x1, y1), WHITE)
+    s.shape(disc(32, 32, 2), WHITE)
+    s.save("UIImg/AimMark")
+    s = brackets(48, 4, rgb(255, 40, 40), 14)
+    s.shape(rect(21, 21, 27, 27), rgb(255, 40, 40))
+    s.save("UIImg/LockMark")
+    for name, top, bottom in (("green", rgb(70, 190, 100), rgb(30, 130, 60)),
+                              ("yellow", rgb(240, 200, 70), rgb(200, 150, 30))):
+        s = Sprite(32, 32)
+        s.gradient(rounded(0, 0, 32, 32, 6), top, bottom)
+        s.shape(minus(rounded(0, 0, 32, 32, 6), rounded(2, 2, 30, 30, 5)), (1, 1, 1, 0.35))
+        s.save("UIImg/" + name)
+
+
+def news_sprites():
+    def coin(fill, rim):
+        s = Sprite(32, 32)
+        s.shape(disc(16, 16, 15), rim)
+        s.shape(disc(16, 16, 12), fill)
+        return s
+    s = coin(rgb(250, 130, 130), rgb(120, 20, 20))  # an alert: a kill
+    s.shape(rounded(14, 7, 18, 19, 2), WHITE)
+    s.shape(disc(16, 24, 2.2), WHITE)
+    s.save("UIImg/UIAction/1")
+    s = coin(rgb(240, 230, 120), rgb(110, 90, 20))  # information
+    s.shape(polygon([(16, 6), (19, 16), (27, 20), (19, 20), (17, 26), (15, 26), (13, 20),
+                     (5, 20), (13, 16)]), rgb(90, 70, 10))
+    s.save("UIImg/UIAction/2")
+    s = coin(rgb(190, 190, 200), rgb(70, 70, 80))  # a player left
+    s.shape(polygon([(9, 13), (17, 13), (17, 8), (25, 16), (17, 24), (17, 19), (9, 19)]),
+            rgb(60, 60, 70))
+    s.save("UIImg/UIAction/3")
+    s = Sprite(32, 32)  # supplies: a crate
+    s.shape(rounded(3, 3, 29, 29, 3), rgb(30, 100, 45))
+    s.shape(rect(6, 6, 26, 26), rgb(110, 210, 120))
+    s.shape(polygon([(6, 8), (8, 6), (26, 24), (24, 26)]), rgb(30, 100, 45))
+    s.save("UIImg/UIAction/kt")
+    looks = {2: rgb(235, 205, 130), 3: rgb(240, 190, 80), 4: rgb(250, 150, 40),
+             5: rgb(250, 110, 40)}
+    for n, fill in looks.items():
+        s = Sprite(80, 80)
+        if n >= 4:
+            s.shape(disc(40, 42, 38), fill[:3] + (0.25,))
+        s.shape(polygon(star_points(40, 42, 38, 17)), rgb(80, 40, 10))
+        s.shape(polygon(star_points(40, 42, 33, 14)), fill)
+        s.shape(polygon(star_points(40, 42, 14, 6)), (1, 1, 1, 0.45))
+        s.save("UIImg/UIAction/4-%d" % n)
+
+
+def badge_sprites():
+    looks = (("1", rgb(250, 200, 60), rgb(150, 90, 20)), ("2", rgb(125, 128, 138), rgb(60, 62, 70)),
+             ("3", rgb(90, 150, 230), rgb(30, 70, 140)))
+    for name, fill, rim in looks:
+        s = Sprite(260, 80)
+        s.shape(rounded(0, 0, 260, 80, 12), rim)
+        s.shape(rounded(6, 6, 254, 74, 8), fill)
+        if name == "1":  # won: a star between wings
+            s.shape(polygon(star_points(130, 42, 28, 12)), WHITE)
+            for side in (-1, 1):
+                s.shape(polygon([(130 + side * 40, 30), (130 + side * 100, 24), (130 + side * 92, 36),
+                                 (130 + side * 44, 46)]), (1, 1, 1, 0.8))
+        elif name == "2":  # lost: a chevron pointing down
+            s.shape(polygon([(100, 24), (130, 44), (160, 24), (160, 38), (130, 58), (100, 38)]),
+                    rgb(40, 42, 50))
+        else:  # a draw: two even bars
+            s.shape(rounded(95, 26, 165, 34, 3), WHITE)
+            s.shape(rounded(95, 46, 165, 54, 3), WHITE)
+        s.save("UIImg/UIAction/modify/" + name)
+
+
 if __name__ == "__main__":
     weapon_sprites()
     hp_sprites()
     stick_sprites()
     hud_sprites()
     board_sprites()
+    mark_sprites()
+    news_sprites()
+    badge_sprites()
