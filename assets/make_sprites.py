@@ -145,6 +145,13 @@ def minus(a, b):
     return lambda x, y: a(x, y) and not b(x, y)
 
 
+def framed(s, w, h, radius, fill, rim, width, inner_radius):
+    """A rounded panel of `fill` with a rim `width` pixels wide."""
+    s.shape(rounded(0, 0, w, h, radius), fill)
+    s.shape(minus(rounded(0, 0, w, h, radius),
+                  rounded(width, width, w - width, h - width, inner_radius)), rim)
+
+
 def rgb(r, g, b, a=255):
     return (r / 255, g / 255, b / 255, a / 255)
 
@@ -253,8 +260,7 @@ def hp_sprites():
         s.save("UIImg/DamgeHandle_%d" % level)
     # The boost energy bar and its fill.
     s = Sprite(500, 16)
-    s.shape(rounded(0, 0, 500, 16, 5), rgb(8, 10, 16, 200))
-    s.shape(minus(rounded(0, 0, 500, 16, 5), rounded(2, 2, 498, 14, 4)), rgb(110, 170, 255))
+    framed(s, 500, 16, 5, rgb(8, 10, 16, 200), rgb(110, 170, 255), 2, 4)
     s.save("UIImg/EnergyBack")
     s = Sprite(500, 16)
     s.gradient(rounded(2, 2, 498, 14, 4), rgb(40, 90, 170), rgb(20, 50, 110))
@@ -264,8 +270,7 @@ def hp_sprites():
     s.gradient(rounded(0, 0, 500, 22, 6), rgb(150, 100, 20), rgb(100, 60, 10))
     s.save("UIImg/ReFightHandle")
     s = Sprite(520, 30)
-    s.shape(rounded(0, 0, 520, 30, 8), rgb(8, 10, 16, 220))
-    s.shape(minus(rounded(0, 0, 520, 30, 8), rounded(2, 2, 518, 28, 7)), rgb(255, 200, 90))
+    framed(s, 520, 30, 8, rgb(8, 10, 16, 220), rgb(255, 200, 90), 2, 7)
     s.save("UIImg/ReFightBack")
 
 
@@ -377,8 +382,7 @@ def board_sprites():
     s.shape(minus(rounded(0, 0, 360, 64, 32), rounded(3, 3, 357, 61, 29)), rgb(150, 190, 255))
     s.save("UIImg/LevelBadge")
     s = Sprite(560, 30)
-    s.shape(rounded(0, 0, 560, 30, 10), rgb(8, 12, 20))
-    s.shape(minus(rounded(0, 0, 560, 30, 10), rounded(2, 2, 558, 28, 8)), rgb(90, 120, 170))
+    framed(s, 560, 30, 10, rgb(8, 12, 20), rgb(90, 120, 170), 2, 8)
     s.save("UIImg/ExpBack")
     s = Sprite(552, 22)
     s.gradient(rounded(0, 0, 552, 22, 7), rgb(90, 230, 130), rgb(30, 140, 70))

@@ -215,10 +215,7 @@ TEST_F(AiFightSoakTest, FiveMinutesOfElevenPilotsKillAndRespawnWithoutGrowing) {
 // (a stop is not recorded), so this is the loudest the fight can get.
 // Under 0.1 % of the samples may sit at full scale.
 TEST_F(AiFightSoakTest, ASixteenAircraftFightKeepsItsMixUnderFullScale) {
-  std::filesystem::copy(SourceDir() / "assets" / "Music",
-                        std::filesystem::path(eng::Paths::AssetFolder()) / "Music",
-                        std::filesystem::copy_options::recursive);
-  eng::AudioClip::ClearCache();
+  CopyMusic();
   eng::AudioOutput::Instance().ClearPlayed();
   constexpr int kAircraft = 16;
   std::vector<eng::Ref<PlayerControl>> planes;

@@ -76,10 +76,7 @@ TEST_F(GameMrgTest, StartCallPublishesItselfAndTakesOverTipsAndHandlers) {
 // The start screen and the lobby are not silent: the lobby music loops on
 // the scene root from the first frame on.
 TEST_F(GameMrgTest, TheLobbyMusicPlaysFromTheStart) {
-  std::filesystem::copy(SourceDir() / "assets" / "Music",
-                        std::filesystem::path(eng::Paths::AssetFolder()) / "Music",
-                        std::filesystem::copy_options::recursive);
-  eng::AudioClip::ClearCache();
+  CopyMusic();
   eng::AudioOutput::Instance().ClearPlayed();
   BuildWithServices();
   const eng::AudioSource* music = made.root->object().Get<eng::AudioSource>();

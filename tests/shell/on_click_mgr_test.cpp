@@ -163,10 +163,7 @@ class SceneClickTest : public ShellWorld {
  protected:
   void SetUp() override {
     ShellWorld::SetUp();
-    std::filesystem::copy(SourceDir() / "assets" / "Music",
-                          std::filesystem::path(eng::Paths::AssetFolder()) / "Music",
-                          std::filesystem::copy_options::recursive);
-    eng::AudioClip::ClearCache();
+    CopyMusic();
     eng::AudioOutput::Instance().ClearPlayed();
     Build();
     host().RunFrames(1);
