@@ -51,8 +51,10 @@ void RegisterBattleMeshes() {
   Mesh::Register("Rocket", std::make_shared<const Mesh>(Rocket()));
   Mesh::Register("Bullet", std::make_shared<const Mesh>(Mesh::Box({0, 0, 0}, {0.1f, 0.1f, 0.6f})));
   Mesh::Register("Prop", std::make_shared<const Mesh>(Diamond(0.5f, 0.6f)));
-  // One ground plate of the arena's whole width (the wrap makes it endless).
-  Mesh::Register("Ground", std::make_shared<const Mesh>(Plate(1000.0f)));
+  // One ground plate reaching a camera's view distance (1000) past each of
+  // the arena's edges (at 1000 from the centre, where aircraft wrap), so the
+  // ground never ends in sight.
+  Mesh::Register("Ground", std::make_shared<const Mesh>(Plate(2200.0f)));
 }
 
 }  // namespace aero

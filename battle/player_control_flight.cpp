@@ -125,6 +125,12 @@ void PlayerControl::StartMove(bool on) {
     SetCollidersEnabled(self, true);
     return;
   }
+  // An aircraft already down (its own collision, then the server's echo of
+  // the same death) does not go down again: one explosion per death.
+  if (graph && !graph->ownActive()) {
+    IsMove = false;
+    return;
+  }
   if (eng::RigidBody* body = Body.get()) body->SetVelocity({0, 0, 0});
   ControlDir = {};
   IsShoot = false;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "battle/hud/control_panel.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "net/net_center.h"
@@ -37,6 +38,13 @@ ClientServices InstallServices(eng::Scene& scene, const ClientScene& made) {
   if (Root* root = made.root.get()) {
     EnsureAudioSource(&root->object(), /*loop=*/true);
     EnsureAudioSource(root->MusicMrg.get(), /*loop=*/false);
+    // The lobby music from the start screen on; the battle HUD swaps in the
+    // fight music and puts this back when it closes.
+    eng::AudioSource* music = root->object().Get<eng::AudioSource>();
+    if (music && music->clip().empty()) {
+      music->SetClip(ControlPanel::kLobbyMusic);
+      music->Play();
+    }
   }
 
   NetCenter::client().SetEvents(std::make_unique<AppNetEvents>());

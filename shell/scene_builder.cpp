@@ -1,12 +1,14 @@
 #include "shell/scene_builder.h"
 
 #include "engine/assets/templates.h"
+#include "engine/audio/audio_components.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_components.h"
 #include "shell/effects/effect_types.h"
 #include "shell/panel_layer.h"
+#include "shell/press_helper_types.h"
 #include "shell/tip_panel.h"
 
 namespace aero {
@@ -14,7 +16,9 @@ namespace aero {
 ClientScene BuildScene(eng::Scene& scene, const ClientSettings& settings) {
   ClientScene made;
   eng::RegisterUiComponents();
+  eng::RegisterAudioComponents();
   RegisterEffectTypes();
+  RegisterPressHelperTypes();
   PanelMgr::RegisterType<TipPanel>();
 
   // The canvas first: the panel manager looks for it when it is created.
@@ -22,6 +26,10 @@ ClientScene BuildScene(eng::Scene& scene, const ClientSettings& settings) {
   canvas->Add<eng::UiCanvas>();
   for (PanelLayer layer : kPanelLayers) scene.Create(std::string(PanelLayerName(layer)), canvas);
   made.canvas = canvas;
+  // The click feedback over every layer: a press that selects a control
+  // clicks and shows a short ring at the press point.
+  if (eng::SceneObject* clicks = eng::Templates::Copy("ClickMgr", canvas))
+    clicks->SetName("ClickMgr");
 
   // The lobby camera: its 3-D view shows behind the start screen and the lobby.
   eng::SceneObject* mainCamera = scene.Create("MainCamera");

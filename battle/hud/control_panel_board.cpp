@@ -62,7 +62,7 @@ void ShowTeamBoard(eng::SceneObject& board, const std::optional<int>& myTeam,
       FillRow(slot, static_cast<int>(i) + 1, row, false);
     }
   }
-  if (eng::SceneObject* head = board.Find("HeadImg")) {
+  if (eng::SceneObject* head = board.Find("FiveFightEnd/HeadImg")) {
     if (final) {
       const char* sprite = mySum > enemySum   ? "UIImg/UIAction/modify/1"
                            : mySum < enemySum ? "UIImg/UIAction/modify/2"

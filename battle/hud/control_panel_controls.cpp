@@ -21,6 +21,10 @@ void SetCameraOn(eng::Camera* camera, bool on) {
   if (camera && camera->object().ownActive() != on) camera->object().SetOwnActive(on);
 }
 
+// The gun button's look while the gun is off and while it fires.
+constexpr const char* kGunOffSprite = "UIImg/Weapon_Gun";
+constexpr const char* kGunOnSprite = "UIImg/Weapon_GunOn";
+
 }  // namespace
 
 void ControlPanel::OnRocketBtn1() {
@@ -84,6 +88,7 @@ eng::Routine ControlPanel::GunEnergyRoutine() {
   eng::UiButton* button = gunBtn.get();
   eng::SceneObject* found = button ? button->object().Find("CDImg") : nullptr;
   const eng::Ref<eng::UiImage> usedShare = found ? found->Get<eng::UiImage>() : nullptr;
+  const eng::Ref<eng::UiImage> face = button ? button->object().Get<eng::UiImage>() : nullptr;
   if (!usedShare) eng::Log::Error("battle HUD: the gun button lacks its image \"CDImg\"");
   for (;;) {
     if (PlayerControl* own = myControl.get()) {
@@ -100,6 +105,11 @@ eng::Routine ControlPanel::GunEnergyRoutine() {
       // A maximum of 0 holds no energy at all: the fill reads empty energy.
       const float used = gunEnergyMax > 0 ? 1 - gunEnergy / gunEnergyMax : 1;
       if (eng::UiImage* image = usedShare.get()) image->SetFillFraction(used);
+      // The button shows whether the gun is on.
+      const char* look = own->GetIsShoot() ? kGunOnSprite : kGunOffSprite;
+      if (eng::UiImage* image = face.get(); image && image->sprite() != look) {
+        image->SetSprite(look);
+      }
     }
     co_await eng::WaitFrameTime{};
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/hud/control_panel.h"
+#include "battle/radio.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "shell/root.h"
@@ -21,8 +22,13 @@ void ControlPanel::PlayMusic(const char* clip) {
 }
 
 bool ControlPanel::OwnAircraftLocked() const {
-  // The radar is not in the fight yet, and a missing radar counts as no lock.
-  return false;
+  // A missing radar counts as no lock; a dead aircraft (its "Graph" off) is
+  // never warned, even while a rocket is still close.
+  const Radio* radar = Radio::instance.get();
+  if (!radar || !radar->IsLocked) return false;
+  const eng::SceneObject* own = radar->Myself.get();
+  const eng::SceneObject* graph = own ? own->Find("Graph") : nullptr;
+  return graph && graph->ownActive();
 }
 
 void ControlPanel::SetLockAlarm(bool on) {

@@ -84,6 +84,17 @@ void AudioVoices::Mix(std::span<std::int16_t> out, int channels, int rate) {
     }
   }
   std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.cursor >= v.clip->frames(); });
+  const float release = std::exp(-1.0f / (kLimiterReleaseSeconds * float(rate)));
+  for (std::size_t f = 0; f < frames; ++f) {
+    float* frame = &scratch_[f * channels];
+    float peak = 0;
+    for (int c = 0; c < channels; ++c) peak = std::max(peak, std::fabs(frame[c]));
+    limiterLevel_ = std::max(peak, limiterLevel_ * release);
+    if (limiterLevel_ > kLimiterCeiling) {
+      const float scale = kLimiterCeiling / limiterLevel_;
+      for (int c = 0; c < channels; ++c) frame[c] *= scale;
+    }
+  }
   for (std::size_t i = 0; i < out.size(); ++i) {
     const float s = i < frames * channels ? scratch_[i] : 0.0f;
     out[i] = std::int16_t(std::clamp(std::lround(s), -32768l, 32767l));

@@ -29,11 +29,18 @@ class AudioVoices {
   float masterGain() const;
   std::size_t count() const;
 
+  // The mix's limiter: a frame louder than kLimiterCeiling sets the level at
+  // once, the level falls back over about kLimiterReleaseSeconds, and while it
+  // is above the ceiling every frame is scaled down by ceiling / level. So the
+  // sum of many voices never reaches full scale; quieter mixes pass unchanged.
+  static constexpr float kLimiterCeiling = 29000.0f;
+  static constexpr float kLimiterReleaseSeconds = 0.25f;
+
   // Overwrites `out` (interleaved 16-bit, `channels` per frame, `rate` frames
   // a second) with the sum of the voices times their gains and the master
-  // gain, clipped to the 16-bit range; advances them and drops the ones that
-  // ended. Clips of another rate are stepped through at their own rate; mono
-  // clips go to every channel.
+  // gain, held under full scale by the limiter; advances them and drops the
+  // ones that ended. Clips of another rate are stepped through at their own
+  // rate; mono clips go to every channel.
   void Mix(std::span<std::int16_t> out, int channels, int rate);
 
  private:
@@ -48,6 +55,7 @@ class AudioVoices {
   std::vector<Voice> voices_;
   std::vector<float> scratch_;
   float master_ = 1.0f;
+  float limiterLevel_ = 0.0f;  // the limiter's level, in sample units
 };
 
 // The linear factor of a level in decibels: 0 dB is 1, -80 dB and below is

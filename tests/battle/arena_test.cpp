@@ -2,6 +2,8 @@
 // below the altitude band, and a picture a player can fly by.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "battle/arena.h"
 #include "engine/math/scalar.h"
 #include "engine/physics/box_collider.h"
@@ -63,6 +65,32 @@ TEST_F(ArenaTest, AnAircraftsViewShowsGroundBelowAndSkyAbove) {
   const eng::Rgba8 high = f.Pixel(f.width() / 2, f.height() - 3);
   EXPECT_GT(low.g, low.b) << "green ground at the bottom";
   EXPECT_GT(high.b, high.g) << "blue sky at the top";
+  eng::App::ResetForTest();
+}
+
+// At the arena's edge, looking out and down at every side: ground to the
+// bottom of the view, not sky showing through past the edge.
+TEST_F(ArenaTest, TheGroundReachesPastTheArenasEdge) {
+  eng::App::SetScreenSize(160, 90);
+  eng::Renderer::Install(host().loop());
+  BuildArena(scene(), nullptr);
+  eng::SceneObject* eye = scene().Create("Eye");
+  auto* camera = eye->Add<eng::Camera>();
+  camera->depth = 5;
+  for (const float heading : {0.0f, 90.0f, 180.0f, 270.0f}) {
+    SCOPED_TRACE(heading);
+    const float r = heading * eng::math::kDegToRad;
+    eye->transform().SetPosition({990 * std::sin(r), 600, 990 * std::cos(r)});
+    eye->transform().SetEuler({12, heading, 0});  // the nose a little down, facing out
+    host().RunFrames(1);
+    const eng::FrameBuffer& f = eng::Renderer::frameBuffer();
+    for (const int row : {2, f.height() / 4}) {
+      for (const int column : {2, f.width() / 2, f.width() - 3}) {
+        const eng::Rgba8 p = f.Pixel(column, row);
+        EXPECT_GT(p.g, p.b) << "ground at " << column << "," << row;
+      }
+    }
+  }
   eng::App::ResetForTest();
 }
 

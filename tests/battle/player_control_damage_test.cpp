@@ -253,5 +253,37 @@ TEST_F(DamageTest, TheFourPropEffects) {
   EXPECT_EQ(Sent(), std::vector<std::string>{});
 }
 
+// The own collision brings the aircraft down, and then the server's echo of
+// the same death ("SCDeathSync", which every client gets) asks again: one
+// explosion per death, and the next death after a respawn explodes again.
+TEST_F(DamageTest, ADeathAndItsEchoExplodeOnce) {
+  PlayerControl* own = Ready(kOwnId);
+  const auto count = [this, own] {
+    int n = 0;
+    for (std::size_t i = 0; i < scene().rootCount(); ++i) {
+      const eng::SceneObject* o = scene().root(i);
+      if (o->name() == "FlyBoom(Clone)" && !o->destroyRequested()) ++n;
+    }
+    const eng::SceneObject& self = own->object();
+    for (std::size_t i = 0; i < self.childCount(); ++i) {
+      const eng::SceneObject* c = self.child(i);
+      if (c->name() == "Explore(Clone)" && !c->destroyRequested()) ++n;
+    }
+    return n;
+  };
+  ASSERT_EQ(count(), 0);
+  own->OnCollide(Hit("barrier", "9"));
+  EXPECT_EQ(Sent(), std::vector<std::string>{"CSDeathSync"});
+  const int one = count();
+  ASSERT_GT(one, 0) << "going down shows its explosion";
+  own->StartMove(false);  // the echo of the same death
+  host().RunFrames(1);
+  EXPECT_EQ(count(), one) << "the echo of a death explodes again";
+  EXPECT_FALSE(own->IsMove);
+  own->StartMove(true);
+  own->StartMove(false);
+  EXPECT_EQ(count(), 2 * one) << "a later death explodes";
+}
+
 }  // namespace
 }  // namespace aero::test

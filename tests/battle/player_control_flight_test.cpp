@@ -318,9 +318,9 @@ TEST_F(FlightTest, StartMoveSwitchesBetweenAliveAndDown) {
   ASSERT_EQ(RootsNamed(scene(), "FlyBoom(Clone)").size(), 1u);
   ExpectNear(RootsNamed(scene(), "FlyBoom(Clone)")[0]->transform().position(), downAt, 0, "boom");
   ASSERT_TRUE(pc->object().Find("Explore(Clone)"));
-  // Down twice: the effects again.
+  // Down again while down (the server's echo of the same death): no second explosion.
   pc->StartMove(false);
-  EXPECT_EQ(RootsNamed(scene(), "FlyBoom(Clone)").size(), 2u);
+  EXPECT_EQ(RootsNamed(scene(), "FlyBoom(Clone)").size(), 1u);
   // A down aircraft stays where it is; the effects go after 3 s.
   host().RunFrames(3 * 64 + 1);
   ExpectNear(pc->object().transform().position(), downAt, 0, "down and still");

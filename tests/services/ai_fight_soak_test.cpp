@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,11 @@
 #include "battle/weapon_types.h"
 #include "battle_world.h"
 #include "engine/assets/templates.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_components.h"
+#include "engine/audio/audio_output.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_voices.h"
 #include "engine/core/time.h"
 #include "engine/math/scalar.h"
 #include "engine/physics/physics_world.h"
@@ -200,6 +206,79 @@ TEST_F(AiFightSoakTest, FiveMinutesOfElevenPilotsKillAndRespawnWithoutGrowing) {
       "soak: %d deaths, %d respawn requests, %d comebacks, %zu objects at 1 min, at most %zu "
       "later\n",
       deaths, requests, comebacks, objectsAtOneMinute, mostObjects);
+}
+
+// Everything a sixteen-aircraft fight plays (engines, guns, rockets, flares,
+// explosions, the fight music), taken from the headless record of plays
+// and mixed as the window host's device would mix it: 44.1 kHz stereo at
+// the mixer's level of 0 dB. Loops are heard from their play to the end
+// (a stop is not recorded), so this is the loudest the fight can get.
+// Under 0.1 % of the samples may sit at full scale.
+TEST_F(AiFightSoakTest, ASixteenAircraftFightKeepsItsMixUnderFullScale) {
+  CopyMusic();
+  eng::AudioOutput::Instance().ClearPlayed();
+  constexpr int kAircraft = 16;
+  std::vector<eng::Ref<PlayerControl>> planes;
+  planes.emplace_back(AddAircraft(kOwnId, 0, false));
+  for (int i = 1; i < kAircraft; ++i) planes.emplace_back(AddAircraft(-i, i, true));
+  for (const eng::Ref<PlayerControl>& pc : planes) {
+    ASSERT_TRUE(pc);
+    pc->StartMove(true);
+  }
+  if (eng::AudioSource* music = made.root->object().Get<eng::AudioSource>()) {
+    music->SetClip("Music/Bgm_Fight");
+    music->Play();
+  }
+  // The record keeps the latest plays only: take them out every second.
+  std::vector<eng::AudioPlay> plays;
+  constexpr int kSeconds = 40;
+  for (int second = 0; second < kSeconds; ++second) {
+    host().RunFrames(64);
+    const auto& kept = eng::AudioOutput::Instance().played();
+    plays.insert(plays.end(), kept.begin(), kept.end());
+    eng::AudioOutput::Instance().ClearPlayed();
+  }
+  EXPECT_GT(server.CountOf("CSDeathSync"), 0) << "a fight with deaths";
+  std::map<std::string, int> byClip;
+  for (const eng::AudioPlay& play : plays) ++byClip[play.clip];
+  for (const char* clip : {"Music/Jet", "Music/Fight/Gun", "Music/Fight/Rocket",
+                           "Music/Fight/Explode", "Music/Bgm_Fight"}) {
+    EXPECT_GT(byClip[clip], 0) << clip << " never played";
+  }
+
+  constexpr int kRate = 44100;
+  constexpr int kChannels = 2;
+  eng::AudioVoices voices;
+  std::map<std::string, eng::AudioVoices::Key> sourceKeys;  // a source plays one clip
+  eng::AudioVoices::Key nextKey = 0;
+  std::vector<std::int16_t> buffer;
+  long long full = 0, total = 0;
+  std::size_t next = 0;
+  const double start = plays.empty() ? 0 : plays.front().time;
+  for (int chunk = 0; chunk < kSeconds * 64; ++chunk) {
+    const double until = start + (chunk + 1) / 64.0;
+    for (; next < plays.size() && plays[next].time < until; ++next) {
+      const eng::AudioPlay& play = plays[next];
+      std::shared_ptr<const eng::AudioClip> clip = eng::AudioClip::Load(play.clip);
+      if (!clip) continue;
+      eng::AudioVoices::Key key = ++nextKey;
+      if (!play.once) {
+        const auto [it, added] = sourceKeys.emplace(play.object + "/" + play.clip, key);
+        key = it->second;
+      }
+      voices.Start(key, clip, play.volume, play.loop);
+    }
+    buffer.assign(static_cast<std::size_t>(kRate / 64 * kChannels), 0);
+    voices.Mix(buffer, kChannels, kRate);
+    for (const std::int16_t s : buffer) {
+      if (s >= 32767 || s <= -32767) ++full;
+    }
+    total += static_cast<long long>(buffer.size());
+  }
+  const double share = total ? static_cast<double>(full) / static_cast<double>(total) : 1;
+  std::printf("mix: %zu plays, %lld of %lld samples at full scale (%.4f %%)\n", plays.size(), full,
+              total, share * 100);
+  EXPECT_LT(share, 0.001);
 }
 
 }  // namespace

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/assets/templates.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_output.h"
+#include "engine/audio/audio_source.h"
+#include "engine/platform/paths.h"
 #include "engine/platform/random.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -66,6 +71,22 @@ TEST_F(GameMrgTest, StartCallPublishesItselfAndTakesOverTipsAndHandlers) {
   ASSERT_EQ(ShownTips().size(), 1u);
   EXPECT_EQ(TipText(ShownTips()[0]), "你好");
   EXPECT_TRUE(tips.empty()) << "the fixture's recording handler was replaced";
+}
+
+// The start screen and the lobby are not silent: the lobby music loops on
+// the scene root from the first frame on.
+TEST_F(GameMrgTest, TheLobbyMusicPlaysFromTheStart) {
+  CopyMusic();
+  eng::AudioOutput::Instance().ClearPlayed();
+  BuildWithServices();
+  const eng::AudioSource* music = made.root->object().Get<eng::AudioSource>();
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->clip(), "Music/Bgm_Main");
+  EXPECT_TRUE(music->playing());
+  EXPECT_TRUE(music->loop());
+  ASSERT_FALSE(eng::AudioOutput::Instance().played().empty());
+  EXPECT_EQ(eng::AudioOutput::Instance().played().front().object, "Root");
+  eng::AudioClip::ClearCache();
 }
 
 TEST_F(GameMrgTest, ErrorTipMode0IsAFloatingTipAnyOtherModeAnInformationBox) {

@@ -1,6 +1,8 @@
 #include "shell/on_click_mgr.h"
 
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/assets/templates.h"
@@ -151,6 +153,93 @@ TEST_F(OnClickMgrTest, WithoutAnAudioSourceTheClickIsLoggedAndTheEffectStillShow
   EXPECT_EQ(Plays(), 0u);
   EXPECT_TRUE(eng::Log::Contains(eng::LogLevel::Error, "OnClickMgr: no audio source"));
   EXPECT_EQ(Copies().size(), 1u);
+}
+
+// The client scene as the app builds it carries the click feedback over every
+// layer: a press on a message box's button clicks once and rings at the press
+// point; a press beside the box, a release and a two-finger touch make no
+// click (the fingers stay down, so the box stays open for the last press).
+class SceneClickTest : public ShellWorld {
+ protected:
+  void SetUp() override {
+    ShellWorld::SetUp();
+    CopyMusic();
+    eng::AudioOutput::Instance().ClearPlayed();
+    Build();
+    host().RunFrames(1);
+  }
+  void TearDown() override {
+    eng::AudioClip::ClearCache();
+    ShellWorld::TearDown();
+  }
+  static std::size_t Clicks() {
+    std::size_t n = 0;
+    for (const eng::AudioPlay& play : eng::AudioOutput::Instance().played()) {
+      if (play.clip == "Music/Other/Click" && play.once && play.object == "ClickMgr") ++n;
+    }
+    return n;
+  }
+  std::size_t Rings() {
+    eng::SceneObject* mgr = made.canvas->Find("ClickMgr");
+    std::size_t n = 0;
+    for (std::size_t i = 0; mgr && i < mgr->childCount(); ++i) {
+      const eng::SceneObject* c = mgr->child(i);
+      if (c->name() == "ClickEffect(Clone)" && c->activeInTree() && !c->destroyRequested()) ++n;
+    }
+    return n;
+  }
+  void Input(eng::InputEvent::Kind kind, int button, eng::Vector2 at) {
+    eng::Input::Queue({.kind = kind, .key = eng::Key::Unknown, .button = button, .position = at});
+  }
+};
+
+TEST_F(SceneClickTest, APressOnAControlClicksAndNothingElseDoes) {
+  eng::SceneObject* mgr = made.canvas->Find("ClickMgr");
+  ASSERT_NE(mgr, nullptr);
+  ASSERT_NE(mgr->Get<OnClickMgr>(), nullptr);
+  ASSERT_TRUE(mgr->Get<OnClickMgr>()->ClickClip) << "the click sound loads";
+  ASSERT_TRUE(mgr->Get<OnClickMgr>()->OnClickEffect_UI);
+  EXPECT_EQ(made.canvas->child(made.canvas->childCount() - 1), mgr) << "drawn over every layer";
+
+  panels().OpenPanel("TipPanel", "", {std::string("测试")});
+  host().RunFrames(1);
+  eng::SceneObject* box = OpenPanelSkin("TipPanel");
+  ASSERT_NE(box, nullptr);
+  const eng::Vector2 ok = eng::RectOf(*box->Find("AffirmBtn"))->screenCenter();
+  using Kind = eng::InputEvent::Kind;
+  struct Case {
+    const char* what;
+    std::function<void()> input;
+    std::size_t clicks;
+  };
+  const std::vector<Case> cases = {
+      {"beside the box, nothing selected",
+       [&] {
+         Input(Kind::MouseDown, 0, {5, 5});
+       },
+       0},
+      {"released",
+       [&] {
+         Input(Kind::MouseUp, 0, {5, 5});
+       },
+       0},
+      {"two fingers on the button",
+       [&] {
+         Input(Kind::TouchDown, 1, ok);
+         Input(Kind::TouchDown, 2, {ok.x + 10, ok.y});
+       },
+       0},
+      {"the mouse on the button", [&] { Input(Kind::MouseDown, 0, ok); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t before = Clicks();
+    c.input();
+    host().RunFrames(1);
+    EXPECT_EQ(Clicks() - before, c.clicks);
+    EXPECT_EQ(Rings(), c.clicks);
+  }
+  EXPECT_FALSE(eng::Log::Contains(eng::LogLevel::Error, "OnClickMgr"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/assets/templates.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -136,6 +137,14 @@ class ShellWorld : public ::testing::Test {
     std::filesystem::create_directories(file.parent_path());
     WriteText(file, json);
     eng::Templates::ClearCache();
+  }
+
+  // Copies the game's sound clips into the test's asset folder (they load
+  // from there), dropping clips loaded before.
+  void CopyMusic() {
+    std::filesystem::copy(SourceDir() / "assets" / "Music", assets_.path() / "Music",
+                          std::filesystem::copy_options::recursive);
+    eng::AudioClip::ClearCache();
   }
 
   void PressKey(eng::Key key) {

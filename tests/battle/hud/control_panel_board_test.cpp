@@ -56,7 +56,7 @@ TEST_F(BoardTest, TeamBoardFillsEachSideInOrderWithMessageRanks) {
   EXPECT_TRUE(Shown("FightInfo/FiveFightEnd"));
   EXPECT_FALSE(Shown("FightInfo/AllPlayerFight"));
   EXPECT_FALSE(Shown("FightInfo/BackBtn")) << "no way out while the fight runs";
-  EXPECT_FALSE(Shown("FightInfo/HeadImg")) << "in-fight board";
+  EXPECT_FALSE(Shown("FightInfo/FiveFightEnd/HeadImg")) << "in-fight board";
   const struct {
     const char* slot;
     const char* ranking;
@@ -107,11 +107,13 @@ TEST_F(BoardTest, FinalTeamBoardShowsWinLoseOrDraw) {
   };
   for (const auto& c : cases) {
     hud()->ShowFightScoreInfos(2, {R(1, "m", c.mine, kOwnId), R(2, "e", c.theirs, 201)}, true);
-    EXPECT_TRUE(Shown("FightInfo/HeadImg"));
-    EXPECT_EQ(Image("FightInfo/HeadImg")->sprite(), c.sprite) << c.mine << ":" << c.theirs;
+    EXPECT_TRUE(Shown("FightInfo/FiveFightEnd/HeadImg"));
+    EXPECT_EQ(Image("FightInfo/FiveFightEnd/HeadImg")->sprite(), c.sprite)
+        << c.mine << ":" << c.theirs;
   }
   hud()->ShowFightScoreInfos(2, {}, true);
-  EXPECT_EQ(Image("FightInfo/HeadImg")->sprite(), "UIImg/UIAction/modify/3") << "empty: a draw";
+  EXPECT_EQ(Image("FightInfo/FiveFightEnd/HeadImg")->sprite(), "UIImg/UIAction/modify/3")
+      << "empty: a draw";
   EXPECT_EQ(Text("FightInfo/FiveFightEnd/MyContent/MyScorText"), "我方积分:0");
 }
 

@@ -137,7 +137,7 @@ TEST_F(FightStoryPictureTest, FinalTwoTeamBoard) {
   EXPECT_GT(CountIn(*picture, Node(mine + "MyScorText"), sum), 10);
   EXPECT_GT(CountIn(*picture, Node(theirs + "EnmyScorText"), sum), 10);
   // Won, 40 to 30: the gold badge over the board.
-  EXPECT_GT(CountIn(*picture, Node("FightInfo/HeadImg"), Rgb{250, 200, 60}, 10), 1000);
+  EXPECT_GT(CountIn(*picture, Node("FightInfo/FiveFightEnd/HeadImg"), Rgb{250, 200, 60}, 10), 1000);
   // The two sides in their own tints, left and right.
   EXPECT_LT(eng::RectOf(*Node(mine))->screenCenter().x, kW / 2.0f);
   EXPECT_GT(eng::RectOf(*Node(theirs))->screenCenter().x, kW / 2.0f);

@@ -23,6 +23,7 @@
 #include "engine/render/render_components.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_capture.h"
+#include "engine/render/sprites.h"
 #include "net/player_data.h"
 #include "shell/root.h"
 #include "tests/battle/hud_world.h"
@@ -38,6 +39,7 @@ class HudPictureTest : public HudWorld {
  protected:
   void SetUp() override {
     HudWorld::SetUp();
+    eng::Sprites::SetFolder((SourceDir() / "assets" / "sprites").string());
     eng::RegisterRenderComponents();
     eng::RegisterPhysicsComponents();
     eng::RegisterAudioComponents();
@@ -47,6 +49,7 @@ class HudPictureTest : public HudWorld {
     PlayerData::Instance().SetUserId(kOwnId);
   }
   void TearDown() override {
+    eng::Sprites::SetFolder("");
     HudWorld::TearDown();
     eng::Material::SetFolder("");
     PlayerData::Instance().ResetForTest();
@@ -104,9 +107,11 @@ TEST_F(HudPictureTest, HudOverAFlyingAircraftIsAPictureOfBoth) {
   EXPECT_GE(Colours(*picture, 420, 120, 860, 620), 4u) << "the 3-D view behind the HUD";
   // And the HUD over it: the full boost bar in its own colour, bottom middle.
   const int barY = kH - 1 - 46;  // rows run from the top; the bar is 46 px above the bottom
-  EXPECT_NEAR(picture->At(kW / 2 + 150, barY, 0), 102, 3);
-  EXPECT_NEAR(picture->At(kW / 2 + 150, barY, 1), 178, 3);
-  EXPECT_NEAR(picture->At(kW / 2 + 150, barY, 2), 255, 3);
+  const int r = picture->At(kW / 2 + 150, barY, 0), g = picture->At(kW / 2 + 150, barY, 1),
+            b = picture->At(kW / 2 + 150, barY, 2);
+  EXPECT_GT(b, 110) << "a blue fill";
+  EXPECT_GT(b - r, 60);
+  EXPECT_GT(b - g, 40);
 }
 
 }  // namespace

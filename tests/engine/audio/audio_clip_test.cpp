@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -114,12 +116,27 @@ TEST_F(AudioClipFiles, TheShippedClipsLoadByResourcePath) {
        {"Music/Bgm_Main", "Music/Bgm_Fight", "Music/Jet", "Music/Jet_plus", "Music/Other/Click",
         "Music/Other/Count", "Music/Other/GetProp", "Music/Other/LockError", "Music/Other/MailTip",
         "Music/Other/NewProp", "Music/Fight/Gun", "Music/Fight/Rocket", "Music/Fight/HotCheat",
-        "Music/Fight/LockAlarm"}) {
+        "Music/Fight/LockAlarm", "Music/Fight/Explode"}) {
     auto clip = AudioClip::Load(path);
     ASSERT_TRUE(clip) << path;
     EXPECT_EQ(clip->path(), path);
     EXPECT_GT(clip->length(), 0.0) << path;
     EXPECT_EQ(AudioClip::Load(path), clip) << "cached";
+    // Mono at a rate that carries a jet's hiss and a click, with headroom.
+    EXPECT_GE(clip->rate(), 22050) << path;
+    EXPECT_EQ(clip->channels(), 1) << path;
+    int peak = 0;
+    for (std::int16_t s : clip->samples()) peak = std::max(peak, std::abs(int(s)));
+    EXPECT_LT(peak, 26000) << path << " leaves the mix no headroom";
+    EXPECT_GT(peak, 8000) << path << " is too quiet to hear";
+  }
+  // The loops end where they begin: no click at the seam.
+  for (const char* path : {"Music/Bgm_Main", "Music/Bgm_Fight", "Music/Jet", "Music/Jet_plus",
+                           "Music/Fight/LockAlarm"}) {
+    auto clip = AudioClip::Load(path);
+    ASSERT_TRUE(clip) << path;
+    const auto& s = clip->samples();
+    EXPECT_LT(std::abs(int(s.back()) - int(s.front())), 2500) << path;
   }
   EXPECT_FALSE(Log::Contains(LogLevel::Error, "audio clip"));
 }

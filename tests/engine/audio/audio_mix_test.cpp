@@ -1,6 +1,6 @@
 // The mix the device plays: voices summed at their gains and the mixer's
-// "MixerVolume", clipped, resampled, ended or looped; and a source's play
-// reaching the mix while a device listens.
+// "MixerVolume", held under full scale by the limiter, resampled, ended or looped; and a source's
+// play reaching the mix while a device listens.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,7 +28,7 @@ std::vector<std::int16_t> Mix(AudioVoices& voices, std::size_t frames, int chann
   return out;
 }
 
-TEST(AudioMixTest, GainsAndTheMasterLevelScaleTheSumWhichIsClipped) {
+TEST(AudioMixTest, GainsAndTheMasterLevelScaleTheSum) {
   struct Case {
     float gain, decibels;
     std::int16_t expected;
@@ -43,15 +43,32 @@ TEST(AudioMixTest, GainsAndTheMasterLevelScaleTheSumWhichIsClipped) {
     const auto out = Mix(voices, 4);
     for (std::int16_t s : out) EXPECT_NEAR(s, c.expected, 1) << c.gain << " " << c.decibels;
   }
+}
+
+// Many loud voices together: the limiter holds the sum under full scale at
+// once, keeps quiet mixes as they are, and lets the level come back after
+// the loud part ends.
+TEST(AudioMixTest, TheLimiterKeepsTheSumUnderFullScale) {
+  constexpr int kRate = 8000;
   AudioVoices voices;
-  voices.Start(1, Constant(30000, 100), 1, false);
-  voices.Start(2, Constant(30000, 100), 1, false);
-  voices.Start(3, Constant(-30000, 10), 0.1f, false);
-  EXPECT_EQ(Mix(voices, 1)[0], 32767);
+  voices.Start(1, Constant(20000, 4000), 1, false);
+  EXPECT_NEAR(Mix(voices, 1, 1, kRate)[0], 20000, 1) << "under the ceiling, unchanged";
+  for (int k = 2; k <= 4; ++k) voices.Start(k, Constant(k % 2 ? 30000 : 25000, 800), 1, false);
+  const auto loud = Mix(voices, 800, 2, kRate);
+  for (std::int16_t s : loud) {
+    ASSERT_LE(s, static_cast<int>(AudioVoices::kLimiterCeiling) + 1);
+    ASSERT_GT(s, 0);
+  }
+  EXPECT_NEAR(loud.front(), AudioVoices::kLimiterCeiling, 1) << "held from the first frame";
   voices.StopAll();
   voices.Start(1, Constant(-30000, 100), 1, false);
   voices.Start(2, Constant(-30000, 100), 1, false);
-  EXPECT_EQ(Mix(voices, 1)[0], -32768);
+  EXPECT_GE(Mix(voices, 1, 1, kRate)[0], -static_cast<int>(AudioVoices::kLimiterCeiling) - 1);
+  // Quiet again: a second later the level is back.
+  voices.StopAll();
+  voices.Start(1, Constant(10000, 20000), 1, false);
+  Mix(voices, kRate, 1, kRate);
+  EXPECT_NEAR(Mix(voices, 1, 1, kRate)[0], 10000, 1);
 }
 
 TEST(AudioMixTest, VoicesEndLoopStopAndFollowTheirRate) {
