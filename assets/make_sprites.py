@@ -435,12 +435,12 @@ def mark_sprites():
     s = brackets(48, 4, rgb(255, 40, 40), 14)
     s.shape(rect(21, 21, 27, 27), rgb(255, 40, 40))
     s.save("UIImg/LockMark")
-    # Dark enough under the research rows' bright captions (4.5:1 or better).
-    for name, top, bottom in (("green", rgb(43, 150, 80), rgb(36, 128, 68)),
-                              ("yellow", rgb(170, 150, 20), rgb(150, 132, 18))):
+    # Flat and dark enough under the research rows' bright captions (4.5:1 or better).
+    for name, rim, fill in (("green", rgb(43, 150, 80), rgb(20, 80, 40)),
+                            ("yellow", rgb(170, 150, 20), rgb(90, 80, 0))):
         s = Sprite(32, 32)
-        s.gradient(rounded(0, 0, 32, 32, 6), top, bottom)
-        s.shape(minus(rounded(0, 0, 32, 32, 6), rounded(2, 2, 30, 30, 5)), (1, 1, 1, 0.35))
+        s.shape(rect(0, 0, 32, 32), rim)
+        s.shape(rect(2, 2, 30, 30), fill)
         s.save("UIImg/" + name)
 
 

@@ -17,7 +17,7 @@
 #include "engine/render/screen_capture.h"
 #include "front/screenshot.h"
 #include "front_world.h"
-#include "tests/engine/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace aero::test {
 namespace {

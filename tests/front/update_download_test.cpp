@@ -220,7 +220,7 @@ TEST_F(UpdateDownloadTest, APackageNamedLikeAStoreLandsInThePackageFolder) {
     SCOPED_TRACE(name);
     files_.Put(std::string("x/") + name, kBody);
     Start();
-    Download(files_.Url(std::string("x/") + name));
+    Download(files_.Https(std::string("/x/") + name));
     EXPECT_EQ(Text("TipText"), UpdateDownload::kDoneTip);
     EXPECT_EQ(ReadFile(Saved(name)), kBody);
   }
@@ -238,7 +238,7 @@ TEST_F(UpdateDownloadTest, APackageLargerThanTheGeneralCapIsSaved) {
   constexpr size_t kSize = size_t{70} << 20;
   files_.Put("big/aerolark.apk", std::string(kSize, 'p'));
   Start();
-  screen()->updateUrl = files_.Url("big/aerolark.apk");
+  screen()->updateUrl = files_.Https("/big/aerolark.apk");
   screen()->AffirmUpdateVersion();
   EXPECT_TRUE(RunUntil(
       [this] {
