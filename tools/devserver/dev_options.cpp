@@ -82,7 +82,7 @@ ParsedOptions ParseDevOptions(std::span<const std::string_view> args) {
     const bool known = name == "--balance-port" || name == "--logic-port" || name == "--host" ||
                        name == "--notice" || name == "--code" || name == "--update-url" ||
                        name == "--accounts" || name == "--fight-seconds" ||
-                       name == "--match-size" || name == "--match-wait" ||
+                       name == "--match-size" || name == "--match-wait" || name == "--lines" ||
                        name == "--idle-timeout" || name == "--max-per-address";
     if (!known) {
       out.error = "unknown option " + std::string(name);
@@ -118,6 +118,13 @@ ParsedOptions ParseDevOptions(std::span<const std::string_view> args) {
         return out;
       }
       o.idleSeconds = *seconds;
+    } else if (name == "--lines") {
+      const std::optional<int> count = ParseCount(text, 1, kMaxLines);
+      if (!count) {
+        out.error = "--lines takes a count from 1 to " + std::to_string(kMaxLines);
+        return out;
+      }
+      o.lines = *count;
     } else if (name == "--max-per-address") {
       const std::optional<int> count = ParseCount(text, 1, 4096);
       if (!count) {
@@ -159,8 +166,11 @@ ParsedOptions ParseDevOptions(std::span<const std::string_view> args) {
       o.accountsFile = text;
     }
   }
-  if (out.options.balancePort != 0 && out.options.balancePort == out.options.logicPort) {
-    out.error = "--balance-port and --logic-port must differ";
+  if (const DevOptions& o = out.options;
+      o.balancePort != 0 && o.logicPort != 0 && o.balancePort >= o.logicPort &&
+      o.balancePort < o.logicPort + o.lines) {
+    out.error = "--balance-port must differ from the lines' ports (--logic-port and the " +
+                std::to_string(out.options.lines - 1) + " after it)";
   }
   bool wildcard = false;
   if (out.error.empty() && IsNumericAddress(out.options.host, wildcard) && wildcard &&
@@ -190,20 +200,23 @@ std::string DevUsage() {
          "local file, the verification code is a fixed setting printed here instead of\n"
          "sent by SMS, and nothing about it is meant to face the internet.\n"
          "\n"
-         "It listens on two ports: the load-balance port answers \"CSServerInfo\" with its\n"
-         "own logic port; the logic port answers the version check, login, verification\n"
+         "It listens on the load-balance port, which answers \"CSServerInfo\" with the\n"
+         "first line's port, and on one logic port per server line; each answers the version check, login, verification\n"
          "code and registration (phone and guest), password recovery and change,\n"
          "the lobby's rooms and quick matching, and hosts fights: it relays each\n"
          "player's flight to the others, keeps the score and ends a fight after its\n"
-         "fight time. Once both ports listen it prints\n"
-         "  devserver balance=<port> logic=<port>\n"
+         "fight time; its line page lists the lines, and a player may move between\n"
+         "them. Once every port listens it prints\n"
+         "  devserver balance=<port> logic=<port> lines=<port>,<port>,...\n"
          "on stdout; each verification code request prints\n"
          "  devserver sms mobile=<mobile> code=<code>\n"
          "Everything else (unknown messages, bad frames, logins) is logged on stderr.\n"
          "\n"
          "Options:\n"
          "  --balance-port N  load-balance port (default 8888; 0 = any free port)\n"
-         "  --logic-port N    logic-server port (default 8889; 0 = any free port)\n"
+         "  --logic-port N    first line's logic port (default 8889; the other lines\n"
+         "                    take the ports after it; 0 = any free ports)\n"
+         "  --lines N         server lines, 1 to 3 (default 3)\n"
          "  --host ADDRESS    numeric address both ports listen on and that\n"
          "                    \"SCServerInfo\" names to clients (default 127.0.0.1)\n"
          "  --listen-any      allows --host 0.0.0.0 or ::; clients are then told the\n"
