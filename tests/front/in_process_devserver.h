@@ -59,6 +59,7 @@ class InProcessDevServer {
 
   int BalancePort() const { return server_->BalancePort(); }
   int LogicPort() const { return server_->LogicPort(); }
+  int LinePort(int32_t line) const { return server_->LinePort(line); }
 
  private:
   eng::test::TempFolder data_;

@@ -124,9 +124,9 @@ void CSLogin(DevServer& server, DevSession& session, NetMsg& message) {
   // Each check of a password costs a deliberate while: an address that fails
   // too often waits before it may try again.
   if (!server.LoginAllowed(session)) {
-    server.WarnOnce("login limit " + session.peer, DevServer::Describe(session) + ": " +
-                                                       session.peer +
-                                                       " failed too many logins, refused");
+    server.WarnOnce(
+        "login limit " + session.peer,
+        DevServer::Describe(session) + ": " + session.peer + " failed too many logins, refused");
     Tip(session, kTooMany);
     session.Send(refused);
     return;
@@ -145,8 +145,8 @@ void CSLogin(DevServer& server, DevSession& session, NetMsg& message) {
   server.Warn(DevServer::Describe(session) + ": logged in as \"" + Printable(account->account) +
               "\", user " + std::to_string(account->userId));
   // The password goes back as the client sent it: only its hash is kept here.
-  session.Send(
-      proto::SCLoginBack{kLoginOk, account->account, m.password, ProfileOf(*account, session.line)});
+  session.Send(proto::SCLoginBack{kLoginOk, account->account, m.password,
+                                  ProfileOf(*account, session.line)});
 }
 
 void CSGetVerificationNum(DevServer& server, DevSession& session, NetMsg& message) {

@@ -44,8 +44,8 @@ void LoggedIn(DevServer& server, DevSession& session, const Account& account) {
   if (account.lineNum != session.line && session.line > 0) {
     std::string error;
     const int32_t line = session.line;
-    if (!server.Accounts().Update(account.userId, [line](Account& a) { a.lineNum = line; },
-                                  error)) {
+    if (!server.Accounts().Update(
+            account.userId, [line](Account& a) { a.lineNum = line; }, error)) {
       Unsaved(server, session, error);
     }
   }
@@ -97,7 +97,8 @@ void RewardFight(DevServer& server, DevSession& player, proto::SCFightEnd& end) 
 
 bool CreditGold(DevServer& server, DevSession& player, int64_t gold) {
   std::string error;
-  if (!server.Accounts().Update(player.userId, [gold](Account& a) { a.gold += gold; }, error)) {
+  if (!server.Accounts().Update(
+          player.userId, [gold](Account& a) { a.gold += gold; }, error)) {
     Unsaved(server, player, error);
     return false;
   }

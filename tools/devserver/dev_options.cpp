@@ -166,9 +166,9 @@ ParsedOptions ParseDevOptions(std::span<const std::string_view> args) {
       o.accountsFile = text;
     }
   }
-  if (const DevOptions& o = out.options;
-      o.balancePort != 0 && o.logicPort != 0 && o.balancePort >= o.logicPort &&
-      o.balancePort < o.logicPort + o.lines) {
+  if (const DevOptions& o = out.options; o.balancePort != 0 && o.logicPort != 0 &&
+                                         o.balancePort >= o.logicPort &&
+                                         o.balancePort < o.logicPort + o.lines) {
     out.error = "--balance-port must differ from the lines' ports (--logic-port and the " +
                 std::to_string(out.options.lines - 1) + " after it)";
   }
@@ -201,7 +201,8 @@ std::string DevUsage() {
          "sent by SMS, and nothing about it is meant to face the internet.\n"
          "\n"
          "It listens on the load-balance port, which answers \"CSServerInfo\" with the\n"
-         "first line's port, and on one logic port per server line; each answers the version check, login, verification\n"
+         "first line's port, and on one logic port per server line; each answers the version "
+         "check, login, verification\n"
          "code and registration (phone and guest), password recovery and change,\n"
          "the lobby's rooms and quick matching, and hosts fights: it relays each\n"
          "player's flight to the others, keeps the score and ends a fight after its\n"

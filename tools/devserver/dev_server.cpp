@@ -216,7 +216,8 @@ bool DevServer::LoginAllowed(const DevSession& session) {
 void DevServer::LoginFailed(const DevSession& session) {
   const auto now = std::chrono::steady_clock::now();
   // Old entries go, so the table holds only the addresses failing now.
-  std::erase_if(failedLogins_, [now](const auto& f) { return now - f.second.since >= kLoginWindow; });
+  std::erase_if(failedLogins_,
+                [now](const auto& f) { return now - f.second.since >= kLoginWindow; });
   Failures& f = failedLogins_[session.peer];
   if (f.count == 0) f.since = now;
   ++f.count;
@@ -276,7 +277,8 @@ void DevServer::Run() {
     }
     CloseIdleSessions();
     repeats_.Flush(RepeatLog::Clock::now());
-    if (const auto now = std::chrono::steady_clock::now(); now - lastResearchCheck_ >= kResearchCheck) {
+    if (const auto now = std::chrono::steady_clock::now();
+        now - lastResearchCheck_ >= kResearchCheck) {
       lastResearchCheck_ = now;
       for (auto& s : sessions_) {
         if (s->userId != 0 && !s->closing) FinishDueResearch(*this, *s);

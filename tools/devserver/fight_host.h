@@ -3,9 +3,9 @@
 // states; quick matching that fills a match with computer pilots (negative
 // ids) up to the match size; the fight start with its roster and fighter
 // records; the relay of each fighter's flight to the players of the fight
-// (the fight's rewards go to the accounts); hits, deaths, respawns, supply props, the score board; and the fight
-// end after the fight time. It is a development stand-in: it trusts what the
-// clients report and checks only what keeps its own state sound.
+// (the fight's rewards go to the accounts); hits, deaths, respawns, supply props, the score board;
+// and the fight end after the fight time. It is a development stand-in: it trusts what the clients
+// report and checks only what keeps its own state sound.
 //
 // Players are reached by user id through the finder given at construction;
 // every call names the sending session and the time, so that tests can drive

@@ -123,8 +123,8 @@ void FightHost::BeginFight(int32_t fightMode, std::vector<std::pair<int32_t, int
   }
   if (warn_) {
     warn_("", "fight " + std::to_string(fight->id) + ": " + std::to_string(humans.size()) +
-          " players, " + std::to_string(computerPilots) + " computer pilots, mode " +
-          std::to_string(fightMode));
+                  " players, " + std::to_string(computerPilots) + " computer pilots, mode " +
+                  std::to_string(fightMode));
   }
   fights_.push_back(std::move(fight));
 }
@@ -148,7 +148,8 @@ bool FightHost::Relay(DevSession& s, std::string_view name, NetMsg& message) {
   // The one relay with floats: a position the clients could not use goes nowhere.
   auto position = [&](int32_t id, auto& m) {
     const float values[] = {m.posX, m.posY, m.posZ, m.eulerX, m.eulerY, m.eulerZ};
-    if (!std::all_of(std::begin(values), std::end(values), [](float v) { return std::isfinite(v); })) {
+    if (!std::all_of(std::begin(values), std::end(values),
+                     [](float v) { return std::isfinite(v); })) {
       if (warn_) {
         warn_("non-finite " + std::string(name),
               "client user " + std::to_string(s.userId) + ": " + std::string(name) +
@@ -156,8 +157,8 @@ bool FightHost::Relay(DevSession& s, std::string_view name, NetMsg& message) {
       }
       return;
     }
-    RelayTo(*fight, name, proto::SCPosSycn{id, m.posX, m.posY, m.posZ, m.eulerX, m.eulerY, m.eulerZ},
-            s.userId);
+    RelayTo(*fight, name,
+            proto::SCPosSycn{id, m.posX, m.posY, m.posZ, m.eulerX, m.eulerY, m.eulerZ}, s.userId);
   };
   if (name == proto::CSPosSync::kName) {
     auto m = proto::Read<proto::CSPosSync>(message);
@@ -167,10 +168,12 @@ bool FightHost::Relay(DevSession& s, std::string_view name, NetMsg& message) {
     if (pilot(m.aiId)) position(m.aiId, m);
   } else if (name == proto::CSControlSycn::kName) {
     const auto m = proto::Read<proto::CSControlSycn>(message);
-    if (fight) RelayTo(*fight, name, proto::SCControlSycn{s.userId, m.controlX, m.controlY}, s.userId);
+    if (fight)
+      RelayTo(*fight, name, proto::SCControlSycn{s.userId, m.controlX, m.controlY}, s.userId);
   } else if (name == proto::CSControlSycn_Ai::kName) {
     const auto m = proto::Read<proto::CSControlSycn_Ai>(message);
-    if (pilot(m.aiId)) RelayTo(*fight, name, proto::SCControlSycn{m.aiId, m.controlX, m.controlY}, s.userId);
+    if (pilot(m.aiId))
+      RelayTo(*fight, name, proto::SCControlSycn{m.aiId, m.controlX, m.controlY}, s.userId);
   } else if (name == proto::CSShootSync::kName) {
     const auto m = proto::Read<proto::CSShootSync>(message);
     if (fight) RelayTo(*fight, name, proto::SCShootSync{s.userId, m.shootOn}, s.userId);

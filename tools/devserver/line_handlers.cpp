@@ -50,9 +50,9 @@ void CSChangeLine(DevServer& server, DevSession& session, NetMsg&) {
 void CSSimulationLogin(DevServer& server, DevSession& session, NetMsg& message) {
   const auto m = proto::Read<proto::CSSimulationLogin>(message);
   if (!server.LoginAllowed(session)) {
-    server.WarnOnce("login limit " + session.peer,
-                    DevServer::Describe(session) + ": " + session.peer +
-                        " failed too many logins, refused");
+    server.WarnOnce(
+        "login limit " + session.peer,
+        DevServer::Describe(session) + ": " + session.peer + " failed too many logins, refused");
     Tip(session, kTooMany);
     return;
   }

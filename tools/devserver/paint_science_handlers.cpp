@@ -38,7 +38,8 @@ struct Subject {
   const char* property;
   float firstValue;
 };
-constexpr Subject kSubjects[] = {{1, "航速", 1.0f}, {2, "射速", 1.5f}, {3, "机动", 0.8f}, {4, "护甲", 2.0f}};
+constexpr Subject kSubjects[] = {
+    {1, "航速", 1.0f}, {2, "射速", 1.5f}, {3, "机动", 0.8f}, {4, "护甲", 2.0f}};
 
 int64_t NowSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(Clock::now().time_since_epoch()).count();
@@ -145,9 +146,10 @@ bool FinishDueResearch(DevServer& server, DevSession& s) {
   for (int32_t id : done) {
     const Subject* subject = std::find_if(std::begin(kSubjects), std::end(kSubjects),
                                           [id](const Subject& x) { return x.id == id; });
-    AddMail(server, s, "研究完成",
-            std::string(subject->property) + "研究完成,等级" + std::to_string(Find(items, id)->level),
-            0);
+    AddMail(
+        server, s, "研究完成",
+        std::string(subject->property) + "研究完成,等级" + std::to_string(Find(items, id)->level),
+        0);
   }
   return true;
 }

@@ -1,8 +1,8 @@
 #include "tools/devserver/rank_mail_handlers.h"
 
 #include <algorithm>
-#include <ctime>
 #include <array>
+#include <ctime>
 #include <map>
 #include <set>
 #include <string>

@@ -130,14 +130,14 @@ TEST(AccountStore, ADamagedFileIsRefusedAndLeftAsItIs) {
   const std::string hash = HashPassword("x", 1000);
   const std::string good = "a\t10001\tA\t0\t0\tR\t0\t\t" + hash + "\n";
   const std::string damaged[] = {
-      good + "b\t10002\tB\t0\t0\tR\t0\t\n",                  // eight fields
-      good + "b\t10002\tB\t0\t0\tR\t0\t\t" + hash + "\t0\t1\n",  // eleven fields
-      good + "b\t10002\tB\t0\t0\tR\t0\t\t" + hash + "\t0\t1\t10x0000\t\n",  // paints
+      good + "b\t10002\tB\t0\t0\tR\t0\t\n",                                     // eight fields
+      good + "b\t10002\tB\t0\t0\tR\t0\t\t" + hash + "\t0\t1\n",                 // eleven fields
+      good + "b\t10002\tB\t0\t0\tR\t0\t\t" + hash + "\t0\t1\t10x0000\t\n",      // paints
       good + "b\t10002\tB\t0\t0\tR\t0\t\t" + hash + "\t0\t1\t1000000\t1;rm\n",  // research
-      good + "b\tten\tB\t0\t0\tR\t0\t\t" + hash + "\n",      // not a number
-      good + "b\t10002\tB\t0\t0\tR\t0\t\tplain-password\n",  // not a hash
-      good + good,                                           // the same account twice
-      good + "\t10002\tB\t0\t0\tR\t0\t\t" + hash + "\n",     // no account name
+      good + "b\tten\tB\t0\t0\tR\t0\t\t" + hash + "\n",                         // not a number
+      good + "b\t10002\tB\t0\t0\tR\t0\t\tplain-password\n",                     // not a hash
+      good + good,                                        // the same account twice
+      good + "\t10002\tB\t0\t0\tR\t0\t\t" + hash + "\n",  // no account name
       good + "b\t10002\tB\t99999999999999999999\t0\tR\t0\t\t" + hash + "\n",  // gold overflow
   };
   for (const std::string& text : damaged) {

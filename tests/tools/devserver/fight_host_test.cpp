@@ -278,42 +278,79 @@ TEST_F(FightHostTest, EachBattleMessageReachesTheReceiversTheClientExpects) {
     bool masterHears, otherHears;
   };
   const std::vector<Case> cases = {
-      {"position", false, [](DevClient& c) { return c.Send(proto::CSPosSync{1, 2, 3, 0, 0, 0}); },
+      {"position", false,
+       [](DevClient& c) {
+         return c.Send(proto::CSPosSync{1, 2, 3, 0, 0, 0});
+       },
        proto::SCPosSycn::kName, b, true, false},
-      {"control", false, [](DevClient& c) { return c.Send(proto::CSControlSycn{1, 0}); },
+      {"control", false,
+       [](DevClient& c) {
+         return c.Send(proto::CSControlSycn{1, 0});
+       },
        proto::SCControlSycn::kName, b, true, false},
       {"gun", false, [](DevClient& c) { return c.Send(proto::CSShootSync{1}); },
        proto::SCShootSync::kName, b, true, false},
       {"boost", false, [](DevClient& c) { return c.Send(proto::CSAddSpeedSync{1}); },
        proto::SCAddSpeedSync::kName, b, true, false},
-      {"rocket", false, [a](DevClient& c) { return c.Send(proto::CSRocketSync{1, a}); },
+      {"rocket", false,
+       [a](DevClient& c) {
+         return c.Send(proto::CSRocketSync{1, a});
+       },
        proto::SCRocketSync::kName, b, true, true},
-      {"flare", false, [](DevClient& c) { return c.Send(proto::CSRocketSync{3, 0}); },
+      {"flare", false,
+       [](DevClient& c) {
+         return c.Send(proto::CSRocketSync{3, 0});
+       },
        proto::SCRocketSync::kName, b, true, true},
       {"pilot position", true,
-       [](DevClient& c) { return c.Send(proto::CSPosSync_Ai{kPilot, 1, 2, 3, 0, 0, 0}); },
+       [](DevClient& c) {
+         return c.Send(proto::CSPosSync_Ai{kPilot, 1, 2, 3, 0, 0, 0});
+       },
        proto::SCPosSycn::kName, kPilot, false, true},
       {"pilot control", true,
-       [](DevClient& c) { return c.Send(proto::CSControlSycn_Ai{kPilot, -1, 1}); },
+       [](DevClient& c) {
+         return c.Send(proto::CSControlSycn_Ai{kPilot, -1, 1});
+       },
        proto::SCControlSycn::kName, kPilot, false, true},
-      {"pilot gun", true, [](DevClient& c) { return c.Send(proto::CSShootSync_Ai{kPilot, 1}); },
+      {"pilot gun", true,
+       [](DevClient& c) {
+         return c.Send(proto::CSShootSync_Ai{kPilot, 1});
+       },
        proto::SCShootSync::kName, kPilot, false, true},
       {"pilot boost", true,
-       [](DevClient& c) { return c.Send(proto::CSAddSpeedSync_Ai{kPilot, 1}); },
+       [](DevClient& c) {
+         return c.Send(proto::CSAddSpeedSync_Ai{kPilot, 1});
+       },
        proto::SCAddSpeedSync::kName, kPilot, false, true},
       {"pilot rocket", true,
-       [b](DevClient& c) { return c.Send(proto::CSRocketSync_Ai{kPilot, 2, b}); },
+       [b](DevClient& c) {
+         return c.Send(proto::CSRocketSync_Ai{kPilot, 2, b});
+       },
        proto::SCRocketSync::kName, kPilot, true, true},
       {"pilot flare", true,
-       [](DevClient& c) { return c.Send(proto::CSRocketSync_Ai{kPilot, 3, 0}); },
+       [](DevClient& c) {
+         return c.Send(proto::CSRocketSync_Ai{kPilot, 3, 0});
+       },
        proto::SCRocketSync::kName, kPilot, true, true},
-      {"prop taken", false, [b](DevClient& c) { return c.Send(proto::CSPropDestroy{b, 5, 1}); },
+      {"prop taken", false,
+       [b](DevClient& c) {
+         return c.Send(proto::CSPropDestroy{b, 5, 1});
+       },
        proto::SCPropDestroySync::kName, b, true, true},
-      {"hit score", false, [a, b](DevClient& c) { return c.Send(proto::CSHit{b, a, 10}); },
+      {"hit score", false,
+       [a, b](DevClient& c) {
+         return c.Send(proto::CSHit{b, a, 10});
+       },
        proto::SCScoreSync::kName, 10, true, false},
-      {"death", false, [a, b](DevClient& c) { return c.Send(proto::CSDeathSync{b, a}); },
+      {"death", false,
+       [a, b](DevClient& c) {
+         return c.Send(proto::CSDeathSync{b, a});
+       },
        proto::SCDeathSync::kName, b, true, true},
-      {"a second death", false, [a, b](DevClient& c) { return c.Send(proto::CSDeathSync{b, a}); },
+      {"a second death", false,
+       [a, b](DevClient& c) {
+         return c.Send(proto::CSDeathSync{b, a});
+       },
        proto::SCDeathSync::kName, b, false, false},  // already down: nothing new
       {"respawn", false, [b](DevClient& c) { return c.Send(proto::CSRebirthSync{b}); },
        proto::SCRebirthSync::kName, b, true, true},
@@ -353,9 +390,10 @@ TEST_F(FightHostTest, APositionThatIsNotFiniteGoesNowhereAndIsLoggedOnce) {
   EXPECT_FLOAT_EQ(sound->posX, 1);
   EXPECT_TRUE(other->Silent());
   std::lock_guard lock(mutex);
-  EXPECT_EQ(std::count_if(warned.begin(), warned.end(),
-                          [](const std::string& l) { return l.find("not finite") != std::string::npos; }),
-            2)
+  EXPECT_EQ(
+      std::count_if(warned.begin(), warned.end(),
+                    [](const std::string& l) { return l.find("not finite") != std::string::npos; }),
+      2)
       << "one line for each of the two messages";
 }
 
