@@ -83,6 +83,7 @@ ParsedOptions ParseDevOptions(std::span<const std::string_view> args) {
                        name == "--notice" || name == "--code" || name == "--update-url" ||
                        name == "--accounts" || name == "--fight-seconds" ||
                        name == "--match-size" || name == "--match-wait" || name == "--lines" ||
+                       name == "--address-list-port" || name == "--address-list-cert" ||
                        name == "--idle-timeout" || name == "--max-per-address";
     if (!known) {
       out.error = "unknown option " + std::string(name);
@@ -118,6 +119,19 @@ ParsedOptions ParseDevOptions(std::span<const std::string_view> args) {
         return out;
       }
       o.idleSeconds = *seconds;
+    } else if (name == "--address-list-port") {
+      const std::optional<int> port = ParsePort(text);
+      if (!port) {
+        out.error = "--address-list-port takes a port from 0 to 65535, not \"" + text + "\"";
+        return out;
+      }
+      o.addressListPort = *port;
+    } else if (name == "--address-list-cert") {
+      if (text.empty()) {
+        out.error = "--address-list-cert takes a file name";
+        return out;
+      }
+      o.addressListCert = text;
     } else if (name == "--lines") {
       const std::optional<int> count = ParseCount(text, 1, kMaxLines);
       if (!count) {
@@ -173,6 +187,14 @@ ParsedOptions ParseDevOptions(std::span<const std::string_view> args) {
                 std::to_string(out.options.lines - 1) + " after it)";
   }
   bool wildcard = false;
+  const DevOptions& o = out.options;
+  if (out.error.empty() && (o.addressListPort >= 0) != !o.addressListCert.empty()) {
+    out.error = "--address-list-port and --address-list-cert go together";
+  }
+  if (out.error.empty() && o.addressListPort >= 0 && IsNumericAddress(o.host, wildcard) &&
+      wildcard) {
+    out.error = "the address list names --host to clients: give a specific address";
+  }
   if (out.error.empty() && IsNumericAddress(out.options.host, wildcard) && wildcard &&
       !out.options.listenAny) {
     out.error =
@@ -225,6 +247,11 @@ std::string DevUsage() {
          "  --idle-timeout S  closes a connection silent for S seconds (default 60;\n"
          "                    0 = never)\n"
          "  --max-per-address N  most connections at once from one address (default 16)\n"
+         "  --address-list-port N  also serves the address list (its lines, as\n"
+         "                    https://<host>:N/LarkAddress/AddressText.txt) with a\n"
+         "                    throw-away certificate made at start-up (0 = any free port)\n"
+         "  --address-list-cert FILE  where that certificate is written, for the\n"
+         "                    client's --ca-file (needed with --address-list-port)\n"
          "  --notice TEXT     notice shown by the version check (default: none)\n"
          "  --code CODE       verification code of phone registration (default 1234)\n"
          "  --update-url URL  the version check asks every client to update from this\n"

@@ -28,6 +28,10 @@ struct DevOptions {
   int idleSeconds = 60;
   // Most connections open at once from one client address.
   int maxPerAddress = 16;
+  // The address list over HTTPS: its port (0 any free one; -1 none) and the
+  // file its throw-away certificate is written to (for the client's --ca-file).
+  int addressListPort = -1;
+  std::filesystem::path addressListCert;
   // Notice text of the version check; empty means no notice.
   std::string notice;
   // When set, the version check tells every client it is outdated and names

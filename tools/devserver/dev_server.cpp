@@ -105,6 +105,7 @@ DevServer::DevServer(DevOptions options, DevOutput output)
       repeats_([this](std::string_view line) { Warn(line); }) {}
 
 DevServer::~DevServer() {
+  addressList_.Stop();
   for (auto& s : sessions_) ::close(s->fd);
   for (int fd : {balanceFd_, wakeFds_[0], wakeFds_[1]}) {
     if (fd >= 0) ::close(fd);
@@ -129,6 +130,17 @@ bool DevServer::Open(std::string& error) {
     lineFds_.push_back(fd);
     linePorts_.push_back(bound);
   }
+  if (options_.addressListPort < 0) return true;
+  // Every line, as the client's fallback picks one of them.
+  std::string body;
+  for (int port : linePorts_) {
+    body += (body.empty() ? "" : "+") + LogicHostForClients() + "_" + std::to_string(port);
+  }
+  if (!addressList_.Open(options_.host, options_.addressListPort, options_.addressListCert,
+                         std::move(body), error)) {
+    return false;
+  }
+  addressList_.Start();
   return true;
 }
 
@@ -143,6 +155,7 @@ std::string DevServer::PortLine() const {
   for (size_t i = 0; i < linePorts_.size(); ++i) {
     text += (i ? "," : "") + std::to_string(linePorts_[i]);
   }
+  if (AddressListPort() > 0) text += " addresses=" + std::to_string(AddressListPort());
   return text;
 }
 

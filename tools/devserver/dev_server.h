@@ -20,6 +20,7 @@
 
 #include "net/net_msg.h"
 #include "tools/devserver/accounts.h"
+#include "tools/devserver/address_list_server.h"
 #include "tools/devserver/dev_handlers.h"
 #include "tools/devserver/dev_options.h"
 #include "tools/devserver/dev_session.h"
@@ -51,8 +52,11 @@ class DevServer {
   int LogicPort() const { return LinePort(1); }
   // The port of line 1 to LineCount(); 0 for any other line.
   int LinePort(int32_t line) const;
+  // The address list's HTTPS port; 0 when it is not served.
+  int AddressListPort() const { return addressList_.Port(); }
   int32_t LineCount() const { return static_cast<int32_t>(lineFds_.size()); }
-  // "devserver balance=<port> logic=<port> lines=<port>,<port>,...".
+  // "devserver balance=<port> logic=<port> lines=<port>,<port>,...", then
+  // " addresses=<port>" when the address list is served.
   std::string PortLine() const;
 
   // Serves until Stop. Call after a successful Open, from one thread.
@@ -104,6 +108,7 @@ class DevServer {
   HandlerTable logicHandlers_;
 
   RepeatLog repeats_;
+  AddressListServer addressList_;
   struct Failures {
     int count = 0;
     std::chrono::steady_clock::time_point since;
