@@ -36,17 +36,6 @@ class AccountProgressTest : public DevServerTest {
     if (login) profile = login->profile;
     return client;
   }
-  template <class T>
-  static std::optional<T> Until(DevClient& client) {
-    for (;;) {
-      std::unique_ptr<NetMsg> msg = client.Next();
-      if (!msg) {
-        ADD_FAILURE() << "no \"" << T::kName << "\" came";
-        return std::nullopt;
-      }
-      if (msg->GetName() == T::kName) return proto::Read<T>(*msg);
-    }
-  }
   std::optional<proto::ProfileFields> SilentLogin(int port) {
     DevClient client(port);
     EXPECT_TRUE(client.Send(proto::CSSimulationLogin{account, password}));

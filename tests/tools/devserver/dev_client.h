@@ -151,6 +151,20 @@ class DevClient {
   std::deque<std::unique_ptr<NetMsg>> pending_;
 };
 
+// The next message of type T from `client`, skipping others; nothing (and a
+// test failure) when none comes.
+template <class T>
+std::optional<T> Until(DevClient& client) {
+  for (;;) {
+    std::unique_ptr<NetMsg> msg = client.Next();
+    if (!msg) {
+      ADD_FAILURE() << "no \"" << T::kName << "\" came";
+      return std::nullopt;
+    }
+    if (msg->GetName() == T::kName) return proto::Read<T>(*msg);
+  }
+}
+
 // A fresh folder under the system's temporary folder, removed at the end.
 class TempDir {
  public:

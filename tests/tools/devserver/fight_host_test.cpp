@@ -37,17 +37,24 @@ class FightHostTest : public DevServerTest {
     userId = login ? login->profile.userId : 0;
     return client;
   }
-  // The next message of type T, skipping others; nothing when none comes.
   template <class T>
   static std::optional<T> Until(DevClient& client) {
-    for (;;) {
-      std::unique_ptr<NetMsg> msg = client.Next();
-      if (!msg) {
-        ADD_FAILURE() << "no \"" << T::kName << "\" came";
-        return std::nullopt;
-      }
-      if (msg->GetName() == T::kName) return proto::Read<T>(*msg);
-    }
+    return test::Until<T>(client);
+  }
+  // Two new players (the first the room master) in one quick match of 60 s
+  // with a computer pilot, both past the fight start.
+  void TwoInAMatch(std::unique_ptr<DevClient>& master, int32_t& a,
+                   std::unique_ptr<DevClient>& other, int32_t& b) {
+    options.fightSeconds = 60;
+    options.matchWait = 1;
+    StartServer();
+    master = Player(a);
+    other = Player(b);
+    ASSERT_TRUE(master->Send(proto::CSStartMatch{1}));
+    ASSERT_TRUE(other->Send(proto::CSStartMatch{1}));
+    ASSERT_TRUE(Until<proto::SCIsFightRoomMaster>(*master));
+    ASSERT_TRUE(Until<proto::SCFightStart>(*master));
+    ASSERT_TRUE(Until<proto::SCFightStart>(*other));
   }
 };
 
@@ -246,17 +253,9 @@ TEST_F(FightHostTest, TwoPlayersInALockedRoomFightAndSeeEachOther) {
 // respawns and prop pick-ups to everyone; a hit's score to the attacker. The
 // room master sends the computer pilots' messages.
 TEST_F(FightHostTest, EachBattleMessageReachesTheReceiversTheClientExpects) {
-  options.fightSeconds = 60;
-  options.matchWait = 1;
-  StartServer();
   int32_t a = 0, b = 0;
-  auto master = Player(a);
-  auto other = Player(b);
-  ASSERT_TRUE(master->Send(proto::CSStartMatch{1}));
-  ASSERT_TRUE(other->Send(proto::CSStartMatch{1}));
-  ASSERT_TRUE(Until<proto::SCIsFightRoomMaster>(*master));
-  ASSERT_TRUE(Until<proto::SCFightStart>(*master));
-  ASSERT_TRUE(Until<proto::SCFightStart>(*other));
+  std::unique_ptr<DevClient> master, other;
+  ASSERT_NO_FATAL_FAILURE(TwoInAMatch(master, a, other, b));
   constexpr int32_t kPilot = -1;
 
   // What a client heard within a moment: each message's name and first int.
@@ -368,16 +367,9 @@ TEST_F(FightHostTest, EachBattleMessageReachesTheReceiversTheClientExpects) {
 }
 
 TEST_F(FightHostTest, APositionThatIsNotFiniteGoesNowhereAndIsLoggedOnce) {
-  options.fightSeconds = 60;
-  options.matchWait = 1;
-  StartServer();
   int32_t a = 0, b = 0;
-  auto master = Player(a);
-  auto other = Player(b);
-  ASSERT_TRUE(master->Send(proto::CSStartMatch{1}));
-  ASSERT_TRUE(other->Send(proto::CSStartMatch{1}));
-  ASSERT_TRUE(Until<proto::SCFightStart>(*master));
-  ASSERT_TRUE(Until<proto::SCFightStart>(*other));
+  std::unique_ptr<DevClient> master, other;
+  ASSERT_NO_FATAL_FAILURE(TwoInAMatch(master, a, other, b));
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   for (int i = 0; i < 5; ++i) {
