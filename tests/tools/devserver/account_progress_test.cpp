@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
 #include "net/catalogue/battle_msgs.h"
 #include "net/catalogue/lobby_msgs.h"
 #include "tests/tools/devserver/dev_client.h"
+#include "tools/devserver/password_hash.h"
 
 namespace aero::devserver::test {
 namespace {
@@ -157,6 +159,29 @@ TEST_F(AccountProgressTest, AFinishedResearchLeavesAMailAndOutlivesARestart) {
   EXPECT_EQ(kept->sciences[0].scienceLevel, 2);
   EXPECT_EQ(kept->sciences[1].scienceState, 1) << "still running";
   EXPECT_GT(kept->sciences[1].secondsLeft, 50);
+}
+
+TEST_F(AccountProgressTest, AResearchThatRunsOutFinishesOnItsOwnWithAMail) {
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  std::filesystem::create_directories(options.accountsFile.parent_path());
+  {
+    std::ofstream out(options.accountsFile);
+    out << "ace\t10001\tAce\t0\t0\t列兵\t0\t\t" << HashPassword("pw", 1000)
+        << "\t0\t1\t1000000\t3:1:" << now + 1 << "\n";
+  }
+  StartServer();
+  DevClient me(server->LogicPort());
+  ASSERT_TRUE(me.Send(proto::CSLogin{"ace", "pw"}));
+  ASSERT_TRUE(me.Expect<proto::SCLoginBack>());
+  // No request: the server's own round notices the time is up.
+  EXPECT_TRUE(me.Expect<proto::SCNewMail>(std::chrono::milliseconds(4000)));
+  ASSERT_TRUE(me.Send(proto::CSGetScience{}));
+  const auto list = me.Expect<proto::SCGetScienceBack>();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->sciences[2].scienceLevel, 2);
+  EXPECT_EQ(list->sciences[2].scienceState, 0);
 }
 
 }  // namespace
