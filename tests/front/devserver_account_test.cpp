@@ -60,23 +60,13 @@ TEST_F(DevServerAccountTest, PaintNameGoldAndLineOutliveAFightALineChangeAndARes
   ASSERT_EQ(road.exitCode, 0) << road.message;
   const int64_t startGold = PlayerData::Instance().GetGold();
 
-  const eng::ScriptResult made = driver().RunText(R"script(
+  const eng::ScriptResult made = driver().RunText(std::string(R"script(
     click MainPanel/OtherInfo/ColorInfoBtn
-    frames 30
-    click MainPanel/SkinInfo/SkinBtn2
-    frames 30
-    click MainPanel/SkinInfo/ScanSkinBtn2
-    click MainPanel/SkinInfo/SaveBtn
-    wait-text MainPanel/OtherInfo/ColorText "涂料 :    蓝色" 5
+  )script") + kSaveBluePaintSteps + R"script(
     click MainPanel/SkinInfo/BackBtn
     click MainPanel/PlayerInfo/AccInfoBtn
     type MainPanel/AccInfoPage/MobileInputField "13800000000"
-    type MainPanel/AccInfoPage/NameInputField "Thunder"
-    type MainPanel/AccInfoPage/VeriCodeInputField "1234"
-    type MainPanel/AccInfoPage/IDNameInputField "Zhang San"
-    type MainPanel/AccInfoPage/IDInputField "110101199001011234"
-    click MainPanel/AccInfoPage/RegisterBtn
-    wait-text MainPanel/PlayerInfo/PlayerNameText "飞行员 : Thunder" 5
+  )script" + kRealNameThunderSteps + R"script(
     expect-active MainPanel/PlayerInfo/AccInfoBtn false
     expect-active MainPanel/PlayerInfo/MailBtn/TipImg false
   )script");
