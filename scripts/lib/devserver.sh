@@ -14,7 +14,7 @@ start_devserver() {
     --address-list-port 0 --address-list-cert "$DEVSERVER_CA" "$@" \
     >"$data/devserver.out" 2>"$data/devserver.log" &
   DEVSERVER_PID=$!
-  DEVSERVER_BALANCE= DEVSERVER_ADDRESS_LIST=
+  DEVSERVER_BALANCE='' DEVSERVER_ADDRESS_LIST=''
   local _ port
   for _ in $(seq 1 100); do
     DEVSERVER_BALANCE=$(sed -n 's/^devserver balance=\([0-9]*\) .*/\1/p' "$data/devserver.out")
