@@ -44,7 +44,7 @@ fi
 # Two players in one room, each its own client on its own fresh device: the
 # first (guest 10002) opens a room, the second (guest 10003) joins it and gets
 # ready, the owner starts, and each sees the other's aircraft in the fight and
-# uses a flare. The stand-in again, with fights long enough for a flare.
+# uses a flare, which the other sees too. The stand-in again, with fights long enough for a flare.
 stop_devserver
 start_devserver "$server" "$data" --fight-seconds 14 --match-size 3 --match-wait 1
 login_steps='wait-open LoginPanel 5
@@ -86,6 +86,8 @@ wait-open ControlPanel 15
 wait-active /10003 2
 echo "in the fight with the other player"
 $own_flare
+wait-active /10003/Graph/Effect/HotCheat_Transform/HotCheat(Clone) 4
+echo "the other's flare seen"
 $fight_end
 SCRIPT
 cat >"$data/member.script" <<SCRIPT
@@ -98,6 +100,8 @@ wait-open ControlPanel 30
 wait-active /10002 2
 echo "in the fight with the other player"
 $own_flare
+wait-active /10002/Graph/Effect/HotCheat_Transform/HotCheat(Clone) 4
+echo "the other's flare seen"
 $fight_end
 SCRIPT
 room_client() {  # NAME: runs NAME.script on its own device
@@ -119,6 +123,7 @@ wait "$owner_pid" || owner_status=$?
 for who in owner member; do
   if ! grep -qx "in the fight with the other player" "$data/$who.out" ||
      ! grep -qx "own flare used, its cool-down holds" "$data/$who.out" ||
+     ! grep -qx "the other's flare seen" "$data/$who.out" ||
      ! grep -qx "fight over" "$data/$who.out"; then
     echo "the room's $who (exit $owner_status/$member_status) did not fight the other:"
     cat "$data/$who.out" "$data/$who.err"; exit 1
