@@ -1,19 +1,28 @@
-# Starts the local stand-in server on ephemeral ports of 127.0.0.1 and sets
-# DEVSERVER_PID and DEVSERVER_BALANCE (its load-balance port). Sourced by
-# scripts/run and the end-to-end test.
+# Starts the local stand-in server on ephemeral ports of 127.0.0.1, serving
+# its address list over HTTPS too, and sets DEVSERVER_PID, DEVSERVER_BALANCE
+# (its load-balance port), DEVSERVER_ADDRESS_LIST (the list's https address,
+# for the client's --address-list) and DEVSERVER_CA (the list's throw-away
+# certificate, for the client's --ca-file). Sourced by scripts/run and the
+# end-to-end test.
 #   start_devserver SERVER_BINARY DATA_DIR [SERVER_OPTIONS...]
 start_devserver() {
   local binary=$1 data=$2
   shift 2
   mkdir -p "$data"
-  "$binary" --balance-port 0 --logic-port 0 --accounts "$data/devserver-accounts.tsv" "$@" \
+  DEVSERVER_CA=$data/devserver-cert.pem
+  "$binary" --balance-port 0 --logic-port 0 --accounts "$data/devserver-accounts.tsv" \
+    --address-list-port 0 --address-list-cert "$DEVSERVER_CA" "$@" \
     >"$data/devserver.out" 2>"$data/devserver.log" &
   DEVSERVER_PID=$!
-  DEVSERVER_BALANCE=
-  local _
+  DEVSERVER_BALANCE='' DEVSERVER_ADDRESS_LIST=''
+  local _ port
   for _ in $(seq 1 100); do
     DEVSERVER_BALANCE=$(sed -n 's/^devserver balance=\([0-9]*\) .*/\1/p' "$data/devserver.out")
-    [ -n "$DEVSERVER_BALANCE" ] && return 0
+    if [ -n "$DEVSERVER_BALANCE" ]; then
+      port=$(sed -n 's/^devserver .* addresses=\([0-9]*\)$/\1/p' "$data/devserver.out")
+      DEVSERVER_ADDRESS_LIST=https://127.0.0.1:$port/LarkAddress/AddressText.txt
+      return 0
+    fi
     kill -0 "$DEVSERVER_PID" 2>/dev/null || break
     sleep 0.1
   done

@@ -14,22 +14,28 @@ data=$(mktemp -d)
 trap 'stop_devserver; rm -rf "$data"' EXIT
 start_devserver "$server" "$data" --fight-seconds 6 --match-size 3 --match-wait 1
 
+# As scripts/run starts it: the address list from the stand-in, trusted by its certificate.
 run_client() {
   "$client" --headless --assets "$top/assets" --data-dir "$data/client" \
-    --balance "127.0.0.1:$DEVSERVER_BALANCE" --script "$1" >"$data/out" 2>"$data/err"
+    --balance "127.0.0.1:$DEVSERVER_BALANCE" --address-list "$DEVSERVER_ADDRESS_LIST" \
+    --ca-file "$DEVSERVER_CA" --script "$1" >"$data/out" 2>"$data/err"
 }
 
 run_client "$top/scripts/demo.script" || {
   echo "demo script failed:"; cat "$data/out" "$data/err"; exit 1
 }
+# A good run says its steps and nothing else: no error line, no UI tree.
+if grep -q '^\[error\]' "$data/out" "$data/err"; then
+  echo "error lines on a good run:"; grep '^\[error\]' "$data/out" "$data/err"; exit 1
+fi
+if grep -q 'PlayerNameText' "$data/out"; then
+  echo "the demo dumps the UI:"; cat "$data/out"; exit 1
+fi
 grep -q '^lobby open$' "$data/out" || { echo "no lobby:"; cat "$data/out"; exit 1; }
 for line in "matching" "fight found: countdown" "in the fight under the HUD" "fight over" \
   "result screen open" "result screen closed" "final board" "back in the lobby"; do
   grep -qx "$line" "$data/out" || { echo "the demo fight stopped before \"$line\":"; cat "$data/out"; exit 1; }
 done
-grep -q 'PlayerNameText active=true text="飞行员 : 游客10001"' "$data/out" || {
-  echo "lobby without the new pilot:"; cat "$data/out"; exit 1
-}
 # The password went to the credential store only.
 if grep -rq 'Local_password' "$data/client/prefs.json"; then
   echo "the password is in the preference file"; exit 1
@@ -37,7 +43,10 @@ fi
 
 # Two players in one room, each its own client on its own fresh device: the
 # first (guest 10002) opens a room, the second (guest 10003) joins it and gets
-# ready, the owner starts, and each sees the other's aircraft in the fight.
+# ready, the owner starts, and each sees the other's aircraft in the fight and
+# uses a flare, which the other sees too. The stand-in again, with fights long enough for a flare.
+stop_devserver
+start_devserver "$server" "$data" --fight-seconds 14 --match-size 3 --match-wait 1
 login_steps='wait-open LoginPanel 5
 click LoginPanel/OnlineBtn
 wait-active LoginPanel/OnlineOptionList 10
@@ -49,7 +58,18 @@ click LoginPanel/LoginPage/LoginGameBtn
 wait-active LoginPanel/JoinGameBtn 10
 click LoginPanel/JoinGameBtn
 wait-open MainPanel 10'
-fight_end='wait 9
+# Each one's flare comes back from the stand-in and is used up there; a
+# second press within its cool-down does nothing. (The flares' cool-down runs
+# from the fight's start.)
+own_flare='wait 8.5
+expect-text ControlPanel/FlyState/RocketBtn3/CountText "热诱弹:3"
+click ControlPanel/FlyState/RocketBtn3
+wait-text ControlPanel/FlyState/RocketBtn3/CountText "热诱弹:2" 2
+click ControlPanel/FlyState/RocketBtn3
+wait 0.5
+expect-text ControlPanel/FlyState/RocketBtn3/CountText "热诱弹:2"
+echo "own flare used, its cool-down holds"'
+fight_end='wait 6
 expect-log "battle HUD: the fight is over"
 echo "fight over"
 quit'
@@ -65,6 +85,9 @@ click MainPanel/RoomInfo/StartBtn
 wait-open ControlPanel 15
 wait-active /10003 2
 echo "in the fight with the other player"
+$own_flare
+wait-active /10003/Graph/Effect/HotCheat_Transform/HotCheat(Clone) 4
+echo "the other's flare seen"
 $fight_end
 SCRIPT
 cat >"$data/member.script" <<SCRIPT
@@ -76,11 +99,15 @@ click MainPanel/RoomInfo/ReadyBtn
 wait-open ControlPanel 30
 wait-active /10002 2
 echo "in the fight with the other player"
+$own_flare
+wait-active /10002/Graph/Effect/HotCheat_Transform/HotCheat(Clone) 4
+echo "the other's flare seen"
 $fight_end
 SCRIPT
 room_client() {  # NAME: runs NAME.script on its own device
   "$client" --headless --assets "$top/assets" --data-dir "$data/$1-client" \
-    --balance "127.0.0.1:$DEVSERVER_BALANCE" --script "$data/$1.script" \
+    --balance "127.0.0.1:$DEVSERVER_BALANCE" --address-list "$DEVSERVER_ADDRESS_LIST" \
+    --ca-file "$DEVSERVER_CA" --script "$data/$1.script" \
     >"$data/$1.out" 2>"$data/$1.err"
 }
 room_client owner & owner_pid=$!
@@ -95,6 +122,8 @@ owner_status=0
 wait "$owner_pid" || owner_status=$?
 for who in owner member; do
   if ! grep -qx "in the fight with the other player" "$data/$who.out" ||
+     ! grep -qx "own flare used, its cool-down holds" "$data/$who.out" ||
+     ! grep -qx "the other's flare seen" "$data/$who.out" ||
      ! grep -qx "fight over" "$data/$who.out"; then
     echo "the room's $who (exit $owner_status/$member_status) did not fight the other:"
     cat "$data/$who.out" "$data/$who.err"; exit 1

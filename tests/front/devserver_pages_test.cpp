@@ -64,7 +64,7 @@ TEST_F(DevServerPagesTest, AGuestChangesLineAndCompletesTheRealNameData) {
   EXPECT_TRUE(RunUntil([this] { return TipShown(MainPanel::kLineOkTip); }));
   EXPECT_TRUE(NetCenter::client().IsConnected());
 
-  const eng::ScriptResult realName = driver().RunText(R"script(
+  const eng::ScriptResult realName = driver().RunText(std::string(R"script(
     expect-active MainPanel/LineInfo false
     expect-interactable MainPanel/OtherInfo/ChangeLineBtn true
     click MainPanel/PlayerInfo/AccInfoBtn
@@ -72,12 +72,7 @@ TEST_F(DevServerPagesTest, AGuestChangesLineAndCompletesTheRealNameData) {
     type MainPanel/AccInfoPage/MobileInputField "13800000000"
     click MainPanel/AccInfoPage/VeriCodeBtn
     expect-text MainPanel/AccInfoPage/VeriCodeBtn/Text "60"
-    type MainPanel/AccInfoPage/NameInputField "Thunder"
-    type MainPanel/AccInfoPage/VeriCodeInputField "1234"
-    type MainPanel/AccInfoPage/IDNameInputField "Zhang San"
-    type MainPanel/AccInfoPage/IDInputField "110101199001011234"
-    click MainPanel/AccInfoPage/RegisterBtn
-    wait-text MainPanel/PlayerInfo/PlayerNameText "飞行员 : Thunder" 5
+  )script") + kRealNameThunderSteps + R"script(
     expect-active MainPanel/AccInfoPage false
   )script");
   ASSERT_EQ(realName.exitCode, 0) << realName.message;

@@ -48,16 +48,11 @@ TEST_F(DevServerPaintsScienceTest, PaintsAndResearchRoundTrip) {
   ASSERT_EQ(login.exitCode, 0) << login.message;
 
   // Paints: only white at first; unlock blue, preview and save it.
-  const eng::ScriptResult paints = driver().RunText(R"(
+  const eng::ScriptResult paints = driver().RunText(std::string(R"(
     click MainPanel/OtherInfo/ColorInfoBtn
     expect-active MainPanel/SkinInfo true
     expect-active MainPanel/MatchBtn1 false
-    frames 30
-    click MainPanel/SkinInfo/SkinBtn2
-    frames 30
-    click MainPanel/SkinInfo/ScanSkinBtn2
-    click MainPanel/SkinInfo/SaveBtn
-    wait-text MainPanel/OtherInfo/ColorText "涂料 :    蓝色" 5
+  )") + kSaveBluePaintSteps + R"(
     expect-interactable MainPanel/SkinInfo/SaveBtn true
   )");
   ASSERT_EQ(paints.exitCode, 0) << paints.message;
@@ -80,6 +75,7 @@ TEST_F(DevServerPaintsScienceTest, PaintsAndResearchRoundTrip) {
     wait-text MainPanel/ScienceInfo/Property/List/Mask/Content/ScienceObj_2/PropertyText "射速 : 1.50" 5
     click MainPanel/ScienceInfo/Property/List/Mask/Content/ScienceObj_2/StudyBtn
     wait-text MainPanel/ScienceInfo/Property/List/Mask/Content/ScienceObj_2/StudyBtn/Text "加速" 5
+    wait 0.5
     click MainPanel/ScienceInfo/Property/List/Mask/Content/ScienceObj_2/StudyBtn
     wait-text MainPanel/ScienceInfo/Property/List/Mask/Content/ScienceObj_2/ScienceText "科技等级 : Lv.2" 5
     expect-text MainPanel/ScienceInfo/Property/List/Mask/Content/ScienceObj_2/StudyBtn/Text "研究"

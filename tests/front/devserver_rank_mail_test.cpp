@@ -1,6 +1,7 @@
 // The rank and mail pages against the stand-in game server, in-process: a
-// guest logs in, reads the rank table, claims the day's award (a second claim
-// is refused), takes a mail's gold and closes both pages.
+// guest logs in, reads the rank table, claims both kinds of the day's award
+// (a second claim of a kind is refused), takes a mail's gold and closes both
+// pages.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -47,12 +48,15 @@ TEST_F(DevServerRankMailTest, RankAwardAndMailGold) {
     wait 0.5
     click MainPanel/RankInfo/Rank/MyInfo/GetBtn2
     wait 0.5
+    click MainPanel/RankInfo/Rank/MyInfo/GetBtn1
+    wait 0.5
     click MainPanel/RankInfo/CloseBtn
     expect-active MainPanel/RankInfo false
     expect-active MainPanel/MatchBtn1 true
   )");
   ASSERT_EQ(rank.exitCode, 0) << rank.message;
-  EXPECT_EQ(PlayerData::Instance().GetGold(), startGold + 10) << "the second claim is refused";
+  EXPECT_EQ(PlayerData::Instance().GetGold(), startGold + 10 + 20)
+      << "kind 1, kind 2 (twice as much), and no second kind 1";
   EXPECT_TRUE(TipShown("今日奖励已领取"));
 
   const eng::ScriptResult mail = driver().RunText(R"(
@@ -67,7 +71,7 @@ TEST_F(DevServerRankMailTest, RankAwardAndMailGold) {
     expect-active MainPanel/MailInfo false
   )");
   ASSERT_EQ(mail.exitCode, 0) << mail.message;
-  EXPECT_EQ(PlayerData::Instance().GetGold(), startGold + 510);
+  EXPECT_EQ(PlayerData::Instance().GetGold(), startGold + 530);
   MainPanel* lobby = MainPanel::instance.get();
   ASSERT_NE(lobby, nullptr);
   EXPECT_EQ(lobby->skin->Find("MailInfo/Mail/List/Mask/Content/MailObj_1"), nullptr)

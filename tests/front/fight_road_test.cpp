@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "battle/player_control.h"
 #include "in_process_devserver.h"
 #include "lobby_world.h"
 #include "tests/tools/devserver/dev_client.h"
@@ -19,7 +20,7 @@ class FightRoadTest : public LobbyWorld {
   void SetUp() override {
     LobbyWorld::SetUp();
     devserver::DevOptions options;
-    options.fightSeconds = 3;
+    options.fightSeconds = fightSeconds_;
     options.matchSize = 2;
     options.matchWait = 0;
     ASSERT_TRUE(server_.Start(options));
@@ -39,6 +40,38 @@ class FightRoadTest : public LobbyWorld {
     ASSERT_EQ(road.exitCode, 0) << road.message;
   }
   int LogicPort() const { return server_.LogicPort(); }
+  int fightSeconds_ = 3;
+
+  // This client opens a room, a second player on a raw connection joins it
+  // and gets ready, and this client starts the fight: the other's user id.
+  int32_t FightInARoomWithARawPlayer(devserver::test::DevClient& other) {
+    ReachTheLobby();
+    const eng::ScriptResult room = driver().RunText(R"(
+      click MainPanel/MatchBtn2
+      click MainPanel/RoomGroup/CreateBtn
+      click MainPanel/RoomGroup/CreatePage/CreateBtn
+      wait-active MainPanel/RoomInfo 5
+      expect-active MainPanel/RoomInfo/StartBtn true
+    )");
+    EXPECT_EQ(room.exitCode, 0) << room.message;
+    EXPECT_TRUE(other.Send(devserver::test::Register(2)));
+    const auto reg = other.Expect<proto::SCRegisterBack>();
+    if (!reg) return 0;
+    EXPECT_TRUE(other.Send(proto::CSLogin{reg->account, reg->password}));
+    const auto login = other.Expect<proto::SCLoginBack>();
+    if (!login) return 0;
+    EXPECT_TRUE(other.Send(proto::CSRapidJoinRoom{}));
+    EXPECT_TRUE(other.Expect<proto::SCRoomInfo>());
+    EXPECT_TRUE(other.Send(proto::CSReady{1}));
+    EXPECT_TRUE(RunUntil([this] { return MemberRows().size() == 2; }));
+    const eng::ScriptResult start = driver().RunText(R"(
+      wait 0.5
+      click MainPanel/RoomInfo/StartBtn
+      wait-open ControlPanel 15
+    )");
+    EXPECT_EQ(start.exitCode, 0) << start.message;
+    return login->profile.userId;
+  }
 
  private:
   InProcessDevServer server_;
@@ -92,37 +125,10 @@ TEST_F(FightRoadTest, QuickMatchFightEndAndBackToTheLobby) {
 }
 
 TEST_F(FightRoadTest, TwoPlayersInOneRoomSeeEachOtherMove) {
-  ReachTheLobby();
-  const eng::ScriptResult room = driver().RunText(R"(
-    click MainPanel/MatchBtn2
-    click MainPanel/RoomGroup/CreateBtn
-    click MainPanel/RoomGroup/CreatePage/CreateBtn
-    wait-active MainPanel/RoomInfo 5
-    expect-active MainPanel/RoomInfo/StartBtn true
-  )");
-  ASSERT_EQ(room.exitCode, 0) << room.message;
-  const int own = PlayerData::Instance().GetUserId();
-
-  // The second player, on a raw connection.
   devserver::test::DevClient other(LogicPort());
-  ASSERT_TRUE(other.Send(devserver::test::Register(2)));
-  const auto reg = other.Expect<proto::SCRegisterBack>();
-  ASSERT_TRUE(reg);
-  ASSERT_TRUE(other.Send(proto::CSLogin{reg->account, reg->password}));
-  const auto login = other.Expect<proto::SCLoginBack>();
-  ASSERT_TRUE(login);
-  const int32_t otherId = login->profile.userId;
-  ASSERT_TRUE(other.Send(proto::CSRapidJoinRoom{}));
-  ASSERT_TRUE(other.Expect<proto::SCRoomInfo>());
-  ASSERT_TRUE(other.Send(proto::CSReady{1}));
-  ASSERT_TRUE(RunUntil([this] { return MemberRows().size() == 2; }));
-
-  const eng::ScriptResult start = driver().RunText(R"(
-    wait 0.5
-    click MainPanel/RoomInfo/StartBtn
-    wait-open ControlPanel 15
-  )");
-  ASSERT_EQ(start.exitCode, 0) << start.message;
+  const int32_t otherId = FightInARoomWithARawPlayer(other);
+  ASSERT_FALSE(HasFailure());
+  const int own = PlayerData::Instance().GetUserId();
   ASSERT_NE(scene().Find(std::to_string(otherId)), nullptr) << "the other player's aircraft";
   EXPECT_EQ(PlayerData::Instance().GetAloneInRoom(), 0);
 
@@ -145,6 +151,55 @@ TEST_F(FightRoadTest, TwoPlayersInOneRoomSeeEachOtherMove) {
       << "the other aircraft follows its reports";
   ASSERT_GE(seen.size(), 2u) << "the own aircraft's reports reach the other player";
   EXPECT_GT((seen.back() - seen.front()).Length(), 1.0f) << "and they move";
+}
+
+// With another human in the fight a launch waits for the server's relay: the
+// own flare comes back to its launcher and is used up there (count and
+// cool-down), and the other player's flare and rocket act on its aircraft here.
+// The flares' cool-down runs from the fight's start: a fight long enough to use one.
+class FightRoadWeaponsTest : public FightRoadTest {
+ protected:
+  FightRoadWeaponsTest() { fightSeconds_ = 30; }
+};
+
+TEST_F(FightRoadWeaponsTest, WithAnotherPlayerOwnAndOtherLaunchesActOnTheRelay) {
+  devserver::test::DevClient other(LogicPort());
+  const int32_t otherId = FightInARoomWithARawPlayer(other);
+  ASSERT_FALSE(HasFailure());
+  const int own = PlayerData::Instance().GetUserId();
+  ASSERT_EQ(PlayerData::Instance().GetAloneInRoom(), 0);
+  const eng::ScriptResult flare = driver().RunText(R"(
+    wait 8.5
+    expect-text ControlPanel/FlyState/RocketBtn3/CountText "热诱弹:3"
+    click ControlPanel/FlyState/RocketBtn3
+    wait-text ControlPanel/FlyState/RocketBtn3/CountText "热诱弹:2" 2
+    click ControlPanel/FlyState/RocketBtn3
+    wait 1
+    expect-text ControlPanel/FlyState/RocketBtn3/CountText "热诱弹:2"
+  )");
+  EXPECT_EQ(flare.exitCode, 0) << flare.message << " (the own flare needs its relay)";
+
+  eng::SceneObject* theirs = scene().Find(std::to_string(otherId));
+  ASSERT_NE(theirs, nullptr);
+  auto* control = theirs->Get<PlayerControl>();
+  ASSERT_NE(control, nullptr);
+  const int flares = control->HotCheatCount, rockets = control->Rocket1Count;
+  ASSERT_TRUE(other.Send(proto::CSRocketSync{3, 0}));
+  ASSERT_TRUE(other.Send(proto::CSRocketSync{1, own}));
+  EXPECT_TRUE(RunUntil([&] { return control->HotCheatCount == flares - 1; }, 3))
+      << "the other's flare";
+  EXPECT_TRUE(RunUntil([&] { return control->Rocket1Count == rockets - 1; }, 3))
+      << "the other's rocket";
+
+  // The other player heard its own launches and the one flare of this client.
+  int ownLaunches = 0, otherLaunches = 0;
+  while (std::unique_ptr<NetMsg> msg = other.Next(std::chrono::milliseconds(50))) {
+    if (msg->GetName() != proto::SCRocketSync::kName) continue;
+    const auto launch = proto::Read<proto::SCRocketSync>(*msg);
+    (launch.userId == own ? ownLaunches : otherLaunches) += 1;
+  }
+  EXPECT_EQ(ownLaunches, 1) << "one flare: the second press fell in the cool-down";
+  EXPECT_EQ(otherLaunches, 2);
 }
 
 }  // namespace

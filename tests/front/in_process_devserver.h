@@ -29,6 +29,27 @@ inline constexpr const char* kGuestToLobbyScript = R"(
   wait-open MainPanel 5
 )";
 
+// On the open paint page: unlock blue, preview it and save it.
+inline constexpr const char* kSaveBluePaintSteps = R"(
+  frames 30
+  click MainPanel/SkinInfo/SkinBtn2
+  frames 30
+  click MainPanel/SkinInfo/ScanSkinBtn2
+  click MainPanel/SkinInfo/SaveBtn
+  wait-text MainPanel/OtherInfo/ColorText "涂料 :    蓝色" 5
+)";
+
+// On the open real-name page with its mobile number typed: the rest of the
+// data, sent, and the new name "Thunder" shown.
+inline constexpr const char* kRealNameThunderSteps = R"(
+  type MainPanel/AccInfoPage/NameInputField "Thunder"
+  type MainPanel/AccInfoPage/VeriCodeInputField "1234"
+  type MainPanel/AccInfoPage/IDNameInputField "Zhang San"
+  type MainPanel/AccInfoPage/IDInputField "110101199001011234"
+  click MainPanel/AccInfoPage/RegisterBtn
+  wait-text MainPanel/PlayerInfo/PlayerNameText "飞行员 : Thunder" 5
+)";
+
 class InProcessDevServer {
  public:
   InProcessDevServer() = default;
@@ -59,6 +80,7 @@ class InProcessDevServer {
 
   int BalancePort() const { return server_->BalancePort(); }
   int LogicPort() const { return server_->LogicPort(); }
+  int LinePort(int32_t line) const { return server_->LinePort(line); }
 
  private:
   eng::test::TempFolder data_;

@@ -6,6 +6,7 @@
 
 #include "net/catalogue/account_msgs.h"
 #include "net/catalogue/service_msgs.h"
+#include "tools/devserver/account_progress.h"
 #include "tools/devserver/accounts.h"
 #include "tools/devserver/dev_handlers.h"
 #include "tools/devserver/dev_server.h"
@@ -26,8 +27,7 @@ constexpr std::string_view kNotSaved = "注册失败,请稍后再试";
 // What a new account starts with.
 constexpr int64_t kStartGold = 100000;
 constexpr std::string_view kStartRank = "列兵";
-constexpr std::string_view kUnionName = "无";
-constexpr int32_t kLineNum = 1;
+constexpr std::string_view kTooMany = "登录失败次数过多,请稍后再试";
 constexpr size_t kGuestPasswordLength = 10;
 
 constexpr int32_t kLoginOk = 0;
@@ -42,20 +42,6 @@ void Tip(DevSession& session, std::string_view text) {
 void RefuseRegister(DevSession& session, std::string_view text) {
   Tip(session, text);
   session.Send(proto::SCRegisterBack{kRegisterRefused, "", ""});
-}
-
-proto::ProfileFields ProfileOf(const Account& a) {
-  proto::ProfileFields p;
-  p.playerName = a.playerName;
-  p.userId = a.userId;
-  p.unionName = std::string(kUnionName);
-  p.gold = a.gold;
-  p.loginExtra = 0;
-  p.flyMinutes = a.flyMinutes;
-  p.rankName = a.rankName;
-  p.skinNum = a.skinNum;
-  p.lineNum = kLineNum;
-  return p;
 }
 
 Account NewAccount(std::string name, int32_t userId, std::string playerName, std::string mobile) {
@@ -133,23 +119,34 @@ void CSVersionCheck(DevServer& server, DevSession& session, NetMsg& message) {
 
 void CSLogin(DevServer& server, DevSession& session, NetMsg& message) {
   const auto m = proto::Read<proto::CSLogin>(message);
-  const Account* account = server.Accounts().Find(m.account);
-  // The same answer for an unknown account and a wrong password.
-  if (!account || !VerifyPassword(m.password, account->passwordHash)) {
-    server.Warn(DevServer::Describe(session) + ": login as \"" + Printable(m.account) +
-                "\" refused");
-    Tip(session, kLoginFailed);
-    proto::SCLoginBack refused;
-    refused.result = kLoginRefused;
+  proto::SCLoginBack refused;
+  refused.result = kLoginRefused;
+  // Each check of a password costs a deliberate while: an address that fails
+  // too often waits before it may try again.
+  if (!server.LoginAllowed(session)) {
+    server.WarnOnce(
+        "login limit " + session.peer,
+        DevServer::Describe(session) + ": " + session.peer + " failed too many logins, refused");
+    Tip(session, kTooMany);
     session.Send(refused);
     return;
   }
-  session.userId = account->userId;
-  session.account = account->account;
+  const Account* account = server.Accounts().Find(m.account);
+  // The same answer for an unknown account and a wrong password.
+  if (!account || !VerifyPassword(m.password, account->passwordHash)) {
+    server.LoginFailed(session);
+    server.Warn(DevServer::Describe(session) + ": login as \"" + Printable(m.account) +
+                "\" refused");
+    Tip(session, kLoginFailed);
+    session.Send(refused);
+    return;
+  }
+  LoggedIn(server, session, *account);
   server.Warn(DevServer::Describe(session) + ": logged in as \"" + Printable(account->account) +
               "\", user " + std::to_string(account->userId));
   // The password goes back as the client sent it: only its hash is kept here.
-  session.Send(proto::SCLoginBack{kLoginOk, account->account, m.password, ProfileOf(*account)});
+  session.Send(proto::SCLoginBack{kLoginOk, account->account, m.password,
+                                  ProfileOf(*account, session.line)});
 }
 
 void CSGetVerificationNum(DevServer& server, DevSession& session, NetMsg& message) {

@@ -18,8 +18,22 @@ namespace {
 
 constexpr std::string_view kHeader =
     "# aerolark-devserver accounts, one a line, tab-separated: account, userId, playerName, "
-    "gold, flyMinutes, rankName, skinNum, mobile, password hash (never the password)\n";
-constexpr size_t kFieldCount = 9;
+    "gold, flyMinutes, rankName, skinNum, mobile, password hash (never the password), exp, "
+    "lineNum, paints, research\n";
+constexpr size_t kOldFieldCount = 9;
+constexpr size_t kFieldCount = 13;
+
+bool IsPaints(std::string_view text) {
+  return text.size() == Account::kDefaultPaints.size() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c == '0' || c == '1'; });
+}
+
+// Digits, ":" and "," only: research items as the paint and science pages write them.
+bool IsResearchText(std::string_view text) {
+  return text.size() <= 256 && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || c == ':' || c == ',';
+         });
+}
 
 std::vector<std::string_view> SplitTabs(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -39,7 +53,12 @@ bool ParseInt(std::string_view text, Int& value) {
 
 bool ParseLine(std::string_view line, Account& a) {
   const std::vector<std::string_view> f = SplitTabs(line);
-  if (f.size() != kFieldCount) return false;
+  if (f.size() != kFieldCount && f.size() != kOldFieldCount) return false;
+  if (f.size() == kFieldCount) {
+    a.paints = f[11];
+    a.research = f[12];
+    if (!ParseInt(f[9], a.exp) || !ParseInt(f[10], a.lineNum)) return false;
+  }
   a.account = f[0];
   a.playerName = f[2];
   a.rankName = f[5];
@@ -51,7 +70,8 @@ bool ParseLine(std::string_view line, Account& a) {
 
 bool Storable(const Account& a) {
   return !a.account.empty() && IsStorableText(a.account) && IsStorableText(a.playerName) &&
-         IsStorableText(a.rankName) && IsStorableText(a.mobile) && IsHashText(a.passwordHash);
+         IsStorableText(a.rankName) && IsStorableText(a.mobile) && IsHashText(a.passwordHash) &&
+         IsPaints(a.paints) && IsResearchText(a.research);
 }
 
 std::string ErrnoText(std::string_view what, const std::filesystem::path& path) {
@@ -136,6 +156,35 @@ bool AccountStore::SetPasswordHash(std::string_view account, std::string hash, s
   return true;
 }
 
+const Account* AccountStore::FindById(int32_t userId) const {
+  for (const Account& a : accounts_) {
+    if (a.userId == userId) return &a;
+  }
+  return nullptr;
+}
+
+bool AccountStore::Update(int32_t userId, const std::function<void(Account&)>& change,
+                          std::string& error) {
+  auto it = std::find_if(accounts_.begin(), accounts_.end(),
+                         [userId](const Account& a) { return a.userId == userId; });
+  if (it == accounts_.end()) {
+    error = "no such account";
+    return false;
+  }
+  Account changed = *it;
+  change(changed);
+  if (changed.account != it->account || changed.userId != it->userId || !Storable(changed)) {
+    error = "account fields cannot be stored";
+    return false;
+  }
+  std::swap(*it, changed);
+  if (!Save(error)) {
+    std::swap(*it, changed);
+    return false;
+  }
+  return true;
+}
+
 int32_t AccountStore::NextUserId() const {
   int32_t next = kFirstUserId;
   for (const Account& a : accounts_) next = std::max(next, a.userId + 1);
@@ -165,7 +214,8 @@ bool AccountStore::Save(std::string& error) const {
   for (const Account& a : accounts_) {
     text << a.account << '\t' << a.userId << '\t' << a.playerName << '\t' << a.gold << '\t'
          << a.flyMinutes << '\t' << a.rankName << '\t' << a.skinNum << '\t' << a.mobile << '\t'
-         << a.passwordHash << '\n';
+         << a.passwordHash << '\t' << a.exp << '\t' << a.lineNum << '\t' << a.paints << '\t'
+         << a.research << '\n';
   }
   const std::string bytes = text.str();
 

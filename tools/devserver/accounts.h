@@ -1,16 +1,22 @@
 #pragma once
 // The stand-in's accounts, kept in a text file of its own. One account a line,
-// nine fields separated by tabs:
+// thirteen fields separated by tabs:
 //
 //   account  userId  playerName  gold  flyMinutes  rankName  skinNum  mobile  passwordHash
+//   exp  lineNum  paints  research
 //
-// (userId, gold, flyMinutes and skinNum in decimal, gold 64-bit; mobile empty
-// for guest accounts; passwordHash as HashPassword writes it, never the
-// password). Lines that start with "#" and empty lines are skipped. The file is
+// (userId, gold, flyMinutes, skinNum, exp and lineNum in decimal, gold 64-bit;
+// mobile empty for guest accounts; passwordHash as HashPassword writes it,
+// never the password; paints one digit 0 or 1 per paint index, "1000000" for a
+// new account; research "id:level:endsAt" items joined by ",", endsAt the
+// wall-clock second a running research ends, 0 when none runs). A line of the
+// first nine fields only (an older file) reads with the new fields' defaults.
+// Lines that start with "#" and empty lines are skipped. The file is
 // rewritten whole on each change (a new file, then a rename), readable by its
 // owner only.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +33,12 @@ struct Account {
   int32_t skinNum = 0;
   std::string mobile;
   std::string passwordHash;
+  int32_t exp = 0;      // experience gathered towards the next rank
+  int32_t lineNum = 1;  // the server line the player was last on
+  std::string paints = std::string(kDefaultPaints);
+  std::string research;  // empty: every research at its first level, none running
+
+  static constexpr std::string_view kDefaultPaints = "1000000";
 };
 
 // True when `text` can be a field of the file: no control characters (so no
@@ -54,6 +66,13 @@ class AccountStore {
   // False with `error` set (and the old hash kept) when there is no such
   // account, the hash cannot be stored, or the file cannot be written.
   bool SetPasswordHash(std::string_view account, std::string hash, std::string& error);
+  // The account of that user id, or null.
+  const Account* FindById(int32_t userId) const;
+  // Changes the account of that user id through `change` and rewrites the
+  // file. False with `error` set (and the account as it was) when there is
+  // no such account, the changed fields cannot be stored (the account name
+  // and user id cannot change), or the file cannot be written.
+  bool Update(int32_t userId, const std::function<void(Account&)>& change, std::string& error);
   // One more than the highest user id so far (kFirstUserId when empty).
   int32_t NextUserId() const;
   // Adds the account and rewrites the file. False with `error` set (and

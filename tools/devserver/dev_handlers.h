@@ -68,5 +68,8 @@ void CSGetFightInfo(DevServer& server, DevSession& session, NetMsg& message);
 
 // paint_science_handlers.cpp: the paint and science pages' requests.
 void AddPaintScienceHandlers(HandlerTable& table);
+// Finishes the player's research items whose time is up (saved, each with a
+// mail); false when none finished. The server's loop calls it now and then.
+bool FinishDueResearch(DevServer& server, DevSession& session);
 
 }  // namespace aero::devserver

@@ -82,7 +82,8 @@ ParsedOptions ParseDevOptions(std::span<const std::string_view> args) {
     const bool known = name == "--balance-port" || name == "--logic-port" || name == "--host" ||
                        name == "--notice" || name == "--code" || name == "--update-url" ||
                        name == "--accounts" || name == "--fight-seconds" ||
-                       name == "--match-size" || name == "--match-wait" ||
+                       name == "--match-size" || name == "--match-wait" || name == "--lines" ||
+                       name == "--address-list-port" || name == "--address-list-cert" ||
                        name == "--idle-timeout" || name == "--max-per-address";
     if (!known) {
       out.error = "unknown option " + std::string(name);
@@ -118,6 +119,26 @@ ParsedOptions ParseDevOptions(std::span<const std::string_view> args) {
         return out;
       }
       o.idleSeconds = *seconds;
+    } else if (name == "--address-list-port") {
+      const std::optional<int> port = ParsePort(text);
+      if (!port) {
+        out.error = "--address-list-port takes a port from 0 to 65535, not \"" + text + "\"";
+        return out;
+      }
+      o.addressListPort = *port;
+    } else if (name == "--address-list-cert") {
+      if (text.empty()) {
+        out.error = "--address-list-cert takes a file name";
+        return out;
+      }
+      o.addressListCert = text;
+    } else if (name == "--lines") {
+      const std::optional<int> count = ParseCount(text, 1, kMaxLines);
+      if (!count) {
+        out.error = "--lines takes a count from 1 to " + std::to_string(kMaxLines);
+        return out;
+      }
+      o.lines = *count;
     } else if (name == "--max-per-address") {
       const std::optional<int> count = ParseCount(text, 1, 4096);
       if (!count) {
@@ -159,10 +180,21 @@ ParsedOptions ParseDevOptions(std::span<const std::string_view> args) {
       o.accountsFile = text;
     }
   }
-  if (out.options.balancePort != 0 && out.options.balancePort == out.options.logicPort) {
-    out.error = "--balance-port and --logic-port must differ";
+  if (const DevOptions& o = out.options; o.balancePort != 0 && o.logicPort != 0 &&
+                                         o.balancePort >= o.logicPort &&
+                                         o.balancePort < o.logicPort + o.lines) {
+    out.error = "--balance-port must differ from the lines' ports (--logic-port and the " +
+                std::to_string(out.options.lines - 1) + " after it)";
   }
   bool wildcard = false;
+  const DevOptions& o = out.options;
+  if (out.error.empty() && (o.addressListPort >= 0) != !o.addressListCert.empty()) {
+    out.error = "--address-list-port and --address-list-cert go together";
+  }
+  if (out.error.empty() && o.addressListPort >= 0 && IsNumericAddress(o.host, wildcard) &&
+      wildcard) {
+    out.error = "the address list names --host to clients: give a specific address";
+  }
   if (out.error.empty() && IsNumericAddress(out.options.host, wildcard) && wildcard &&
       !out.options.listenAny) {
     out.error =
@@ -190,20 +222,24 @@ std::string DevUsage() {
          "local file, the verification code is a fixed setting printed here instead of\n"
          "sent by SMS, and nothing about it is meant to face the internet.\n"
          "\n"
-         "It listens on two ports: the load-balance port answers \"CSServerInfo\" with its\n"
-         "own logic port; the logic port answers the version check, login, verification\n"
+         "It listens on the load-balance port, which answers \"CSServerInfo\" with the\n"
+         "first line's port, and on one logic port per server line; each answers the version "
+         "check, login, verification\n"
          "code and registration (phone and guest), password recovery and change,\n"
          "the lobby's rooms and quick matching, and hosts fights: it relays each\n"
          "player's flight to the others, keeps the score and ends a fight after its\n"
-         "fight time. Once both ports listen it prints\n"
-         "  devserver balance=<port> logic=<port>\n"
+         "fight time; its line page lists the lines, and a player may move between\n"
+         "them. Once every port listens it prints\n"
+         "  devserver balance=<port> logic=<port> lines=<port>,<port>,...\n"
          "on stdout; each verification code request prints\n"
          "  devserver sms mobile=<mobile> code=<code>\n"
          "Everything else (unknown messages, bad frames, logins) is logged on stderr.\n"
          "\n"
          "Options:\n"
          "  --balance-port N  load-balance port (default 8888; 0 = any free port)\n"
-         "  --logic-port N    logic-server port (default 8889; 0 = any free port)\n"
+         "  --logic-port N    first line's logic port (default 8889; the other lines\n"
+         "                    take the ports after it; 0 = any free ports)\n"
+         "  --lines N         server lines, 1 to 3 (default 3)\n"
          "  --host ADDRESS    numeric address both ports listen on and that\n"
          "                    \"SCServerInfo\" names to clients (default 127.0.0.1)\n"
          "  --listen-any      allows --host 0.0.0.0 or ::; clients are then told the\n"
@@ -211,6 +247,11 @@ std::string DevUsage() {
          "  --idle-timeout S  closes a connection silent for S seconds (default 60;\n"
          "                    0 = never)\n"
          "  --max-per-address N  most connections at once from one address (default 16)\n"
+         "  --address-list-port N  also serves the address list (its lines, as\n"
+         "                    https://<host>:N/LarkAddress/AddressText.txt) with a\n"
+         "                    throw-away certificate made at start-up (0 = any free port)\n"
+         "  --address-list-cert FILE  where that certificate is written, for the\n"
+         "                    client's --ca-file (needed with --address-list-port)\n"
          "  --notice TEXT     notice shown by the version check (default: none)\n"
          "  --code CODE       verification code of phone registration (default 1234)\n"
          "  --update-url URL  the version check asks every client to update from this\n"

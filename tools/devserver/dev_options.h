@@ -8,12 +8,17 @@
 namespace aero::devserver {
 
 // Most fighters one quick match holds.
-inline constexpr int kMaxMatchSize = 16;
+inline constexpr int kMaxMatchSize = 64;
+// Most server lines, each a logic port of its own.
+inline constexpr int kMaxLines = 3;
 
 struct DevOptions {
   // Ports to listen on; 0 lets the system choose a free one.
   int balancePort = 8888;
   int logicPort = 8889;
+  // Server lines: line 1 listens on logicPort, each further one on the next
+  // port (or on a free one when logicPort is 0).
+  int lines = kMaxLines;
   // Numeric address both ports listen on, and the logic host that
   // "SCServerInfo" names. The wildcard addresses (0.0.0.0, ::) need
   // listenAny; clients are then told the address their connection reached.
@@ -23,6 +28,10 @@ struct DevOptions {
   int idleSeconds = 60;
   // Most connections open at once from one client address.
   int maxPerAddress = 16;
+  // The address list over HTTPS: its port (0 any free one; -1 none) and the
+  // file its throw-away certificate is written to (for the client's --ca-file).
+  int addressListPort = -1;
+  std::filesystem::path addressListCert;
   // Notice text of the version check; empty means no notice.
   std::string notice;
   // When set, the version check tells every client it is outdated and names

@@ -16,6 +16,8 @@
 #include <exception>
 #include <string>
 
+#include "tools/devserver/account_progress.h"
+
 namespace aero::devserver {
 namespace {
 
@@ -90,15 +92,25 @@ DevServer::DevServer(DevOptions options, DevOutput output)
       accounts_(options_.accountsFile),
       fights_(
           options_, accounts_, [this](int32_t userId) { return FindPlayer(userId); },
-          [this](std::string_view line) { Warn(line); }),
+          [this](std::string_view key, std::string_view line) {
+            if (key.empty()) {
+              Warn(line);
+            } else {
+              WarnOnce(key, line);
+            }
+          },
+          [this](DevSession& player, proto::SCFightEnd& end) { RewardFight(*this, player, end); }),
       balanceHandlers_(BalanceHandlers()),
-      logicHandlers_(LogicHandlers()) {}
+      logicHandlers_(LogicHandlers()),
+      repeats_([this](std::string_view line) { Warn(line); }) {}
 
 DevServer::~DevServer() {
+  addressList_.Stop();
   for (auto& s : sessions_) ::close(s->fd);
-  for (int fd : {balanceFd_, logicFd_, wakeFds_[0], wakeFds_[1]}) {
+  for (int fd : {balanceFd_, wakeFds_[0], wakeFds_[1]}) {
     if (fd >= 0) ::close(fd);
   }
+  for (int fd : lineFds_) ::close(fd);
 }
 
 bool DevServer::Open(std::string& error) {
@@ -109,13 +121,42 @@ bool DevServer::Open(std::string& error) {
   }
   balanceFd_ = Listen(options_.host, options_.balancePort, balancePort_, error);
   if (balanceFd_ < 0) return false;
-  logicFd_ = Listen(options_.host, options_.logicPort, logicPort_, error);
-  return logicFd_ >= 0;
+  for (int line = 1; line <= options_.lines; ++line) {
+    // Fixed ports follow the first line's one by one; 0 lets each be chosen.
+    const int asked = options_.logicPort == 0 ? 0 : options_.logicPort + line - 1;
+    int bound = 0;
+    const int fd = Listen(options_.host, asked, bound, error);
+    if (fd < 0) return false;
+    lineFds_.push_back(fd);
+    linePorts_.push_back(bound);
+  }
+  if (options_.addressListPort < 0) return true;
+  // Every line, as the client's fallback picks one of them.
+  std::string body;
+  for (int port : linePorts_) {
+    body += (body.empty() ? "" : "+") + LogicHostForClients() + "_" + std::to_string(port);
+  }
+  if (!addressList_.Open(options_.host, options_.addressListPort, options_.addressListCert,
+                         std::move(body), error)) {
+    return false;
+  }
+  addressList_.Start();
+  return true;
+}
+
+int DevServer::LinePort(int32_t line) const {
+  if (line < 1 || line > LineCount()) return 0;
+  return linePorts_[static_cast<size_t>(line - 1)];
 }
 
 std::string DevServer::PortLine() const {
-  return "devserver balance=" + std::to_string(balancePort_) +
-         " logic=" + std::to_string(logicPort_);
+  std::string text = "devserver balance=" + std::to_string(balancePort_) +
+                     " logic=" + std::to_string(LogicPort()) + " lines=";
+  for (size_t i = 0; i < linePorts_.size(); ++i) {
+    text += (i ? "," : "") + std::to_string(linePorts_[i]);
+  }
+  if (AddressListPort() > 0) text += " addresses=" + std::to_string(AddressListPort());
+  return text;
 }
 
 namespace {
@@ -171,6 +212,30 @@ void DevServer::Warn(std::string_view line) const {
   if (output_.warn) output_.warn(line);
 }
 
+void DevServer::WarnOnce(std::string_view key, std::string_view line) {
+  repeats_.Note(key, line, RepeatLog::Clock::now());
+}
+
+bool DevServer::LoginAllowed(const DevSession& session) {
+  const auto it = failedLogins_.find(session.peer);
+  if (it == failedLogins_.end()) return true;
+  if (std::chrono::steady_clock::now() - it->second.since >= kLoginWindow) {
+    failedLogins_.erase(it);
+    return true;
+  }
+  return it->second.count < kMaxFailedLogins;
+}
+
+void DevServer::LoginFailed(const DevSession& session) {
+  const auto now = std::chrono::steady_clock::now();
+  // Old entries go, so the table holds only the addresses failing now.
+  std::erase_if(failedLogins_,
+                [now](const auto& f) { return now - f.second.since >= kLoginWindow; });
+  Failures& f = failedLogins_[session.peer];
+  if (f.count == 0) f.since = now;
+  ++f.count;
+}
+
 std::string DevServer::Describe(const DevSession& session) {
   return "client " + std::to_string(session.id) + " (" + PortName(session.port) + ")";
 }
@@ -188,7 +253,8 @@ void DevServer::Run() {
     fds.push_back({wakeFds_[0], POLLIN, 0});
     const bool accepting = sessions_.size() < kMaxSessions;
     fds.push_back({accepting ? balanceFd_ : -1, POLLIN, 0});
-    fds.push_back({accepting ? logicFd_ : -1, POLLIN, 0});
+    for (int fd : lineFds_) fds.push_back({accepting ? fd : -1, POLLIN, 0});
+    const size_t first = fds.size();
     for (const auto& s : sessions_) {
       const short events = static_cast<short>(POLLIN | (s->outgoing.empty() ? 0 : POLLOUT));
       fds.push_back({s->fd, events, 0});
@@ -205,12 +271,16 @@ void DevServer::Run() {
       }
     }
     // Sessions accepted in this round are polled from the next one.
-    const size_t polled = fds.size() - 3;
-    if (fds[1].revents) Accept(balanceFd_, DevPort::Balance);
-    if (fds[2].revents) Accept(logicFd_, DevPort::Logic);
+    const size_t polled = fds.size() - first;
+    if (fds[1].revents) Accept(balanceFd_, DevPort::Balance, 0);
+    for (size_t line = 0; line < lineFds_.size(); ++line) {
+      if (fds[2 + line].revents) {
+        Accept(lineFds_[line], DevPort::Logic, static_cast<int32_t>(line + 1));
+      }
+    }
     for (size_t i = 0; i < polled; ++i) {
       DevSession& s = *sessions_[i];
-      const short revents = fds[i + 3].revents;
+      const short revents = fds[i + first].revents;
       if (revents & (POLLIN | POLLHUP | POLLERR)) ReadFrom(s);
       if (!s.closing && !s.outgoing.empty()) Flush(s);
     }
@@ -219,6 +289,14 @@ void DevServer::Run() {
       if (!s->closing && !s->outgoing.empty()) Flush(*s);
     }
     CloseIdleSessions();
+    repeats_.Flush(RepeatLog::Clock::now());
+    if (const auto now = std::chrono::steady_clock::now();
+        now - lastResearchCheck_ >= kResearchCheck) {
+      lastResearchCheck_ = now;
+      for (auto& s : sessions_) {
+        if (s->userId != 0 && !s->closing) FinishDueResearch(*this, *s);
+      }
+    }
     for (auto& s : sessions_) {
       if (s->closing) CloseSession(*s);
     }
@@ -226,7 +304,7 @@ void DevServer::Run() {
   }
 }
 
-void DevServer::Accept(int listenFd, DevPort port) {
+void DevServer::Accept(int listenFd, DevPort port, int32_t line) {
   const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
   if (fd < 0) {
     if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
@@ -238,14 +316,16 @@ void DevServer::Accept(int listenFd, DevPort port) {
   session->id = nextSessionId_++;
   session->fd = fd;
   session->port = port;
+  session->line = line;
   session->peer = AddressOf(fd, /*local=*/false);
   session->lastHeard = std::chrono::steady_clock::now();
   const auto open = std::count_if(sessions_.begin(), sessions_.end(), [&](const auto& s) {
     return s->fd >= 0 && !s->closing && s->peer == session->peer;
   });
   if (open >= options_.maxPerAddress) {
-    Warn(Describe(*session) + ": " + std::to_string(open) + " connections from " + session->peer +
-         " already, refused");
+    WarnOnce("refused " + session->peer, Describe(*session) + ": " + std::to_string(open) +
+                                             " connections from " + session->peer +
+                                             " already, refused");
     ::close(fd);
     return;
   }
@@ -262,7 +342,6 @@ void DevServer::ReadFrom(DevSession& s) {
     s.closing = true;
     return;
   }
-  s.lastHeard = std::chrono::steady_clock::now();
   std::vector<std::unique_ptr<NetMsg>> messages;
   const SplitResult result =
       s.splitter.Receive({buffer, static_cast<size_t>(n)},
@@ -271,6 +350,14 @@ void DevServer::ReadFrom(DevSession& s) {
     // The stream cannot be trusted after a bad length: nothing of this read
     // is answered.
     Warn(Describe(s) + ": bad frame, disconnected");
+    s.closing = true;
+    return;
+  }
+  // Only whole messages keep a connection alive: a byte now and then does not.
+  if (!messages.empty()) s.lastHeard = std::chrono::steady_clock::now();
+  if (s.splitter.Queue().Count() > 0 && PartialBytes() > kMaxPartialBytes) {
+    Warn(Describe(s) + ": unfinished frames of all clients pass " +
+         std::to_string(kMaxPartialBytes) + " bytes, disconnected");
     s.closing = true;
     return;
   }
@@ -285,7 +372,8 @@ void DevServer::Handle(DevSession& s, NetMsg& message) {
   const HandlerTable& table = s.port == DevPort::Balance ? balanceHandlers_ : logicHandlers_;
   const auto it = table.find(name);
   if (it == table.end()) {
-    Warn(Describe(s) + ": unknown message \"" + Printable(name) + "\" ignored");
+    WarnOnce("unknown message \"" + Printable(name) + "\"",
+             Describe(s) + ": unknown message \"" + Printable(name) + "\" ignored");
     return;
   }
   try {
@@ -324,6 +412,14 @@ DevSession* DevServer::FindPlayer(int32_t userId) {
       return s.get();
   }
   return nullptr;
+}
+
+size_t DevServer::PartialBytes() const {
+  size_t total = 0;
+  for (const auto& s : sessions_) {
+    if (s->fd >= 0 && !s->closing) total += s->splitter.Queue().Count();
+  }
+  return total;
 }
 
 void DevServer::CloseIdleSessions() {

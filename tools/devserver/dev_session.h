@@ -29,10 +29,11 @@ struct DevSession {
   int id = 0;  // numbered from 1 in the order of acceptance, for the log
   int fd = -1;
   DevPort port = DevPort::Logic;
+  int32_t line = 0;  // the server line of a logic connection, from 1
   FrameSplitter splitter;
   std::vector<uint8_t> outgoing;
   bool closing = false;  // set to drop the connection after this round
-  // The client's address (no port), and when it last sent anything.
+  // The client's address (no port), and when it last sent a whole message.
   std::string peer;
   std::chrono::steady_clock::time_point lastHeard;
 

@@ -9,8 +9,12 @@
 namespace aero::devserver {
 
 FightHost::FightHost(const DevOptions& options, const AccountStore& accounts, Finder find,
-                     Logger warn)
-    : options_(options), accounts_(accounts), find_(std::move(find)), warn_(std::move(warn)) {}
+                     Logger warn, Rewarder reward)
+    : options_(options),
+      accounts_(accounts),
+      find_(std::move(find)),
+      warn_(std::move(warn)),
+      reward_(std::move(reward)) {}
 
 FightHost::~FightHost() = default;
 

@@ -2,10 +2,10 @@
 // The stand-in's lobby and fights: rooms with teams, passwords and ready
 // states; quick matching that fills a match with computer pilots (negative
 // ids) up to the match size; the fight start with its roster and fighter
-// records; the relay of each fighter's flight to the other players of the
-// fight; hits, deaths, respawns, supply props, the score board; and the fight
-// end after the fight time. It is a development stand-in: it trusts what the
-// clients report and checks only what keeps its own state sound.
+// records; the relay of each fighter's flight to the players of the fight
+// (the fight's rewards go to the accounts); hits, deaths, respawns, supply props, the score board;
+// and the fight end after the fight time. It is a development stand-in: it trusts what the clients
+// report and checks only what keeps its own state sound.
 //
 // Players are reached by user id through the finder given at construction;
 // every call names the sending session and the time, so that tests can drive
@@ -32,7 +32,19 @@ class FightHost {
  public:
   using Clock = std::chrono::steady_clock;
   using Finder = std::function<DevSession*(int32_t userId)>;
-  using Logger = std::function<void(std::string_view line)>;
+  // A line for the log; lines with a key are written once per key, then counted.
+  using Logger = std::function<void(std::string_view key, std::string_view line)>;
+  // Credits a player's fight reward (gold, experience) to the account and
+  // fills the fight end's level fields (curExp, needExp, nowLevel, upLevel).
+  using Rewarder = std::function<void(DevSession& player, proto::SCFightEnd& end)>;
+
+  // Who hears the "SC" form of a fighter's flight message: the fight's other
+  // players, or every player of the fight, the sender too (a launch happens
+  // on each client, the launcher's own included, when the relay arrives).
+  enum class Heard { ByOthers, ByAll };
+  // Of a flight message's "CS" name (with or without "_Ai"); ByOthers for
+  // any other name.
+  static Heard HeardBy(std::string_view name);
 
   // What a fight's header says to every fighter.
   static constexpr float kPosSyncInterval = 0.25f;  // seconds
@@ -44,7 +56,8 @@ class FightHost {
   static constexpr int kKillScore = 100;
   static constexpr int32_t kFirstRoomId = 1001;
 
-  FightHost(const DevOptions& options, const AccountStore& accounts, Finder find, Logger warn);
+  FightHost(const DevOptions& options, const AccountStore& accounts, Finder find, Logger warn,
+            Rewarder reward = {});
   ~FightHost();
   FightHost(const FightHost&) = delete;
   FightHost& operator=(const FightHost&) = delete;
@@ -68,8 +81,9 @@ class FightHost {
   // ---- in a fight
   // A flight message of a fighter ("CSPosSync", "CSControlSycn",
   // "CSShootSync", "CSAddSpeedSync", "CSRocketSync" and their "_Ai" forms
-  // for computer pilots) goes, as its "SC" form, to the fight's other players.
-  // False when `name` is none of them.
+  // for computer pilots, which only the room master sends) goes, as its "SC"
+  // form, to the players HeardBy names. A position with a float that is not
+  // finite goes nowhere (logged once). False when `name` is none of them.
   bool Relay(DevSession& s, std::string_view name, NetMsg& message);
   void Hit(DevSession& s, const proto::CSHit& hit, Clock::time_point now);
   void Death(DevSession& s, int32_t userId, int32_t killerId, Clock::time_point now);
@@ -120,6 +134,8 @@ class FightHost {
   std::vector<proto::ScoreRow> ScoreRows(const Fight& fight) const;
   template <class T>
   void SendToPlayers(const Fight& fight, const T& message, int32_t except = 0);
+  template <class T>
+  void RelayTo(const Fight& fight, std::string_view name, const T& message, int32_t sender);
   void MatchWaiting(Clock::time_point now);
   proto::RoomMemberRow RowOf(const Member& member) const;
   const Account* AccountOf(int32_t userId) const;
@@ -128,6 +144,7 @@ class FightHost {
   const AccountStore& accounts_;
   Finder find_;
   Logger warn_;
+  Rewarder reward_;
   std::vector<Room> rooms_;
   std::vector<Waiting> queue_;
   std::vector<std::unique_ptr<Fight>> fights_;

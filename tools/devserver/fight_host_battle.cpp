@@ -122,61 +122,79 @@ void FightHost::BeginFight(int32_t fightMode, std::vector<std::pair<int32_t, int
     s->Send(start);
   }
   if (warn_) {
-    warn_("fight " + std::to_string(fight->id) + ": " + std::to_string(humans.size()) +
-          " players, " + std::to_string(computerPilots) + " computer pilots, mode " +
-          std::to_string(fightMode));
+    warn_("", "fight " + std::to_string(fight->id) + ": " + std::to_string(humans.size()) +
+                  " players, " + std::to_string(computerPilots) + " computer pilots, mode " +
+                  std::to_string(fightMode));
   }
   fights_.push_back(std::move(fight));
+}
+
+FightHost::Heard FightHost::HeardBy(std::string_view name) {
+  return name == proto::CSRocketSync::kName || name == proto::CSRocketSync_Ai::kName
+             ? Heard::ByAll
+             : Heard::ByOthers;
+}
+
+template <class T>
+void FightHost::RelayTo(const Fight& fight, std::string_view name, const T& message,
+                        int32_t sender) {
+  SendToPlayers(fight, message, HeardBy(name) == Heard::ByAll ? 0 : sender);
 }
 
 bool FightHost::Relay(DevSession& s, std::string_view name, NetMsg& message) {
   Fight* fight = FightOf(s.userId);
   // A computer pilot's message names the pilot; it must be of the sender's fight.
   auto pilot = [fight](int32_t aiId) { return fight && aiId < 0 && fight->Find(aiId); };
+  // The one relay with floats: a position the clients could not use goes nowhere.
+  auto position = [&](int32_t id, auto& m) {
+    const float values[] = {m.posX, m.posY, m.posZ, m.eulerX, m.eulerY, m.eulerZ};
+    if (!std::all_of(std::begin(values), std::end(values),
+                     [](float v) { return std::isfinite(v); })) {
+      if (warn_) {
+        warn_("non-finite " + std::string(name),
+              "client user " + std::to_string(s.userId) + ": " + std::string(name) +
+                  " with a float that is not finite, not relayed");
+      }
+      return;
+    }
+    RelayTo(*fight, name,
+            proto::SCPosSycn{id, m.posX, m.posY, m.posZ, m.eulerX, m.eulerY, m.eulerZ}, s.userId);
+  };
   if (name == proto::CSPosSync::kName) {
-    const auto m = proto::Read<proto::CSPosSync>(message);
-    if (fight) {
-      SendToPlayers(
-          *fight, proto::SCPosSycn{s.userId, m.posX, m.posY, m.posZ, m.eulerX, m.eulerY, m.eulerZ},
-          s.userId);
-    }
+    auto m = proto::Read<proto::CSPosSync>(message);
+    if (fight) position(s.userId, m);
   } else if (name == proto::CSPosSync_Ai::kName) {
-    const auto m = proto::Read<proto::CSPosSync_Ai>(message);
-    if (pilot(m.aiId)) {
-      SendToPlayers(*fight,
-                    proto::SCPosSycn{m.aiId, m.posX, m.posY, m.posZ, m.eulerX, m.eulerY, m.eulerZ},
-                    s.userId);
-    }
+    auto m = proto::Read<proto::CSPosSync_Ai>(message);
+    if (pilot(m.aiId)) position(m.aiId, m);
   } else if (name == proto::CSControlSycn::kName) {
     const auto m = proto::Read<proto::CSControlSycn>(message);
     if (fight)
-      SendToPlayers(*fight, proto::SCControlSycn{s.userId, m.controlX, m.controlY}, s.userId);
+      RelayTo(*fight, name, proto::SCControlSycn{s.userId, m.controlX, m.controlY}, s.userId);
   } else if (name == proto::CSControlSycn_Ai::kName) {
     const auto m = proto::Read<proto::CSControlSycn_Ai>(message);
-    if (pilot(m.aiId)) {
-      SendToPlayers(*fight, proto::SCControlSycn{m.aiId, m.controlX, m.controlY}, s.userId);
-    }
+    if (pilot(m.aiId))
+      RelayTo(*fight, name, proto::SCControlSycn{m.aiId, m.controlX, m.controlY}, s.userId);
   } else if (name == proto::CSShootSync::kName) {
     const auto m = proto::Read<proto::CSShootSync>(message);
-    if (fight) SendToPlayers(*fight, proto::SCShootSync{s.userId, m.shootOn}, s.userId);
+    if (fight) RelayTo(*fight, name, proto::SCShootSync{s.userId, m.shootOn}, s.userId);
   } else if (name == proto::CSShootSync_Ai::kName) {
     const auto m = proto::Read<proto::CSShootSync_Ai>(message);
-    if (pilot(m.aiId)) SendToPlayers(*fight, proto::SCShootSync{m.aiId, m.shootOn}, s.userId);
+    if (pilot(m.aiId)) RelayTo(*fight, name, proto::SCShootSync{m.aiId, m.shootOn}, s.userId);
   } else if (name == proto::CSAddSpeedSync::kName) {
     const auto m = proto::Read<proto::CSAddSpeedSync>(message);
-    if (fight) SendToPlayers(*fight, proto::SCAddSpeedSync{s.userId, m.addSpeedOn}, s.userId);
+    if (fight) RelayTo(*fight, name, proto::SCAddSpeedSync{s.userId, m.addSpeedOn}, s.userId);
   } else if (name == proto::CSAddSpeedSync_Ai::kName) {
     const auto m = proto::Read<proto::CSAddSpeedSync_Ai>(message);
-    if (pilot(m.aiId)) SendToPlayers(*fight, proto::SCAddSpeedSync{m.aiId, m.addSpeedOn}, s.userId);
+    if (pilot(m.aiId)) RelayTo(*fight, name, proto::SCAddSpeedSync{m.aiId, m.addSpeedOn}, s.userId);
   } else if (name == proto::CSRocketSync::kName) {
     const auto m = proto::Read<proto::CSRocketSync>(message);
     if (fight) {
-      SendToPlayers(*fight, proto::SCRocketSync{s.userId, m.rocketKind, m.targetId}, s.userId);
+      RelayTo(*fight, name, proto::SCRocketSync{s.userId, m.rocketKind, m.targetId}, s.userId);
     }
   } else if (name == proto::CSRocketSync_Ai::kName) {
     const auto m = proto::Read<proto::CSRocketSync_Ai>(message);
     if (pilot(m.aiId)) {
-      SendToPlayers(*fight, proto::SCRocketSync{m.aiId, m.rocketKind, m.targetId}, s.userId);
+      RelayTo(*fight, name, proto::SCRocketSync{m.aiId, m.rocketKind, m.targetId}, s.userId);
     }
   } else {
     return false;
@@ -284,11 +302,13 @@ void FightHost::EndFight(Fight& fight) {
     end.result = won ? 1 : 2;
     end.gold = won ? 200 : 100;
     end.exp = f.score / 10 + 10;
-    end.curExp = end.exp;
+    end.curExp = 0;
     end.needExp = 1000;
     end.nowLevel = f.rankName;
     end.upLevel = f.rankName;
     end.rows = rows;
+    // The account gains the reward first: the player's lobby shows it next.
+    if (reward_) reward_(*s, end);
     s->Send(end);
   }
   if (fight.roomId != 0) {
@@ -297,7 +317,7 @@ void FightHost::EndFight(Fight& fight) {
       for (Member& m : room.members) m.ready = 0;
     }
   }
-  if (warn_) warn_("fight " + std::to_string(fight.id) + ": over");
+  if (warn_) warn_("", "fight " + std::to_string(fight.id) + ": over");
 }
 
 void FightHost::Left(int32_t userId) {

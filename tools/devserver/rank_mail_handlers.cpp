@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <map>
 #include <set>
 #include <string>
@@ -11,25 +12,19 @@
 #include "net/catalogue/lobby_msgs.h"
 #include "net/catalogue/msg_codec.h"
 #include "net/catalogue/service_msgs.h"
+#include "tools/devserver/account_progress.h"
 #include "tools/devserver/accounts.h"
 #include "tools/devserver/dev_server.h"
 
 namespace aero::devserver {
 namespace {
 
-const std::array<proto::RankRow, 6> kRanks = {{{"列兵", 0, 10, "0%"},
-                                               {"下士", 60, 20, "30%"},
-                                               {"中士", 300, 30, "35%"},
-                                               {"少尉", 900, 50, "40%"},
-                                               {"中尉", 2000, 80, "45%"},
-                                               {"上尉", 5000, 120, "50%"}}};
-
 // What one player has done here during the server's run.
 struct PlayerBox {
   bool mailsSent = false;
   std::vector<proto::MailRow> mails;
+  int32_t nextMailId = 1;
   std::set<int32_t> claimedKinds;
-  int64_t wonGold = 0;
 };
 
 // Keyed by the server too, so that servers run one after the other in one
@@ -45,8 +40,18 @@ PlayerBox& BoxOf(const DevServer& server, const DevSession& s) {
     box.mailsSent = true;
     box.mails = {{1, "欢迎", "欢迎来到飞行战场", 500, "2026-01-01 08:00"},
                  {2, "补偿", "服务器维护补偿", 200, "2026-01-02 12:30"}};
+    box.nextMailId = 3;
   }
   return box;
+}
+
+std::string NowText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return text;
 }
 
 const proto::RankRow& RankOf(int32_t points) {
@@ -62,14 +67,6 @@ int32_t PointsOf(DevServer& server, const DevSession& s) {
   return a ? a->flyMinutes : 0;
 }
 
-void SendGold(DevServer& server, DevSession& s, const PlayerBox& box) {
-  const Account* a = server.Accounts().Find(s.account);
-  proto::SCPlayerDateChange change;
-  change.changeKind = 1;
-  change.gold = (a ? a->gold : 0) + box.wonGold;
-  s.Send(change);
-}
-
 void CSGetRankInfo(DevServer& server, DevSession& s, NetMsg&) {
   if (s.userId == 0) return;
   const int32_t points = PointsOf(server, s);
@@ -83,18 +80,18 @@ void CSGetRankInfo(DevServer& server, DevSession& s, NetMsg&) {
   s.Send(info);
 }
 
-// Kind 1 is the day's award, kind 2 twice as much; each once a run.
+// Kind 1 is the day's award, kind 2 twice as much; each kind once a run.
 void CSGetDayAward(DevServer& server, DevSession& s, NetMsg& message) {
   if (s.userId == 0) return;
   const int32_t kind = proto::Read<proto::CSGetDayAward>(message).awardKind;
   PlayerBox& box = BoxOf(server, s);
-  if ((kind != 1 && kind != 2) || !box.claimedKinds.empty()) {
+  if ((kind != 1 && kind != 2) || box.claimedKinds.contains(kind)) {
     s.Send(proto::SCErrorTip{"今日奖励已领取", 0});
     return;
   }
-  box.claimedKinds.insert(kind);
-  box.wonGold += int64_t{RankOf(PointsOf(server, s)).dayAwardGold} * kind;
-  SendGold(server, s, box);
+  if (CreditGold(server, s, int64_t{RankOf(PointsOf(server, s)).dayAwardGold} * kind)) {
+    box.claimedKinds.insert(kind);
+  }
 }
 
 void CSGetMailInfo(DevServer& server, DevSession& s, NetMsg&) {
@@ -112,12 +109,19 @@ void CSGetMailProp(DevServer& server, DevSession& s, NetMsg& message) {
     s.Send(proto::SCErrorTip{"邮件不存在", 0});
     return;
   }
-  box.wonGold += mail->attachGold;
-  box.mails.erase(mail);
-  SendGold(server, s, box);
+  if (CreditGold(server, s, mail->attachGold)) box.mails.erase(mail);
 }
 
 }  // namespace
+
+void AddMail(DevServer& server, DevSession& player, std::string title, std::string content,
+             int32_t attachGold) {
+  if (player.userId == 0) return;
+  PlayerBox& box = BoxOf(server, player);
+  box.mails.push_back(
+      {box.nextMailId++, std::move(title), std::move(content), attachGold, NowText()});
+  player.Send(proto::SCNewMail{});
+}
 
 void AddRankMailHandlers(HandlerTable& table) {
   table.emplace(proto::CSGetRankInfo::kName, &CSGetRankInfo);

@@ -59,13 +59,16 @@ TEST_F(DevServerTest, TheFileKeepsSaltedHashesAndNeverAPassword) {
   const std::vector<std::string> lines = DataLines(text);
   ASSERT_EQ(lines.size(), 3u);
   const std::vector<std::string> first = Fields(lines[0]);
-  ASSERT_EQ(first.size(), 9u) << lines[0];
+  ASSERT_EQ(first.size(), 13u) << lines[0];
   EXPECT_EQ(first[0], guest->account);
   EXPECT_EQ(first[1], "10001");
   EXPECT_EQ(first[7], "") << "a guest has no mobile";
+  EXPECT_EQ((std::vector<std::string>(first.begin() + 9, first.end())),
+            (std::vector<std::string>{"0", "1", "1000000", ""}))
+      << "no experience, line 1, the first paint, no research";
   const std::vector<std::string> ace = Fields(lines[1]), bee = Fields(lines[2]);
-  ASSERT_EQ(ace.size(), 9u);
-  ASSERT_EQ(bee.size(), 9u);
+  ASSERT_EQ(ace.size(), 13u);
+  ASSERT_EQ(bee.size(), 13u);
   EXPECT_EQ(ace[7], "139");
   EXPECT_TRUE(ace[8].starts_with("pbkdf2-sha256$")) << ace[8];
   EXPECT_NE(ace[8], bee[8]) << "each hash has its own salt";
@@ -127,11 +130,14 @@ TEST(AccountStore, ADamagedFileIsRefusedAndLeftAsItIs) {
   const std::string hash = HashPassword("x", 1000);
   const std::string good = "a\t10001\tA\t0\t0\tR\t0\t\t" + hash + "\n";
   const std::string damaged[] = {
-      good + "b\t10002\tB\t0\t0\tR\t0\t\n",                  // eight fields
-      good + "b\tten\tB\t0\t0\tR\t0\t\t" + hash + "\n",      // not a number
-      good + "b\t10002\tB\t0\t0\tR\t0\t\tplain-password\n",  // not a hash
-      good + good,                                           // the same account twice
-      good + "\t10002\tB\t0\t0\tR\t0\t\t" + hash + "\n",     // no account name
+      good + "b\t10002\tB\t0\t0\tR\t0\t\n",                                     // eight fields
+      good + "b\t10002\tB\t0\t0\tR\t0\t\t" + hash + "\t0\t1\n",                 // eleven fields
+      good + "b\t10002\tB\t0\t0\tR\t0\t\t" + hash + "\t0\t1\t10x0000\t\n",      // paints
+      good + "b\t10002\tB\t0\t0\tR\t0\t\t" + hash + "\t0\t1\t1000000\t1;rm\n",  // research
+      good + "b\tten\tB\t0\t0\tR\t0\t\t" + hash + "\n",                         // not a number
+      good + "b\t10002\tB\t0\t0\tR\t0\t\tplain-password\n",                     // not a hash
+      good + good,                                        // the same account twice
+      good + "\t10002\tB\t0\t0\tR\t0\t\t" + hash + "\n",  // no account name
       good + "b\t10002\tB\t99999999999999999999\t0\tR\t0\t\t" + hash + "\n",  // gold overflow
   };
   for (const std::string& text : damaged) {

@@ -42,10 +42,18 @@ inline proto::CSRegister Register(int32_t mode, int32_t channel = 0) {
 
 class DevClient {
  public:
-  explicit DevClient(int port) {
+  // To port on 127.0.0.1; from another address of the loopback when given.
+  explicit DevClient(int port, const char* from = nullptr) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
+    if (from && fd_ >= 0) {
+      ::inet_pton(AF_INET, from, &addr.sin_addr);
+      if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+      }
+    }
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(static_cast<uint16_t>(port));
     if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
@@ -142,6 +150,20 @@ class DevClient {
   FrameSplitter splitter_;
   std::deque<std::unique_ptr<NetMsg>> pending_;
 };
+
+// The next message of type T from `client`, skipping others; nothing (and a
+// test failure) when none comes.
+template <class T>
+std::optional<T> Until(DevClient& client) {
+  for (;;) {
+    std::unique_ptr<NetMsg> msg = client.Next();
+    if (!msg) {
+      ADD_FAILURE() << "no \"" << T::kName << "\" came";
+      return std::nullopt;
+    }
+    if (msg->GetName() == T::kName) return proto::Read<T>(*msg);
+  }
+}
 
 // A fresh folder under the system's temporary folder, removed at the end.
 class TempDir {

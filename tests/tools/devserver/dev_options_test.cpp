@@ -41,10 +41,13 @@ TEST(DevOptions, DefaultsAndBothValueForms) {
 
   EXPECT_EQ(d.options.fightSeconds, 180);
   EXPECT_EQ(d.options.matchSize, 4);
-  const ParsedOptions f = Parse({"--fight-seconds=6", "--match-size", "16", "--match-wait", "0"});
+  EXPECT_EQ(d.options.lines, 3);
+  const ParsedOptions f = Parse({"--fight-seconds=6", "--match-size", "64", "--match-wait", "0",
+                                 "--lines=2", "--balance-port=9002", "--logic-port=9000"});
   ASSERT_TRUE(f.error.empty()) << f.error;
   EXPECT_EQ(f.options.fightSeconds, 6);
-  EXPECT_EQ(f.options.matchSize, 16);
+  EXPECT_EQ(f.options.matchSize, 64);
+  EXPECT_EQ(f.options.lines, 2);
   EXPECT_EQ(f.options.matchWait, 0);
 }
 
@@ -71,7 +74,10 @@ TEST(DevOptions, BadCommandLinesAreRefusedWithAReason) {
       {"--balance-port=9000", "--logic-port=9000"},
       {"--fight-seconds", "0"},
       {"--fight-seconds", "1.5"},
-      {"--match-size", "17"},
+      {"--match-size", "65"},
+      {"--lines", "0"},
+      {"--lines", "4"},
+      {"--balance-port=9002", "--logic-port=9000"},  // the third line's port
       {"--match-size", "0"},
       {"--match-wait", "-1"},
       {"--update-url", "http://127.0.0.1/u.apk"},

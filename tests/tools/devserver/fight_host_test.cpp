@@ -4,6 +4,10 @@
 // respawns, leaving, and the fight end after the fight time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <limits>
+
 #include "net/catalogue/battle_msgs.h"
 #include "net/catalogue/battle_sync_msgs.h"
 #include "net/catalogue/lobby_msgs.h"
@@ -33,17 +37,24 @@ class FightHostTest : public DevServerTest {
     userId = login ? login->profile.userId : 0;
     return client;
   }
-  // The next message of type T, skipping others; nothing when none comes.
   template <class T>
   static std::optional<T> Until(DevClient& client) {
-    for (;;) {
-      std::unique_ptr<NetMsg> msg = client.Next();
-      if (!msg) {
-        ADD_FAILURE() << "no \"" << T::kName << "\" came";
-        return std::nullopt;
-      }
-      if (msg->GetName() == T::kName) return proto::Read<T>(*msg);
-    }
+    return test::Until<T>(client);
+  }
+  // Two new players (the first the room master) in one quick match of 60 s
+  // with a computer pilot, both past the fight start.
+  void TwoInAMatch(std::unique_ptr<DevClient>& master, int32_t& a,
+                   std::unique_ptr<DevClient>& other, int32_t& b) {
+    options.fightSeconds = 60;
+    options.matchWait = 1;
+    StartServer();
+    master = Player(a);
+    other = Player(b);
+    ASSERT_TRUE(master->Send(proto::CSStartMatch{1}));
+    ASSERT_TRUE(other->Send(proto::CSStartMatch{1}));
+    ASSERT_TRUE(Until<proto::SCIsFightRoomMaster>(*master));
+    ASSERT_TRUE(Until<proto::SCFightStart>(*master));
+    ASSERT_TRUE(Until<proto::SCFightStart>(*other));
   }
 };
 
@@ -187,7 +198,7 @@ TEST_F(FightHostTest, TwoPlayersInALockedRoomFightAndSeeEachOther) {
   EXPECT_EQ(start->fightMode, 2) << "two teams";
   EXPECT_TRUE(guest->Expect<proto::SCFightStart>()) << "only the first player is room master";
 
-  // Each one's flight reaches the other, never himself.
+  // Each one's flight reaches the other; a launch reaches the launcher too.
   ASSERT_TRUE(owner->Send(proto::CSPosSync{1, 2, 3, 4, 5, 6}));
   const auto pos = guest->Expect<proto::SCPosSycn>();
   ASSERT_TRUE(pos);
@@ -202,6 +213,7 @@ TEST_F(FightHostTest, TwoPlayersInALockedRoomFightAndSeeEachOther) {
   const auto rocket = guest->Expect<proto::SCRocketSync>();
   ASSERT_TRUE(rocket);
   EXPECT_EQ(rocket->targetId, b);
+  EXPECT_TRUE(owner->Expect<proto::SCRocketSync>());
   ASSERT_TRUE(guest->Send(proto::CSControlSycn{-1, 1}));
   EXPECT_TRUE(owner->Expect<proto::SCControlSycn>());
   ASSERT_TRUE(guest->Send(proto::CSAddSpeedSync{1}));
@@ -233,6 +245,148 @@ TEST_F(FightHostTest, TwoPlayersInALockedRoomFightAndSeeEachOther) {
   const auto gone = Until<proto::SCDestroyPlayer>(*owner);
   ASSERT_TRUE(gone);
   EXPECT_EQ(gone->userId, b);
+}
+
+// Who hears each battle message, as the client expects it: its reports go to
+// the fight's other players; a launch ("SCRocketSync") to every player, the
+// launcher too, since each client launches when the relay arrives; deaths,
+// respawns and prop pick-ups to everyone; a hit's score to the attacker. The
+// room master sends the computer pilots' messages.
+TEST_F(FightHostTest, EachBattleMessageReachesTheReceiversTheClientExpects) {
+  int32_t a = 0, b = 0;
+  std::unique_ptr<DevClient> master, other;
+  ASSERT_NO_FATAL_FAILURE(TwoInAMatch(master, a, other, b));
+  constexpr int32_t kPilot = -1;
+
+  // What a client heard within a moment: each message's name and first int.
+  const auto heard = [](DevClient& c) {
+    std::vector<std::pair<std::string, int32_t>> got;
+    while (std::unique_ptr<NetMsg> m = c.Next(std::chrono::milliseconds(150))) {
+      m->Rewind();
+      const std::string name = m->ReadString();
+      got.emplace_back(name, m->ReadInt());
+    }
+    return got;
+  };
+  struct Case {
+    const char* what;
+    bool fromMaster;
+    std::function<bool(DevClient&)> send;
+    std::string_view heardAs;
+    int32_t actor;
+    bool masterHears, otherHears;
+  };
+  const std::vector<Case> cases = {
+      {"position", false,
+       [](DevClient& c) {
+         return c.Send(proto::CSPosSync{1, 2, 3, 0, 0, 0});
+       },
+       proto::SCPosSycn::kName, b, true, false},
+      {"control", false,
+       [](DevClient& c) {
+         return c.Send(proto::CSControlSycn{1, 0});
+       },
+       proto::SCControlSycn::kName, b, true, false},
+      {"gun", false, [](DevClient& c) { return c.Send(proto::CSShootSync{1}); },
+       proto::SCShootSync::kName, b, true, false},
+      {"boost", false, [](DevClient& c) { return c.Send(proto::CSAddSpeedSync{1}); },
+       proto::SCAddSpeedSync::kName, b, true, false},
+      {"rocket", false,
+       [a](DevClient& c) {
+         return c.Send(proto::CSRocketSync{1, a});
+       },
+       proto::SCRocketSync::kName, b, true, true},
+      {"flare", false,
+       [](DevClient& c) {
+         return c.Send(proto::CSRocketSync{3, 0});
+       },
+       proto::SCRocketSync::kName, b, true, true},
+      {"pilot position", true,
+       [](DevClient& c) {
+         return c.Send(proto::CSPosSync_Ai{kPilot, 1, 2, 3, 0, 0, 0});
+       },
+       proto::SCPosSycn::kName, kPilot, false, true},
+      {"pilot control", true,
+       [](DevClient& c) {
+         return c.Send(proto::CSControlSycn_Ai{kPilot, -1, 1});
+       },
+       proto::SCControlSycn::kName, kPilot, false, true},
+      {"pilot gun", true,
+       [](DevClient& c) {
+         return c.Send(proto::CSShootSync_Ai{kPilot, 1});
+       },
+       proto::SCShootSync::kName, kPilot, false, true},
+      {"pilot boost", true,
+       [](DevClient& c) {
+         return c.Send(proto::CSAddSpeedSync_Ai{kPilot, 1});
+       },
+       proto::SCAddSpeedSync::kName, kPilot, false, true},
+      {"pilot rocket", true,
+       [b](DevClient& c) {
+         return c.Send(proto::CSRocketSync_Ai{kPilot, 2, b});
+       },
+       proto::SCRocketSync::kName, kPilot, true, true},
+      {"pilot flare", true,
+       [](DevClient& c) {
+         return c.Send(proto::CSRocketSync_Ai{kPilot, 3, 0});
+       },
+       proto::SCRocketSync::kName, kPilot, true, true},
+      {"prop taken", false,
+       [b](DevClient& c) {
+         return c.Send(proto::CSPropDestroy{b, 5, 1});
+       },
+       proto::SCPropDestroySync::kName, b, true, true},
+      {"hit score", false,
+       [a, b](DevClient& c) {
+         return c.Send(proto::CSHit{b, a, 10});
+       },
+       proto::SCScoreSync::kName, 10, true, false},
+      {"death", false,
+       [a, b](DevClient& c) {
+         return c.Send(proto::CSDeathSync{b, a});
+       },
+       proto::SCDeathSync::kName, b, true, true},
+      {"a second death", false,
+       [a, b](DevClient& c) {
+         return c.Send(proto::CSDeathSync{b, a});
+       },
+       proto::SCDeathSync::kName, b, false, false},  // already down: nothing new
+      {"respawn", false, [b](DevClient& c) { return c.Send(proto::CSRebirthSync{b}); },
+       proto::SCRebirthSync::kName, b, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.send(c.fromMaster ? *master : *other));
+    const auto byMaster = heard(*master), byOther = heard(*other);
+    const auto has = [&c](const auto& got) {
+      return std::count(got.begin(), got.end(), std::pair{std::string(c.heardAs), c.actor});
+    };
+    EXPECT_EQ(has(byMaster), c.masterHears ? 1 : 0) << "the room master";
+    EXPECT_EQ(has(byOther), c.otherHears ? 1 : 0) << "the other player";
+  }
+}
+
+TEST_F(FightHostTest, APositionThatIsNotFiniteGoesNowhereAndIsLoggedOnce) {
+  int32_t a = 0, b = 0;
+  std::unique_ptr<DevClient> master, other;
+  ASSERT_NO_FATAL_FAILURE(TwoInAMatch(master, a, other, b));
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(other->Send(proto::CSPosSync{nan, 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(master->Send(proto::CSPosSync_Ai{-1, 0, 0, 0, 0, inf, 0}));
+  }
+  ASSERT_TRUE(other->Send(proto::CSPosSync{1, 2, 3, 4, 5, 6}));
+  const auto sound = master->Expect<proto::SCPosSycn>();
+  ASSERT_TRUE(sound) << "only the sound position comes through";
+  EXPECT_FLOAT_EQ(sound->posX, 1);
+  EXPECT_TRUE(other->Silent());
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(
+      std::count_if(warned.begin(), warned.end(),
+                    [](const std::string& l) { return l.find("not finite") != std::string::npos; }),
+      2)
+      << "one line for each of the two messages";
 }
 
 }  // namespace

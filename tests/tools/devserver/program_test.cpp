@@ -124,14 +124,16 @@ TEST(DevServerProgram, PrintsItsEphemeralPortsServesThemAndStopsOnSigterm) {
   ASSERT_TRUE(run.Started());
   const std::optional<std::string> line = run.Line();
   ASSERT_TRUE(line) << "no port line";
-  int balancePort = 0, logicPort = 0, used = 0;
-  ASSERT_EQ(std::sscanf(line->c_str(), "devserver balance=%d logic=%d%n", &balancePort, &logicPort,
-                        &used),
-            2)
+  int balancePort = 0, logicPort = 0, line1 = 0, line2 = 0, line3 = 0, used = 0;
+  ASSERT_EQ(std::sscanf(line->c_str(), "devserver balance=%d logic=%d lines=%d,%d,%d%n",
+                        &balancePort, &logicPort, &line1, &line2, &line3, &used),
+            5)
       << *line;
   EXPECT_EQ(static_cast<size_t>(used), line->size()) << *line;
   EXPECT_GT(balancePort, 0);
   EXPECT_GT(logicPort, 0);
+  EXPECT_EQ(line1, logicPort) << "the first line is the logic port";
+  EXPECT_TRUE(line2 > 0 && line3 > 0 && line2 != line3 && line2 != logicPort) << *line;
 
   DevClient balance(balancePort);
   ASSERT_TRUE(balance.Send(proto::CSServerInfo{}));
