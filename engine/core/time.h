@@ -3,6 +3,11 @@
 // anything else in the frame) and constant within a frame; starts at 0.
 namespace eng {
 
+// Seconds by which a frame's time may fall short of a due time (a wait, a
+// delayed call or destroy) and still reach it: far below any frame, far above
+// the rounding of summed frame times, so rounding never adds a frame.
+inline constexpr double kDueTolerance = 1e-9;
+
 class Time {
  public:
   // Seconds since the first frame began (0 before it).
