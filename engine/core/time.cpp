@@ -1,5 +1,7 @@
 #include "engine/core/time.h"
 
+#include "engine/math/scalar.h"
+
 namespace eng {
 namespace {
 
@@ -30,6 +32,10 @@ double Time::FixedStep() {
 }
 long long Time::FrameCount() {
   return TheClock().count;
+}
+
+bool Time::HasPassed(double since, float seconds) {
+  return TheClock().now + kDueTolerance >= since + math::AsDecimal(seconds);
 }
 
 void Time::Advance(double dt) {

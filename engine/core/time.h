@@ -20,6 +20,10 @@ class Time {
   static double FixedStep();
   // Index of the current frame (0 before the first frame, 1 during the first).
   static long long FrameCount();
+  // True once `seconds` (a float span, taken as its decimal) have passed
+  // since the engine time `since`, compared with kDueTolerance: rounding in
+  // summed frame times never adds a frame.
+  static bool HasPassed(double since, float seconds);
 
   // For the frame loop and for tests that run without a host.
   static void Advance(double dt);

@@ -11,6 +11,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/math/scalar.h"
 
 namespace eng {
 
@@ -73,14 +74,7 @@ bool Routine::NestedAwaiter::await_ready() {
   return false;
 }
 
-WaitSeconds::WaitSeconds(float s) {
-  // The shortest decimal that reads back as the same float.
-  char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, s);
-  if (written.ec != std::errc() || std::from_chars(text, written.ptr, seconds).ec != std::errc()) {
-    seconds = s;
-  }
-}
+WaitSeconds::WaitSeconds(float s) : seconds(math::AsDecimal(s)) {}
 
 RoutineScheduler::RoutineScheduler() = default;
 
