@@ -48,7 +48,7 @@ void PlayerControl::ControlCheck() {
 
 void PlayerControl::PosSyncCheck() {
   const double now = eng::Time::Now();
-  if (!(now - LastPosSyncTime > PosSyncInterval) || !PosSyncEnable) return;
+  if (!eng::Time::HasPassedStrictly(LastPosSyncTime, PosSyncInterval) || !PosSyncEnable) return;
   if (!alone()) {
     const eng::Transform& t = object().transform();
     const eng::Vector3 p = t.position();

@@ -21,9 +21,15 @@ class Time {
   // Index of the current frame (0 before the first frame, 1 during the first).
   static long long FrameCount();
   // True once `seconds` (a float span, taken as its decimal) have passed
-  // since the engine time `since`, compared with kDueTolerance: rounding in
-  // summed frame times never adds a frame.
+  // since the engine time `since`; HasPassedStrictly once more than that
+  // has. Both allow for rounding, in summed frame times and in an engine
+  // time kept as a float (TimeTolerance), so that it never moves the frame a
+  // span ends on.
   static bool HasPassed(double since, float seconds);
+  static bool HasPassedStrictly(double since, float seconds);
+  // kDueTolerance, or the rounding of the current engine time kept as a
+  // float when that is more (about 1e-4 s after three hours).
+  static double TimeTolerance();
 
   // For the frame loop and for tests that run without a host.
   static void Advance(double dt);

@@ -260,15 +260,16 @@ TEST_P(FrameRateFight, PilotThinkAndPositionReportIntervals) {
   const std::vector<double> thinkGaps = Gaps(thinks);
   ASSERT_GE(thinkGaps.size(), 50u);
   const double thinkInterval = think->ThinkInterval;
+  // Strictly after: never on the frame that makes the interval exactly.
   for (double gap : thinkGaps) {
-    EXPECT_GT(gap, thinkInterval - 1e-5);
-    EXPECT_LE(gap, thinkInterval + MaxDt() + 1e-5);
+    EXPECT_GT(gap, thinkInterval + 1e-6);
+    EXPECT_LE(gap, thinkInterval + MaxDt() + 1e-6);
   }
   const std::vector<double> reportGaps = Gaps(reports);
   ASSERT_GE(reportGaps.size(), 1u);
   for (double gap : reportGaps) {
-    EXPECT_GT(gap, kPosSyncInterval - 1e-4);
-    EXPECT_LE(gap, kPosSyncInterval + MaxDt() + 1e-4);
+    EXPECT_GT(gap, kPosSyncInterval + 1e-6);
+    EXPECT_LE(gap, kPosSyncInterval + MaxDt() + 1e-6);
   }
 }
 
