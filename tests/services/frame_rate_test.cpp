@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <random>
 #include <set>
@@ -18,16 +17,12 @@
 #include <vector>
 
 #include "battle/ai_control.h"
-#include "battle/ai_types.h"
-#include "battle/battle_types.h"
 #include "battle/hud/control_panel.h"
 #include "battle/player_control.h"
-#include "battle/weapon_types.h"
 #include "engine/assets/templates.h"
 #include "engine/core/time.h"
 #include "engine/host/frame_loop.h"
 #include "engine/physics/physics_world.h"
-#include "engine/render/render_components.h"
 #include "net/catalogue/battle_msgs.h"
 #include "net/catalogue/battle_sync_msgs.h"
 #include "net/player_data.h"
@@ -67,23 +62,12 @@ class FrameRateFight : public ServicesWorld, public ::testing::WithParamInterfac
     PrepareRealHud(SourceDir(), [this](const std::string& name, const std::string& json) {
       WriteTemplate(name, json);
     });
-    std::filesystem::copy(SourceDir() / "assets" / "templates" / "Effect",
-                          std::filesystem::path(eng::Paths::AssetFolder()) / "templates" / "Effect",
-                          std::filesystem::copy_options::recursive);
-    eng::Templates::ClearCache();
-    eng::RegisterRenderComponents();
-    eng::RegisterPhysicsComponents();
-    RegisterBattleTypes();
-    RegisterWeaponTypes();
-    RegisterAiTypes();
+    PrepareFightAssets(SourceDir());
     BuildWithServices(/*paced=*/false);
     eng::PhysicsWorld::Install(host().loop());
     host().loop().AddHook(eng::FramePhase::FixedStep, [this] { ++fixedSteps; });
     BuildCameraRig(scene());
-    host().SetPaced(true);
-    client().Connect(server.ClientHost(), server.Port(), ServerKind::LogicServer);
-    ASSERT_TRUE(host().RunUntil([this] { return client().IsConnected(); }, 5.0));
-    host().SetPaced(false);
+    ASSERT_TRUE(ConnectThenUnpace(server.ClientHost(), server.Port()));
     PlayerData& profile = PlayerData::Instance();
     profile.SetUserId(kOwnId);
     profile.SetRoomMaster(1);
