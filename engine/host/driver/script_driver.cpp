@@ -197,7 +197,8 @@ bool ScriptDriver::RunUntilBoth(const std::function<bool()>& condition, double s
   const double end = Time::Now() + seconds;
   const auto wallEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (!condition()) {
-    const bool over = Time::Now() >= end && std::chrono::steady_clock::now() >= wallEnd;
+    const bool over =
+        Time::Now() + kDueTolerance >= end && std::chrono::steady_clock::now() >= wallEnd;
     if (over || !host_.Step()) return condition();
   }
   return true;
@@ -217,7 +218,8 @@ DriverStatus ScriptDriver::Wait(double seconds) {
   if (DriverStatus s = Running(); !s) return s;
   // Engine time only: an unpaced run passes it as fast as frames go.
   const double end = Time::Now() + seconds;
-  if (host_.RunUntil([end] { return Time::Now() >= end; }, seconds)) return DriverStatus::Ok();
+  if (host_.RunUntil([end] { return Time::Now() + kDueTolerance >= end; }, seconds))
+    return DriverStatus::Ok();
   return DriverStatus::Fail(
       "the wait to end within " + Number(seconds) + " s",
       "engine time " + Number(Time::Now()) + (host_.quitting() ? " when the app quit" : ""));

@@ -107,6 +107,13 @@ TEST_F(ScriptDriverTest, WaitsRunFramesUntilTheyHoldOrTimeOut) {
   EXPECT_DOUBLE_EQ(Time::Now() - before, 0.5);
   EXPECT_TRUE(driver.Frames(4));
   EXPECT_DOUBLE_EQ(Time::Now() - before, 0.5 + 4.0 / 64);
+  // At 0.02 s frames the summed times round; a wait of 2 s is still 100 frames.
+  host.SetFrameTime(0.02);
+  for (int i = 0; i < 5; ++i) {
+    const long long frames = Time::FrameCount();
+    EXPECT_TRUE(driver.Wait(2));
+    EXPECT_EQ(Time::FrameCount() - frames, 100);
+  }
 }
 
 // Unpaced, frames take microseconds: a wait for something another thread
