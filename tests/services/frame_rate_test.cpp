@@ -154,6 +154,17 @@ class FrameRateFight : public ServicesWorld, public ::testing::WithParamInterfac
     });
     return at;
   }
+  // Checks a span that ends on the first frame at or after `seconds`: at a
+  // steady frame rate on exactly the frame that covers them, otherwise
+  // within one frame.
+  void ExpectEndsOnTheFrameThatCovers(double span, double seconds, const char* what) {
+    EXPECT_GE(span, seconds - 1e-6) << what;
+    EXPECT_LT(span, seconds + MaxDt() + 1e-6) << what;
+    if (GetParam().dt > 0) {
+      const double frames = std::ceil(seconds / GetParam().dt - 1e-6);
+      EXPECT_NEAR(span, frames * GetParam().dt, 1e-6) << what << " ran a frame long";
+    }
+  }
   static std::vector<double> Gaps(const std::vector<double>& times) {
     std::vector<double> gaps;
     for (size_t i = 1; i < times.size(); ++i) gaps.push_back(times[i] - times[i - 1]);
@@ -217,15 +228,7 @@ TEST_P(FrameRateFight, TheGunFiresOncePerIntervalWait) {
   const std::vector<double> gaps = Gaps(shots);
   ASSERT_GE(gaps.size(), 10u);
   const double interval = remote->ShootInterval;
-  for (double gap : gaps) {
-    EXPECT_GE(gap, interval - 1e-6);
-    EXPECT_LT(gap, interval + MaxDt() + 1e-6);
-    if (GetParam().dt > 0) {
-      // A steady frame rate: the first whole frame count that covers 0.1 s.
-      const double frames = std::ceil(interval / GetParam().dt - 1e-6);
-      EXPECT_NEAR(gap, frames * GetParam().dt, 1e-6) << "a wait ran a frame long";
-    }
-  }
+  for (double gap : gaps) ExpectEndsOnTheFrameThatCovers(gap, interval, "a shot's wait");
 }
 
 // The computer pilot thinks at the first frame after each 0.1 s, and the own
@@ -268,9 +271,7 @@ TEST_P(FrameRateFight, RespawnAndEndCountdownsLastTheirSeconds) {
   ASSERT_TRUE(RunUntilWall(barShown));
   const double respawnFrom = eng::Time::Now();
   ASSERT_TRUE(RunUntilTime([&] { return !barShown(); }, 10));
-  const double respawn = eng::Time::Now() - respawnFrom;
-  EXPECT_GE(respawn, 3 - 1e-3);
-  EXPECT_LT(respawn, 3 + MaxDt() + 1e-3);
+  ExpectEndsOnTheFrameThatCovers(eng::Time::Now() - respawnFrom, 3, "the respawn countdown");
   EXPECT_TRUE(server.ExpectMessage("CSRebirthSync")) << "the countdown's end asks for the respawn";
 
   proto::SCFightEnd end;
@@ -279,9 +280,7 @@ TEST_P(FrameRateFight, RespawnAndEndCountdownsLastTheirSeconds) {
   ASSERT_TRUE(RunUntilWall([] { return !ControlPanel::instance->isFighting; }));
   const double endFrom = eng::Time::Now();
   ASSERT_TRUE(RunUntilTime([] { return !ControlPanel::instance; }, 15));
-  const double ending = eng::Time::Now() - endFrom;
-  EXPECT_GE(ending, 5 - 1e-3);
-  EXPECT_LT(ending, 5 + MaxDt() + 1e-3);
+  ExpectEndsOnTheFrameThatCovers(eng::Time::Now() - endFrom, 5, "the end countdown");
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayersFrameTimes, FrameRateFight,
