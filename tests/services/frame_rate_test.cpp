@@ -3,7 +3,8 @@
 // 0.02 s: the own aircraft, a remote human and a computer pilot flown by this
 // client as the room master, with the HUD open, relayed through the real
 // routing from a scripted server on 127.0.0.1. Each figure must hold within
-// 2 % or one frame of what the fight's rules give it, at every frame rate.
+// 2 % or one frame of what the fight's rules give it, at every frame rate,
+// and at a steady frame rate on the exact frame.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,6 +23,7 @@
 #include "engine/assets/templates.h"
 #include "engine/core/time.h"
 #include "engine/host/frame_loop.h"
+#include "engine/math/scalar.h"
 #include "engine/physics/physics_world.h"
 #include "net/catalogue/battle_msgs.h"
 #include "net/catalogue/battle_sync_msgs.h"
@@ -156,9 +158,10 @@ class FrameRateFight : public ServicesWorld, public ::testing::WithParamInterfac
   }
   // Checks a span that ends on the first frame at or after `seconds`: at a
   // steady frame rate on exactly the frame that covers them, otherwise
-  // within one frame.
-  void ExpectEndsOnTheFrameThatCovers(double span, double seconds, const char* what) {
-    EXPECT_GE(span, seconds - 1e-6) << what;
+  // within one frame (`early`: how much shorter it may be).
+  void ExpectEndsOnTheFrameThatCovers(double span, double seconds, const char* what,
+                                      double early = 1e-6) {
+    EXPECT_GE(span, seconds - early) << what;
     EXPECT_LT(span, seconds + MaxDt() + 1e-6) << what;
     if (GetParam().dt > 0) {
       const double frames = std::ceil(seconds / GetParam().dt - 1e-6);
@@ -227,7 +230,7 @@ TEST_P(FrameRateFight, TheGunFiresOncePerIntervalWait) {
   });
   const std::vector<double> gaps = Gaps(shots);
   ASSERT_GE(gaps.size(), 10u);
-  const double interval = remote->ShootInterval;
+  const double interval = eng::math::AsDecimal(remote->ShootInterval);
   for (double gap : gaps) ExpectEndsOnTheFrameThatCovers(gap, interval, "a shot's wait");
 }
 
@@ -281,6 +284,32 @@ TEST_P(FrameRateFight, RespawnAndEndCountdownsLastTheirSeconds) {
   const double endFrom = eng::Time::Now();
   ASSERT_TRUE(RunUntilTime([] { return !ControlPanel::instance; }, 15));
   ExpectEndsOnTheFrameThatCovers(eng::Time::Now() - endFrom, 5, "the end countdown");
+}
+
+// Fight news queued together show one at a time, the next once the frame
+// times summed from the showing step on reach the news interval.
+TEST_P(FrameRateFight, NewsShowsAtItsPace) {
+  ControlPanel* hud = ControlPanel::instance.get();
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(server.Send(proto::SCFightNews{1, "新闻" + std::to_string(i)}));
+  }
+  ASSERT_TRUE(RunUntilWall([&] { return hud->fightNewsQueue.size() == 3; }));
+  std::vector<double> shown{eng::Time::Now()};
+  size_t left = hud->fightNewsQueue.size();
+  ASSERT_TRUE(RunUntilTime(
+      [&] {
+        if (hud->fightNewsQueue.size() < left) shown.push_back(eng::Time::Now());
+        left = hud->fightNewsQueue.size();
+        return left == 0;
+      },
+      5));
+  ASSERT_EQ(shown.size(), 4u);
+  // The showing step's own frame time counts, so with uneven frames a gap
+  // may also fall short by up to a frame.
+  for (double gap : Gaps(shown)) {
+    ExpectEndsOnTheFrameThatCovers(gap, eng::math::AsDecimal(hud->fightNewsInterval),
+                                   "a news line's pace", MaxDt());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayersFrameTimes, FrameRateFight,
