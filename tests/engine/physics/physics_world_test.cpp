@@ -63,7 +63,9 @@ TEST_F(PhysicsTest, TurnsOfSeveralFramesComposeUntilARotationIsSetDirectly) {
   for (int frame = 1; frame <= 4; ++frame) {
     body->TurnBy(step);
     Run(1);
-    if (frame < 4) EXPECT_EQ(t.rotation(), Quaternion::Identity()) << "no step yet";
+    if (frame < 4) {
+      EXPECT_EQ(t.rotation(), Quaternion::Identity()) << "no step yet";
+    }
   }
   EXPECT_NEAR(t.euler().y, 40, 1e-3) << "every frame's turn, none replaced";
   EXPECT_FALSE(body->hasMoveRotation());
