@@ -49,19 +49,20 @@ bool AiControl::Thinking() const {
 
 void AiControl::OnFrame() {
   if (!Thinking()) return;
+  // Strictly after each interval, whatever the rounding of the float times.
   const double now = eng::Time::Now();
-  if (now - LastThinkTime > ThinkInterval) {
+  if (eng::Time::HasPassedStrictly(LastThinkTime, ThinkInterval)) {
     TargetCheck();
     ShootCheck();
     MoveCheck();
     if (PlayerCtrl) PlayerCtrl->AiPosSyncCheck(AiId);
     LastThinkTime = static_cast<float>(now);
   }
-  if (now - LastEvadeTime > EvadeInterval) {
+  if (eng::Time::HasPassedStrictly(LastEvadeTime, EvadeInterval)) {
     EvadeCheck();
     LastEvadeTime = static_cast<float>(now);
   }
-  if (now - LastHotCheatCheckTime > HotCheatCheckInterval) {
+  if (eng::Time::HasPassedStrictly(LastHotCheatCheckTime, HotCheatCheckInterval)) {
     HotCheatCheck();
     LastHotCheatCheckTime = static_cast<float>(now);
   }

@@ -39,7 +39,7 @@ void PlayerControl::AiAddSpeedCheck(int aiId, bool on) {
 
 void PlayerControl::AiPosSyncCheck(int aiId) {
   const double now = eng::Time::Now();
-  if (!(now - LastPosSyncTime > PosSyncInterval) || !PosSyncEnable) return;
+  if (!eng::Time::HasPassedStrictly(LastPosSyncTime, PosSyncInterval) || !PosSyncEnable) return;
   LastPosSyncTime = static_cast<float>(now);
   if (alone()) return;
   const eng::Transform& t = object().transform();
@@ -65,7 +65,7 @@ void PlayerControl::AiRocketCheck(int aiId, int targetId, int kind) {
     default:
       return;
   }
-  if (count <= 0 || !(eng::Time::Now() - last > coolDown)) return;
+  if (count <= 0 || !eng::Time::HasPassedStrictly(last, coolDown)) return;
   if (alone()) {
     LaunchRocket(targetId, kind, true);
     return;

@@ -51,10 +51,12 @@ void PlayerControl::MoveCheck(float dt) {
     t.SetRotation(eng::Quaternion::Nlerp(current, level, eng::math::ClampUnit(0.5f * dt)));
   } else {
     // Stick up raises the nose; stick right turns right and lowers the right
-    // wing at half the yaw rate. The turn is in the aircraft's own axes.
+    // wing at half the yaw rate. The turn is in the aircraft's own axes and
+    // adds onto the turns of earlier frames that wait for the same physics
+    // step, so the rates hold at any frame rate.
     const eng::Quaternion turn = eng::Quaternion::Euler(-cy * PitchSpeed * dt, cx * TurnSpeed * dt,
                                                         -cx * TurnSpeed * 0.5f * dt);
-    body->SetMoveRotation(t.rotation() * turn);
+    body->TurnBy(turn);
   }
   body->SetVelocity(t.forward() * MoveSpeed);
 }
@@ -67,6 +69,7 @@ void PlayerControl::BorderCheck() {
     crossing = at;
     t.SetPosition(to);
     wrapped = true;
+    if (eng::RigidBody* body = Body.get()) body->ClearMoveRotation();  // a snap
   };
   eng::Vector3 p = t.position();
   if (p.z > kArenaEdge) wrap({p.x, p.y, kArenaEdge}, {p.x, p.y, -kArenaEdge});
@@ -113,6 +116,7 @@ void PlayerControl::ShowThroughEffect(eng::Vector3 crossing) {
 
 void PlayerControl::StartMove(bool on) {
   IsMove = on;
+  if (eng::RigidBody* body = Body.get()) body->ClearMoveRotation();  // a snap
   eng::SceneObject& self = object();
   eng::SceneObject* graph = self.Find("Graph");
   if (!graph) eng::Log::Error("aircraft " + self.name() + " has no child \"Graph\"");

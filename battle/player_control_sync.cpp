@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/scalar.h"
+#include "engine/physics/rigid_body.h"
 #include "net/catalogue/battle_sync_msgs.h"
 #include "net/catalogue/msg_codec.h"
 #include "net/net_center.h"
@@ -47,7 +48,7 @@ void PlayerControl::ControlCheck() {
 
 void PlayerControl::PosSyncCheck() {
   const double now = eng::Time::Now();
-  if (!(now - LastPosSyncTime > PosSyncInterval) || !PosSyncEnable) return;
+  if (!eng::Time::HasPassedStrictly(LastPosSyncTime, PosSyncInterval) || !PosSyncEnable) return;
   if (!alone()) {
     const eng::Transform& t = object().transform();
     const eng::Vector3 p = t.position();
@@ -84,6 +85,8 @@ void PlayerControl::NetPosSync(float posX, float posY, float posZ, float eulerX,
   eng::Transform& t = object().transform();
   t.SetPosition({posX, posY, posZ});
   t.SetRotation(eng::Quaternion::Euler(eulerX, eulerY, eulerZ));
+  // A snap: a turn still waiting for the physics step must not undo it.
+  if (eng::RigidBody* body = Body.get()) body->ClearMoveRotation();
 }
 
 void PlayerControl::NetControlSync(int x, int y) {

@@ -105,7 +105,7 @@ void PlayerControl::LaunchRocketCheck(int kind) {
 }
 
 void PlayerControl::RequestLaunch(int kind, float lastTime, float coolDown, int count) {
-  if (count <= 0 || !(eng::Time::Now() - lastTime > coolDown)) return;
+  if (count <= 0 || !eng::Time::HasPassedStrictly(lastTime, coolDown)) return;
   ControlPanel* hud = ControlPanel::instance.get();
   if (kind == 3) {
     if (alone()) {

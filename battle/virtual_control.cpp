@@ -75,7 +75,7 @@ void VirtualControl::OnUp() {
 }
 
 void VirtualControl::OnFrame() {
-  if (!isDwon || eng::Time::Now() - downTime < MinLongDwonTime) return;
+  if (!isDwon || !eng::Time::HasPassed(downTime, MinLongDwonTime)) return;
   if (!border) return;
   eng::Vector2 p = border->ScreenToLocal(StickPointerPosition());
   if (!LongMouseDown::PosIsInSize(p, touchArea)) return;

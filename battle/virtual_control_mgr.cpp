@@ -26,7 +26,7 @@ void VirtualControlMgr::OnPointerDown(const eng::PointerEvent& /*event*/) {
 
 void VirtualControlMgr::OnFrame() {
   if (!isPressed || isPlaced || StickIsFixed()) return;
-  if (eng::Time::Now() - downTime < MinLongDwonTime) return;
+  if (!eng::Time::HasPassed(downTime, MinLongDwonTime)) return;
   if (!area || !stick) return;
   const eng::Vector2 p = area->ScreenToLocal(StickPointerPosition());
   stick->transform().SetLocalPosition({p.x, p.y, 0});

@@ -22,7 +22,7 @@ void LongMouseDown::OnPointerDown(const eng::PointerEvent& /*event*/) {
 }
 
 void LongMouseDown::OnFrame() {
-  if (!isDown || !isFirstLong || eng::Time::Now() - downTime < MinLongDownCheckTime) return;
+  if (!isDown || !isFirstLong || !eng::Time::HasPassed(downTime, MinLongDownCheckTime)) return;
   // Cleared first, so a begin call that throws is not run again every frame.
   isFirstLong = false;
   if (beginLongDownCall) eng::detail::CallHook(kTypeName, "beginLongDownCall", beginLongDownCall);

@@ -10,6 +10,7 @@
 #include "battle/player_control.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/math/scalar.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
@@ -44,9 +45,24 @@ std::string EndText(float leftTime) {
   return "结束倒计时 - " + Fixed(leftTime, 2);
 }
 
-float FrameSeconds() {
-  return static_cast<float>(eng::Time::FrameTime());
-}
+// The time left of a countdown that each step shortens by its frame time.
+// The frame times are summed in double and the end compared with a due
+// tolerance, so summed rounding never adds a frame: a 3 s countdown at 30
+// frames a second ends on its 90th step.
+class CountdownClock {
+ public:
+  explicit CountdownClock(float seconds) : seconds_(eng::math::AsDecimal(seconds)) {}
+  // Counts `frameTime` off; returns the time left.
+  float Step(double frameTime) {
+    counted_ += frameTime;
+    return static_cast<float>(seconds_ - counted_);
+  }
+  bool over() const { return counted_ + eng::kDueTolerance >= seconds_; }
+
+ private:
+  double seconds_;
+  double counted_ = 0;
+};
 
 void Show(eng::SceneObject* object, bool shown) {
   if (object) object->SetOwnActive(shown);
@@ -89,11 +105,12 @@ eng::Routine ControlPanel::RebirthCountdownIE(float seconds) {
   Show(stateProgress.get(), false);
   SetCountdown(0, RebirthText(leftTime));
   Show(reFightProgress.get(), true);
+  CountdownClock clock(duration);
   while (isFighting) {
     co_await eng::WaitFrameTime{};
-    leftTime -= FrameSeconds();
+    leftTime = clock.Step(eng::Time::FrameTime());
     SetCountdown(duration > 0 ? 1 - leftTime / duration : 1, RebirthText(leftTime));
-    if (leftTime <= 0) {
+    if (clock.over()) {
       SetCountdown(duration > 0 ? 1 - leftTime / duration : 1, RebirthText(leftTime, 1));
       break;
     }
@@ -153,11 +170,12 @@ eng::Routine ControlPanel::EndCountdownIE() {
   SetCountdown(0, EndText(leftTime));
   Show(reFightProgress.get(), true);
   Show(stateProgress.get(), false);
+  CountdownClock clock(kEndCountdown);
   for (;;) {
     co_await eng::WaitFrameTime{};
-    leftTime -= FrameSeconds();
+    leftTime = clock.Step(eng::Time::FrameTime());
     SetCountdown(1 - leftTime / kEndCountdown, EndText(leftTime));
-    if (leftTime <= 0) {
+    if (clock.over()) {
       SetCountdown(1 - leftTime / kEndCountdown, EndText(0));
       Show(reFightProgress.get(), false);
       Show(fightInfo.get(), false);

@@ -7,6 +7,10 @@
 
 namespace aero {
 
+// What is left of a count-down summed in floats that counts as run out: the
+// rounding of the sum, far below a frame, never holds an item a frame longer.
+inline constexpr float kPaceRounding = 1e-4f;
+
 // One step: shows the first queued item when the count-down has run out and
 // restarts it at `interval` seconds (also when the show draws nothing), then
 // counts `frameTime` seconds off, never below 0.
@@ -21,7 +25,7 @@ void PaceStep(std::deque<Item>& queue, float& countDown, float interval, float f
   }
   if (countDown > 0) {
     countDown -= frameTime;
-    if (countDown < 0) countDown = 0;
+    if (countDown < kPaceRounding) countDown = 0;
   }
 }
 

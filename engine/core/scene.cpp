@@ -361,7 +361,7 @@ void Scene::Teardown(SceneObject& object) {
 void Scene::CompleteDestroys() {
   const double now = Time::Now();
   for (std::size_t i = 0; i < delayed_.size();) {
-    if (delayed_[i].due <= now) {
+    if (delayed_[i].due <= now + kDueTolerance) {
       DelayedDestroy due = delayed_[i];
       delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
       if (due.object) Destroy(due.object.get());

@@ -1,5 +1,11 @@
 #include "engine/core/time.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/math/scalar.h"
+
 namespace eng {
 namespace {
 
@@ -30,6 +36,18 @@ double Time::FixedStep() {
 }
 long long Time::FrameCount() {
   return TheClock().count;
+}
+
+double Time::TimeTolerance() {
+  return std::max(kDueTolerance, std::abs(TheClock().now) * std::numeric_limits<float>::epsilon());
+}
+
+bool Time::HasPassed(double since, float seconds) {
+  return TheClock().now - since + TimeTolerance() >= math::AsDecimal(seconds);
+}
+
+bool Time::HasPassedStrictly(double since, float seconds) {
+  return TheClock().now - since > math::AsDecimal(seconds) + TimeTolerance();
 }
 
 void Time::Advance(double dt) {

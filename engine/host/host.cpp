@@ -18,7 +18,7 @@ int Host::RunFrames(int n) {
 bool Host::RunUntil(const std::function<bool()>& condition, double maxSeconds) {
   const double end = Time::Now() + maxSeconds;
   while (!condition()) {
-    if (Time::Now() >= end || !Step()) return condition();
+    if (Time::Now() + kDueTolerance >= end || !Step()) return condition();
   }
   return true;
 }

@@ -1,6 +1,8 @@
 #include "engine/math/scalar.h"
 
+#include <charconv>
 #include <cstdint>
+#include <system_error>
 
 namespace eng::math {
 
@@ -20,6 +22,16 @@ int ParseDecimalName(std::string_view text) {
     if (value > limit) return 0;
   }
   return static_cast<int>(negative ? -value : value);
+}
+
+double AsDecimal(float value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  double decimal = value;
+  if (written.ec != std::errc() || std::from_chars(text, written.ptr, decimal).ec != std::errc()) {
+    return value;
+  }
+  return decimal;
 }
 
 }  // namespace eng::math

@@ -79,4 +79,9 @@ inline bool NearlyEqual(float a, float b) {
 // overflow) gives 0.
 int ParseDecimalName(std::string_view text);
 
+// A float as the shortest decimal that reads back as it (0.1f as 0.1, not as
+// 0.1000000015): a float span of seconds then matches the frames that add up
+// to it.
+double AsDecimal(float value);
+
 }  // namespace eng::math

@@ -17,8 +17,26 @@ RigidBody::RigidBody(const RigidBody& other)
   detail::LiveSet<RigidBody>::Instance().Add(this);
 }
 
+void RigidBody::SetMoveRotation(Quaternion rotation) {
+  moveRotation_ = rotation;
+  targetSetOn_ = transform().localRotation();
+}
+
+void RigidBody::TurnBy(Quaternion turn) {
+  const bool pending = moveRotation_ && !RotationSetSinceTarget();
+  SetMoveRotation((pending ? *moveRotation_ : transform().rotation()) * turn);
+}
+
+bool RigidBody::RotationSetSinceTarget() const {
+  return transform().localRotation() != targetSetOn_;
+}
+
 void RigidBody::ApplyMoveRotation() {
   if (!moveRotation_) return;
+  if (RotationSetSinceTarget()) {
+    moveRotation_.reset();
+    return;
+  }
   transform().SetRotation(*moveRotation_);
   moveRotation_.reset();
 }

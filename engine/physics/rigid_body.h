@@ -26,10 +26,18 @@ class RigidBody : public CopyableComponent<RigidBody> {
 
   // A world rotation the body takes at the next fixed step (before it moves);
   // a later call before that step replaces the target.
-  void SetMoveRotation(Quaternion rotation) { moveRotation_ = rotation; }
+  void SetMoveRotation(Quaternion rotation);
+  // Adds a turn in the body's own axes to the target of the next fixed step:
+  // onto the pending target when there is one, else onto the current
+  // rotation. Turns of several frames between two fixed steps thus add up, so
+  // a turn rate does not depend on the frame rate.
+  void TurnBy(Quaternion turn);
   bool hasMoveRotation() const { return moveRotation_.has_value(); }
+  // Drops the pending target (a snap of the object's placement).
+  void ClearMoveRotation() { moveRotation_.reset(); }
   // Turns the object to the pending target and clears it (the physics step
-  // calls this; without a target it does nothing).
+  // calls this; without a target it does nothing). A rotation set directly
+  // on the transform after the target was set wins: the target is dropped.
   void ApplyMoveRotation();
 
   const char* TypeName() const override { return "RigidBody"; }
@@ -38,6 +46,10 @@ class RigidBody : public CopyableComponent<RigidBody> {
   Vector3 velocity_;
   bool kinematic_ = false;
   std::optional<Quaternion> moveRotation_;
+  // The object's local rotation when the target was last set: a different
+  // one at the step means the rotation was set directly since.
+  Quaternion targetSetOn_;
+  bool RotationSetSinceTarget() const;
 };
 
 }  // namespace eng

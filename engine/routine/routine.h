@@ -11,9 +11,11 @@
 // Waits (all resume at the earliest in the frame after the wait began):
 //   co_await NextFrame{}          the next frame's routine step
 //   co_await EndOfFrame{}         the end-of-frame step (this frame if begun before it)
-//   co_await WaitSeconds{s}       the first frame where now - start >= s
+//   co_await WaitSeconds{s}       the first frame whose time reaches start + s (due
+//                                 once, compared with kDueTolerance, so rounding in
+//                                 the accumulated time never adds a frame)
 //   co_await WaitCondition{pred}      the first frame where pred() holds
-//   co_await WaitFrameTime{}      WaitSeconds of the current frame time
+//   co_await WaitFrameTime{}      the next frame (a wait as long as the frame time)
 //   co_await OtherRoutine(...)    until the nested routine ends (started at once;
 //                                 resumed in the step where it ends)
 //   co_await request              until an AsyncRequest reports done
@@ -34,12 +36,19 @@
 #include <utility>
 
 #include "engine/core/async_request.h"
+#include "engine/core/time.h"
 
 namespace eng {
 
 struct NextFrame {};
 struct EndOfFrame {};
 struct WaitSeconds {
+  WaitSeconds(double s) : seconds(s) {}  // NOLINT: implicit by design
+  WaitSeconds(int s) : seconds(s) {}     // NOLINT
+  // A float wait counts as the decimal it stands for (0.1f as 0.1, not as
+  // 0.1000000015), so a float interval that a whole number of frames covers
+  // ends on that frame.
+  WaitSeconds(float s);  // NOLINT
   double seconds = 0;
 };
 struct WaitCondition {
@@ -65,7 +74,7 @@ struct WaitState {
   WaitKind kind = WaitKind::None;
   long long frame = 0;  // frame in which the wait began
   double start = 0;     // engine time at which the wait began
-  double seconds = 0;
+  double due = 0;       // seconds waits: start + seconds, fixed when the wait begins
   std::function<bool()> condition;
   std::uint64_t nested = 0;
   const AsyncRequest* operation = nullptr;
@@ -119,10 +128,13 @@ class Routine {
     }
     Awaiter<WaitKind::Seconds> await_transform(WaitSeconds w) {
       detail::BeginWait(wait, WaitKind::Seconds);
-      wait.seconds = w.seconds;
+      wait.due = wait.start + w.seconds;
       return {&wait};
     }
-    Awaiter<WaitKind::Seconds> await_transform(WaitFrameTime);
+    Awaiter<WaitKind::NextFrame> await_transform(WaitFrameTime) {
+      detail::BeginWait(wait, WaitKind::NextFrame);
+      return {&wait};
+    }
     Awaiter<WaitKind::Until> await_transform(WaitCondition w) {
       detail::BeginWait(wait, WaitKind::Until);
       wait.condition = std::move(w.condition);

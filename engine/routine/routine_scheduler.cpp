@@ -1,7 +1,9 @@
 #include "engine/routine/routine_scheduler.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
+#include <system_error>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/hook_call.h"
@@ -9,6 +11,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/math/scalar.h"
 
 namespace eng {
 
@@ -49,7 +52,7 @@ void BeginWait(WaitState& wait, WaitKind kind) {
   wait.kind = kind;
   wait.frame = Time::FrameCount();
   wait.start = Time::Now();
-  wait.seconds = 0;
+  wait.due = wait.start;
   wait.condition = nullptr;
   wait.nested = 0;
   wait.operation = nullptr;
@@ -63,12 +66,6 @@ std::uint64_t StartNested(Routine&& routine) {
 
 }  // namespace detail
 
-Routine::Awaiter<WaitKind::Seconds> Routine::promise_type::await_transform(WaitFrameTime) {
-  detail::BeginWait(wait, WaitKind::Seconds);
-  wait.seconds = Time::FrameTime();
-  return {&wait};
-}
-
 bool Routine::NestedAwaiter::await_ready() {
   const std::uint64_t id = detail::StartNested(std::move(*child));
   if (id == 0) return true;
@@ -76,6 +73,8 @@ bool Routine::NestedAwaiter::await_ready() {
   parent->wait.nested = id;
   return false;
 }
+
+WaitSeconds::WaitSeconds(float s) : seconds(math::AsDecimal(s)) {}
 
 RoutineScheduler::RoutineScheduler() = default;
 
@@ -255,7 +254,7 @@ bool RoutineScheduler::WaitOver(const Entry& entry) const {
     case WaitKind::EndOfFrame:
       return false;
     case WaitKind::Seconds:
-      return Time::Now() - w.start >= w.seconds;
+      return Time::Now() + kDueTolerance >= w.due;
     case WaitKind::Until:
       return !w.condition || w.condition();
     case WaitKind::Nested:
@@ -271,7 +270,7 @@ void RoutineScheduler::RunRoutineStep() {
   const long long frame = Time::FrameCount();
   const double now = Time::Now();
   for (std::size_t i = 0; i < calls_.size();) {
-    if (calls_[i].frame < frame && now >= calls_[i].due) {
+    if (calls_[i].frame < frame && now + kDueTolerance >= calls_[i].due) {
       Call call = std::move(calls_[i]);
       calls_.erase(calls_.begin() + static_cast<std::ptrdiff_t>(i));
       if (Behaviour* owner = call.owner.get(); owner && owner->enabledInTree()) {

@@ -1,6 +1,11 @@
 #include "shell/actions/action_base.h"
 
 namespace aero {
+namespace {
+// What a float sum of frame times may fall short of the duration it adds up
+// to: far below a frame, so rounding never holds a tween a frame longer.
+constexpr float kSumRounding = 1e-4f;
+}  // namespace
 
 void ActionBase::Begin() {
   isRunning = true;
@@ -17,7 +22,7 @@ void ActionBase::Finish() {
 void ActionBase::Step(float dt) {
   if (elapsed > delay) {
     if (!isRunning || isDone) Begin();
-    if (elapsed >= delay + GetDuration() && isRunning && !isDone) Finish();
+    if (elapsed + kSumRounding >= delay + GetDuration() && isRunning && !isDone) Finish();
   } else {
     isDone = false;
     elapsed += dt;

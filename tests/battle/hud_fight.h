@@ -47,14 +47,7 @@ class HudFight : public HudWorld {
 
   void SetUp() override {
     HudWorld::SetUp();
-    // The weapons' effect and projectile templates.
-    std::filesystem::copy(SourceDir() / "assets" / "templates" / "Effect",
-                          std::filesystem::path(eng::Paths::AssetFolder()) / "templates" / "Effect",
-                          std::filesystem::copy_options::recursive);
-    eng::Templates::ClearCache();
-    eng::RegisterRenderComponents();
-    eng::RegisterPhysicsComponents();
-    RegisterBattleTypes();
+    PrepareFightAssets(SourceDir());
     PlayerData::Instance().ResetForTest();
     PlayerData::Instance().SetUserId(kOwnId);
     PlayerData::Instance().SetAloneInRoom(1);

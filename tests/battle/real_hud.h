@@ -8,11 +8,17 @@
 #include <sstream>
 #include <string>
 
+#include "battle/ai_types.h"
+#include "battle/battle_types.h"
 #include "battle/hud/hud_types.h"
 #include "battle/stick_types.h"
+#include "battle/weapon_types.h"
+#include "engine/assets/templates.h"
 #include "engine/audio/audio_components.h"
 #include "engine/audio/audio_output.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/paths.h"
+#include "engine/render/render_components.h"
 #include "shell/press_helper_types.h"
 
 namespace aero::test {
@@ -34,6 +40,21 @@ inline void PrepareRealHud(
   eng::RegisterAudioComponents();
   RegisterStickAndCameraTypes();
   RegisterPressHelperTypes();
+}
+
+// What a fight needs beyond the HUD: the weapons' effect and projectile
+// templates in the test's asset folder, and the component types of the
+// aircraft, their weapons and the computer pilots.
+inline void PrepareFightAssets(const std::filesystem::path& source) {
+  std::filesystem::copy(source / "assets" / "templates" / "Effect",
+                        std::filesystem::path(eng::Paths::AssetFolder()) / "templates" / "Effect",
+                        std::filesystem::copy_options::recursive);
+  eng::Templates::ClearCache();
+  eng::RegisterRenderComponents();
+  eng::RegisterPhysicsComponents();
+  RegisterBattleTypes();
+  RegisterWeaponTypes();
+  RegisterAiTypes();
 }
 
 }  // namespace aero::test

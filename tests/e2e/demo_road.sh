@@ -5,7 +5,8 @@
 # final board, lobby again); two clients in
 # one room who see each other's aircraft; then a script that must fail, to
 # check the client's exit status and message; then the quit box; then the
-# update offered and downloaded over the stand-in's own HTTPS.
+# update offered and downloaded over the stand-in's own HTTPS; then the demo
+# unpaced.
 #   demo_road.sh CLIENT SERVER SOURCE_DIR
 set -euo pipefail
 client=$1 server=$2 top=$3
@@ -198,4 +199,18 @@ SCRIPT
 else
   echo "update road skipped: no openssl or python3"
 fi
+
+# The demo once more, unpaced (frames back to back) on a fresh stand-in: the
+# script's waits for the server's answers still get their wall time.
+stop_devserver
+start_devserver "$server" "$data/unpaced-server" --fight-seconds 6 --match-size 3 --match-wait 1
+"$client" --headless --unpaced --assets "$top/assets" --data-dir "$data/unpaced" \
+  --balance "127.0.0.1:$DEVSERVER_BALANCE" --script "$top/scripts/demo.script" \
+  >"$data/unpaced.out" 2>"$data/unpaced.err" || {
+  echo "the unpaced demo failed:"; cat "$data/unpaced.out" "$data/unpaced.err"; exit 1
+}
+grep -qx "back in the lobby" "$data/unpaced.out" || {
+  echo "the unpaced demo stopped early:"; cat "$data/unpaced.out"; exit 1
+}
+echo "unpaced demo: ok"
 echo "end to end: ok"

@@ -40,6 +40,7 @@
 #include "engine/render/render_components.h"
 #include "net/catalogue/battle_sync_msgs.h"
 #include "net/player_data.h"
+#include "tests/battle/real_hud.h"
 #include "tests/support/fighter_record.h"
 
 namespace aero::test {
@@ -84,25 +85,13 @@ class AiFightSoakTest : public ServicesWorld {
              connection);
     });
     // The aircraft's and the weapons' templates and types.
-    std::filesystem::copy(SourceDir() / "assets" / "templates" / "Effect",
-                          std::filesystem::path(eng::Paths::AssetFolder()) / "templates" / "Effect",
-                          std::filesystem::copy_options::recursive);
-    eng::Templates::ClearCache();
-    eng::RegisterRenderComponents();
-    eng::RegisterPhysicsComponents();
+    PrepareFightAssets(SourceDir());
     eng::RegisterAudioComponents();
     RegisterStickAndCameraTypes();
-    RegisterBattleTypes();
-    RegisterWeaponTypes();
-    RegisterAiTypes();
     BuildWithServices(/*paced=*/false);
     eng::PhysicsWorld::Install(host().loop());
     BuildCameraRig(scene());
-    // Paced while connecting, so the connection has real time to come up.
-    host().SetPaced(true);
-    client().Connect(server.ClientHost(), server.Port(), ServerKind::LogicServer);
-    ASSERT_TRUE(host().RunUntil([this] { return client().IsConnected(); }, 5.0));
-    host().SetPaced(false);
+    ASSERT_TRUE(ConnectThenUnpace(server.ClientHost(), server.Port()));
     PlayerData& profile = PlayerData::Instance();
     profile.SetUserId(kOwnId);
     profile.SetRoomMaster(1);

@@ -59,6 +59,16 @@ class ServicesWorld : public ShellWorld {
     host().RunFrames(frames);
   }
 
+  // Connects the client as to a logic server on paced frames, so the
+  // connection has real time to come up, then goes on unpaced.
+  bool ConnectThenUnpace(const std::string& host, int port) {
+    this->host().SetPaced(true);
+    client().Connect(host, port, ServerKind::LogicServer);
+    const bool connected = this->host().RunUntil([this] { return client().IsConnected(); }, 5.0);
+    this->host().SetPaced(false);
+    return connected;
+  }
+
   GameMrg& mrg() { return *services.gameMrg; }
   NetClient& client() { return NetCenter::client(); }
   TipPanel* box() { return TipPanel::instance.get(); }

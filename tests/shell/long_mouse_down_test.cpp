@@ -64,6 +64,19 @@ TEST_F(LongMouseDownTest, HoldRunsTheBeginCallOnceAtTheFirstFrameAfterTheCheckTi
   EXPECT_EQ(ends, 2);
 }
 
+// At 30 frames a second three frames make the 0.1 s of the check time: the
+// hold begins on the third, however far engine time has run.
+TEST_F(LongMouseDownTest, AtThirtyFramesASecondTheHoldBeginsOnTheThirdFrame) {
+  host.SetFrameTime(1.0 / 30);
+  for (int press = 0; press < 12; ++press) {
+    host.RunFrames(97);  // engine time climbs; its sums round
+    begins.clear();
+    Press(6);
+    ASSERT_EQ(begins.size(), 1u) << "press " << press;
+    EXPECT_NEAR(begins[0] - pressedAt, 0.1, 1e-9) << "press " << press;
+  }
+}
+
 TEST_F(LongMouseDownTest, ReleaseOutsideTheElementStillEndsTheHold) {
   Press(12, {50, 50});
   EXPECT_EQ(begins.size(), 1u);

@@ -1,5 +1,6 @@
 #include "engine/host/driver/script_driver.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -186,10 +187,21 @@ DriverStatus ScriptDriver::WaitFor(const std::function<bool()>& condition, doubl
     return DriverStatus::Fail("a time in seconds", Number(seconds));
   }
   if (DriverStatus s = Running(); !s) return s;
-  if (host_.RunUntil(condition, seconds)) return DriverStatus::Ok();
+  if (RunUntilBoth(condition, seconds)) return DriverStatus::Ok();
   const std::string within = expected + " within " + Number(seconds) + " s";
   if (host_.quitting()) return DriverStatus::Fail(within, saw() + " when the app quit");
   return DriverStatus::Fail(within, saw());
+}
+
+bool ScriptDriver::RunUntilBoth(const std::function<bool()>& condition, double seconds) {
+  const double end = Time::Now() + seconds;
+  const auto wallEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!condition()) {
+    const bool over =
+        Time::Now() + kDueTolerance >= end && std::chrono::steady_clock::now() >= wallEnd;
+    if (over || !host_.Step()) return condition();
+  }
+  return true;
 }
 
 DriverStatus ScriptDriver::Frames(int count) {
@@ -200,9 +212,17 @@ DriverStatus ScriptDriver::Frames(int count) {
 }
 
 DriverStatus ScriptDriver::Wait(double seconds) {
+  if (!std::isfinite(seconds) || seconds < 0) {
+    return DriverStatus::Fail("a time in seconds", Number(seconds));
+  }
+  if (DriverStatus s = Running(); !s) return s;
+  // Engine time only: an unpaced run passes it as fast as frames go.
   const double end = Time::Now() + seconds;
-  return WaitFor([end] { return Time::Now() >= end; }, seconds, "the wait to end",
-                 [] { return "engine time " + Number(Time::Now()); });
+  if (host_.RunUntil([end] { return Time::Now() + kDueTolerance >= end; }, seconds))
+    return DriverStatus::Ok();
+  return DriverStatus::Fail(
+      "the wait to end within " + Number(seconds) + " s",
+      "engine time " + Number(Time::Now()) + (host_.quitting() ? " when the app quit" : ""));
 }
 
 DriverStatus ScriptDriver::WaitOpen(std::string_view panel, double seconds) {

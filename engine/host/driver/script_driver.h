@@ -6,7 +6,9 @@
 // in double quotes, where \n is a line break, \" a quote and \\ a backslash.
 // A target PANEL/PATH is the child at PATH (inactive ones too) of the open
 // panel of type PANEL; a target beginning with "/" is a whole-scene path
-// ("/Canvas/Panel/Tip"). Seconds are engine time.
+// ("/Canvas/Panel/Tip"). Seconds are engine time; a wait for a condition
+// also gives it at least as many seconds of wall time, so that an unpaced run
+// (frames back to back) still waits for a server's answer.
 //
 //   frames N                        run N frames
 //   wait SECONDS                    run frames for that long
@@ -140,8 +142,13 @@ class ScriptDriver {
   DriverStatus Step();
   DriverStatus Find(std::string_view target, SceneObject*& object) const;
   DriverStatus PressAt(std::string_view target, SceneObject& object);
+  // Condition waits run frames until the condition holds, or until both
+  // their seconds of engine time and as many seconds of wall time have
+  // passed: a server's answer takes wall time, which an unpaced run's engine
+  // time far outruns.
   DriverStatus WaitFor(const std::function<bool()>& condition, double seconds,
                        const std::string& expected, const std::function<std::string()>& saw);
+  bool RunUntilBoth(const std::function<bool()>& condition, double seconds);
 
   Host& host_;
   std::ostream& out_;

@@ -2,7 +2,11 @@
 // to the demo panel, and the messages of the lines that fail.
 #include "engine/host/driver/script_driver.h"
 
+#include <chrono>
+#include <thread>
+
 #include "driver_fixture.h"
+#include "engine/platform/main_thread.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_input_field.h"
@@ -82,11 +86,11 @@ TEST_F(ScriptDriverTest, ControlsThatCannotBeUsedDoNothingOrFailClearly) {
 }
 
 TEST_F(ScriptDriverTest, WaitsRunFramesUntilTheyHoldOrTimeOut) {
+  EXPECT_EQ(driver.WaitOpen("OtherPanel", 0.25).message,
+            "expected panel OtherPanel open within 0.25 s, saw it closed");
   EXPECT_TRUE(driver.Click("DemoPanel/NoticeBtn"));
   const double clicked = Time::Now();
   EXPECT_TRUE(driver.ExpectClosed("NoticePanel"));
-  EXPECT_EQ(driver.WaitOpen("NoticePanel", 0.25).message,
-            "expected panel NoticePanel open within 0.25 s, saw it closed");
   EXPECT_TRUE(driver.WaitOpen("NoticePanel", 1));
   EXPECT_GE(Time::Now() - clicked, 0.5);
   EXPECT_LT(Time::Now() - clicked, 0.5 + 2.0 / 64);
@@ -103,6 +107,38 @@ TEST_F(ScriptDriverTest, WaitsRunFramesUntilTheyHoldOrTimeOut) {
   EXPECT_DOUBLE_EQ(Time::Now() - before, 0.5);
   EXPECT_TRUE(driver.Frames(4));
   EXPECT_DOUBLE_EQ(Time::Now() - before, 0.5 + 4.0 / 64);
+  // At 0.02 s frames the summed times round; a wait of 2 s is still 100 frames.
+  host.SetFrameTime(0.02);
+  for (int i = 0; i < 5; ++i) {
+    const long long frames = Time::FrameCount();
+    EXPECT_TRUE(driver.Wait(2));
+    EXPECT_EQ(Time::FrameCount() - frames, 100);
+  }
+}
+
+// Unpaced, frames take microseconds: a wait for something another thread
+// brings (a server's answer) still gets its seconds of wall time, while a
+// plain wait counts engine time only.
+TEST_F(ScriptDriverTest, UnpacedConditionWaitsAlsoGiveTheirSecondsOfWallTime) {
+  SceneObject* hidden = panel->Find("HiddenBtn");
+  ASSERT_NE(hidden, nullptr);
+  std::thread answer([hidden] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    MainThread().Post([hidden] { hidden->SetOwnActive(true); });
+  });
+  const auto began = std::chrono::steady_clock::now();
+  const DriverStatus waited = driver.WaitActive("DemoPanel/HiddenBtn", 1);
+  answer.join();
+  EXPECT_TRUE(waited) << waited.message;
+  EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(150));
+  const DriverStatus late = driver.WaitActive("DemoPanel/NoSuchBtn", 0.1);
+  EXPECT_FALSE(late);
+  EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(250))
+      << "a failing wait also took its wall time";
+
+  const auto plain = std::chrono::steady_clock::now();
+  EXPECT_TRUE(driver.Wait(5));
+  EXPECT_LT(std::chrono::steady_clock::now() - plain, std::chrono::seconds(2));
 }
 
 TEST_F(ScriptDriverTest, ExpectationsReportWhatTheySaw) {

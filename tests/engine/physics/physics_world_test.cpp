@@ -51,6 +51,40 @@ TEST_F(PhysicsTest, TheMoveRotationTargetLandsAtTheNextFixedStep) {
   EXPECT_LT(Quaternion::Angle(plane->transform().rotation(), Quaternion::Identity()), 0.01f);
 }
 
+// Turns handed over in several frames before one fixed step add up; a
+// rotation set directly afterwards wins over them, and so does a snap that
+// clears them.
+TEST_F(PhysicsTest, TurnsOfSeveralFramesComposeUntilARotationIsSetDirectly) {
+  SceneObject* plane = Box("Plane", {0, 0, 0}, {1, 1, 1}, true);
+  RigidBody* body = plane->Get<RigidBody>();
+  Transform& t = plane->transform();
+  const Quaternion step = Quaternion::Euler(0, 10, 0);
+  host().SetFrameTime(kStep / 4);  // four frames to one fixed step, the fourth
+  for (int frame = 1; frame <= 4; ++frame) {
+    body->TurnBy(step);
+    Run(1);
+    if (frame < 4) {
+      EXPECT_EQ(t.rotation(), Quaternion::Identity()) << "no step yet";
+    }
+  }
+  EXPECT_NEAR(t.euler().y, 40, 1e-3) << "every frame's turn, none replaced";
+  EXPECT_FALSE(body->hasMoveRotation());
+
+  // A direct set after the turn was handed over: the set orientation stays.
+  body->TurnBy(step);
+  t.SetRotation(Quaternion::Euler(0, 90, 0));
+  Run(4);
+  EXPECT_NEAR(t.euler().y, 90, 1e-3);
+  // A turn handed over after that direct set starts from it.
+  body->TurnBy(step);
+  Run(4);
+  EXPECT_NEAR(t.euler().y, 100, 1e-3);
+  body->TurnBy(step);
+  body->ClearMoveRotation();
+  Run(4);
+  EXPECT_NEAR(t.euler().y, 100, 1e-3);
+}
+
 TEST_F(PhysicsTest, EnterGoesToBothSidesOncePerTouching) {
   SceneObject* plane = Box("Plane", {0, 0, 0}, {2, 2, 2}, true);
   SceneObject* wall = Box("Wall", {1.5f, 0, 0}, {2, 2, 2}, false);

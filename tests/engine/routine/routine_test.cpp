@@ -1,7 +1,9 @@
 // Routines: wait kinds and their exact boundaries, nesting, ownership and errors.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <set>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -53,6 +55,76 @@ INSTANTIATE_TEST_SUITE_P(Dyadic, WaitSecondsBoundary,
                                            WaitCase{0.25, 0.26, 3},  // just over one frame
                                            WaitCase{0.25, 0.0, 2},   // never the same frame
                                            WaitCase{1.0 / 64, 0.125, 9}, WaitCase{0.5, 1.0, 3}));
+
+// At the frame times players have, summed times round: a wait as long as
+// n frames still ends after exactly n frames, every time over a long run, and
+// a frame-time wait resumes on the very next frame.
+class WaitsAtPlayersFrameTimes : public ::testing::TestWithParam<double> {};
+
+TEST_P(WaitsAtPlayersFrameTimes, EndOnTheFrameTheirTimeIsReached) {
+  const double dt = GetParam();
+  Time::Reset();
+  Scene scene;
+  HeadlessHost host(scene, {.dt = dt, .paced = false});
+  auto* runner = scene.Create("R")->Add<Runner>();
+  host.RunFrames(1);
+  std::vector<long long> threeFrames, frameTime, tenth;
+  runner->StartRoutine([](double d, std::vector<long long>* at) -> Routine {
+    for (;;) {
+      co_await WaitSeconds{3 * d};
+      at->push_back(Time::FrameCount());
+    }
+  }(dt, &threeFrames));
+  runner->StartRoutine([](std::vector<long long>* at) -> Routine {
+    for (;;) {
+      co_await WaitFrameTime{};
+      at->push_back(Time::FrameCount());
+    }
+  }(&frameTime));
+  // A float interval counts as the decimal it stands for.
+  runner->StartRoutine([](std::vector<long long>* at) -> Routine {
+    for (;;) {
+      co_await WaitSeconds{0.1f};
+      at->push_back(Time::FrameCount());
+    }
+  }(&tenth));
+  host.RunFrames(3000);
+  auto gaps = [](const std::vector<long long>& at) {
+    std::set<long long> seen;
+    for (std::size_t i = 1; i < at.size(); ++i) seen.insert(at[i] - at[i - 1]);
+    return seen;
+  };
+  EXPECT_EQ(gaps(threeFrames), std::set<long long>{3});
+  EXPECT_EQ(gaps(frameTime), std::set<long long>{1});
+  const auto tenthFrames = static_cast<long long>(std::ceil(0.1 / dt - 1e-6));
+  EXPECT_EQ(gaps(tenth), std::set<long long>{tenthFrames});
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, WaitsAtPlayersFrameTimes,
+                         ::testing::Values(1.0 / 30, 0.02, 1.0 / 60, 1.0 / 120, 1.0 / 144));
+
+// A delayed call is due at its time even when the summed frame times fall a
+// hair short of it.
+TEST(DelayedCallAtPlayersFrameTimes, RunsOnTheFrameItsTimeIsReached) {
+  struct Caller : Behaviour {
+    std::vector<long long> at;
+    void OnCreate() override {
+      RegisterMethod("Ring", [this](const std::string&) { at.push_back(Time::FrameCount()); });
+    }
+  };
+  Time::Reset();
+  Scene scene;
+  HeadlessHost host(scene, {.dt = 0.02, .paced = false});
+  auto* caller = scene.Create("C")->Add<Caller>();
+  host.RunFrames(1);
+  for (int i = 0; i < 200; ++i) {
+    const long long from = Time::FrameCount();
+    caller->DelayCall("Ring", 0.06);
+    host.RunFrames(3);
+    ASSERT_EQ(caller->at.size(), static_cast<std::size_t>(i + 1)) << "after " << from;
+    EXPECT_EQ(caller->at.back(), from + 3);
+  }
+}
 
 TEST_F(RoutineTest, StartRunsToTheFirstWaitAtOnce) {
   auto* runner = NewRunner();

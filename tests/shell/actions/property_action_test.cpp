@@ -3,7 +3,9 @@
 // exact end snap.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <memory>
 
 #include "action_fixture.h"
 
@@ -22,6 +24,29 @@ struct KindCase {
   std::function<float(eng::SceneObject*, eng::UiImage*)> read;
   float from, to;
 };
+
+// At the frame rates players have, a tween of n frames' time finishes on
+// the step after its n-th running step, as at dyadic frames: the float sum of
+// the frame times falling a hair short of the duration adds no step.
+TEST(TweenAtPlayersFrameRates, FinishesOnTheStepItsDurationIsReached) {
+  for (int fps : {30, 60, 120, 144}) {
+    for (float duration : {0.5f, 1.0f, 2.0f}) {
+      eng::Scene scene;
+      eng::SceneObject* node = scene.Create("Node");
+      std::unique_ptr<ActionBase> tween = ActionMgr::MoveBy(node, {1, 0, 0}, duration);
+      const float dt = 1.0f / static_cast<float>(fps);
+      int steps = 0;
+      while (!tween->IsDone() && steps < 1000) {
+        tween->Step(dt);
+        ++steps;
+      }
+      // One counting step, the running steps, then the finishing one.
+      EXPECT_EQ(steps, static_cast<int>(std::lround(duration * fps)) + 1)
+          << fps << " fps, " << duration << " s";
+      EXPECT_FLOAT_EQ(node->transform().localPosition().x, duration);
+    }
+  }
+}
 
 TEST_F(PropertyActionTest, SingleTweenTimelineAtQuarterSecondFrames) {
   const KindCase cases[] = {
