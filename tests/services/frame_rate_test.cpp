@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "battle/ai_control.h"
+#include "battle/build_aircraft.h"
 #include "battle/hud/control_panel.h"
 #include "battle/player_control.h"
 #include "engine/assets/templates.h"
@@ -30,6 +31,7 @@
 #include "net/player_data.h"
 #include "services_world.h"
 #include "tests/battle/real_hud.h"
+#include "tests/support/fighter_record.h"
 #include "tests/support/test_server.h"
 
 namespace aero::test {
@@ -93,17 +95,13 @@ class FrameRateFight : public ServicesWorld, public ::testing::WithParamInterfac
 
   // An aircraft as the fight start builds it, heading +z.
   PlayerControl* AddAircraft(int id, eng::Vector3 at) {
-    eng::SceneObject* plane = eng::Templates::Copy("Player");
-    if (!plane) return nullptr;
-    plane->SetName(std::to_string(id));
-    plane->transform().SetPosition(at);
-    PlayerControl* pc = plane->Add<PlayerControl>();
-    pc->PlayerName = "P" + std::to_string(id);
-    pc->SetTeamNum(id == kOwnId ? 1 : 2);
-    pc->AiLv = id < 0 ? 1 : 0;
-    pc->InitParameter(kPosSyncInterval, 15, 20, kTurnSpeed, 10, 0, 500, 20, 300, 100, 8, 4, 3, 2, 4,
-                      8, 150, 5);
-    return pc;
+    proto::FighterRecord record = Fighter(id, at);
+    record.teamNum = id == kOwnId ? 1 : 2;
+    record.aiLv = id < 0 ? 1 : 0;
+    record.turnSpeed = kTurnSpeed;
+    record.rocket1Count = 8;
+    record.rocket2Count = 4;
+    return BuildAircraft("Player", kPosSyncInterval, 15, record);
   }
 
   // The next frame's time: the case's own, or drawn from 8 to 25 ms.
