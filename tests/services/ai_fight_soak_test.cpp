@@ -17,22 +17,12 @@
 
 #include <unistd.h>
 
-#include "battle/ai_control.h"
-#include "battle/ai_types.h"
-#include "battle/battle_types.h"
 #include "battle/player_control.h"
-#include "battle/stick_types.h"
-#include "battle/weapon_types.h"
-#include "battle_world.h"
-#include "engine/assets/templates.h"
-#include "engine/audio/audio_components.h"
 #include "engine/core/time.h"
 #include "engine/math/scalar.h"
-#include "engine/physics/physics_world.h"
-#include "engine/platform/paths.h"
-#include "engine/render/render_components.h"
 #include "net/catalogue/battle_sync_msgs.h"
 #include "net/player_data.h"
+#include "real_fight_world.h"
 
 namespace aero::test {
 namespace {
@@ -54,15 +44,13 @@ size_t ResidentBytes() {
   return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
-class AiFightSoakTest : public ServicesWorld {
+class AiFightSoakTest : public RealFightWorld {
  protected:
   void SetUp() override {
-    ServicesWorld::SetUp();
     // One fixed step per 1/64 s frame.
-    eng::Time::SetFixedStep(1.0 / 64);
-    ASSERT_TRUE(server.Listening());
+    SetUpFight(1.0 / 64);
     for (const char* name :
-         {"HeatBeat", "CSHit", "CSDeathSync", "CSRebirthSync", "CSPosSync", "CSPropDestroy"}) {
+         {"CSHit", "CSDeathSync", "CSRebirthSync", "CSPosSync", "CSPropDestroy"}) {
       server.Ignore(name);
     }
     // Each respawn request comes back as the respawn, around the centre.
@@ -75,26 +63,6 @@ class AiFightSoakTest : public ServicesWorld {
                                   std::cos(angle * eng::math::kDegToRad) * r, angle + 180},
              connection);
     });
-    // The aircraft's and the weapons' templates and types.
-    std::filesystem::copy(SourceDir() / "assets" / "templates" / "Effect",
-                          std::filesystem::path(eng::Paths::AssetFolder()) / "templates" / "Effect",
-                          std::filesystem::copy_options::recursive);
-    eng::Templates::ClearCache();
-    eng::RegisterRenderComponents();
-    eng::RegisterPhysicsComponents();
-    eng::RegisterAudioComponents();
-    RegisterStickAndCameraTypes();
-    RegisterBattleTypes();
-    RegisterWeaponTypes();
-    RegisterAiTypes();
-    BuildWithServices(/*paced=*/false);
-    eng::PhysicsWorld::Install(host().loop());
-    BuildCameraRig(scene());
-    // Paced while connecting, so the connection has real time to come up.
-    host().SetPaced(true);
-    client().Connect(server.ClientHost(), server.Port(), ServerKind::LogicServer);
-    ASSERT_TRUE(host().RunUntil([this] { return client().IsConnected(); }, 5.0));
-    host().SetPaced(false);
     PlayerData& profile = PlayerData::Instance();
     profile.SetUserId(kOwnId);
     profile.SetRoomMaster(1);
@@ -104,29 +72,15 @@ class AiFightSoakTest : public ServicesWorld {
   // An aircraft as the fight start builds it, in a ring around the centre
   // facing inward; each its own side.
   PlayerControl* AddAircraft(int id, int index, bool pilot) {
-    eng::SceneObject* plane = eng::Templates::Copy("Player");
-    if (!plane) return nullptr;
-    plane->SetName(std::to_string(id));
     const float angle = index * (360.0f / (kPilots + 1));
-    plane->transform().SetPosition({std::sin(angle * eng::math::kDegToRad) * 200,
-                                    380.0f + index * 10,
-                                    std::cos(angle * eng::math::kDegToRad) * 200});
-    plane->transform().SetEuler({0, angle + 180, 0});
-    PlayerControl* pc = plane->Add<PlayerControl>();
-    pc->PlayerName = "P" + std::to_string(id);
-    pc->SetTeamNum(index);
-    pc->AiLv = pilot ? 1 : 0;
-    pc->InitParameter(5, 6, 20, 10, 10, 0, 500, 20, 300, 100, 8, 4, 3, 2, 4, 8, 150, 5);
-    if (pilot) plane->Add<AiControl>();
+    PlayerControl* pc = RealFightWorld::AddAircraft(
+        id,
+        {std::sin(angle * eng::math::kDegToRad) * 200, 380.0f + index * 10,
+         std::cos(angle * eng::math::kDegToRad) * 200},
+        angle + 180, pilot);
+    if (pc) pc->SetTeamNum(index);
     return pc;
   }
-
-  void TearDown() override {
-    ServicesWorld::TearDown();
-    eng::Time::SetFixedStep(0.02);
-  }
-
-  TestServer server;
 
  private:
   std::atomic<int> respawns_{0};

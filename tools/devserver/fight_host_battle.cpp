@@ -135,14 +135,14 @@ bool FightHost::Relay(DevSession& s, std::string_view name, NetMsg& message) {
   auto pilot = [fight](int32_t aiId) { return fight && aiId < 0 && fight->Find(aiId); };
   if (name == proto::CSPosSync::kName) {
     const auto m = proto::Read<proto::CSPosSync>(message);
-    if (fight) {
+    if (fight && proto::AllFinite(m)) {
       SendToPlayers(
           *fight, proto::SCPosSycn{s.userId, m.posX, m.posY, m.posZ, m.eulerX, m.eulerY, m.eulerZ},
           s.userId);
     }
   } else if (name == proto::CSPosSync_Ai::kName) {
     const auto m = proto::Read<proto::CSPosSync_Ai>(message);
-    if (pilot(m.aiId)) {
+    if (pilot(m.aiId) && proto::AllFinite(m)) {
       SendToPlayers(*fight,
                     proto::SCPosSycn{m.aiId, m.posX, m.posY, m.posZ, m.eulerX, m.eulerY, m.eulerZ},
                     s.userId);
