@@ -79,6 +79,7 @@ class HostileServerTest : public RealFightWorld {
 // client sends afterwards, its own and its pilot's, stays finite.
 TEST_F(HostileServerTest, ANonFinitePositionOrAngleIsRefusedAndEveryLaterReportIsFinite) {
   AddThreeAircraft();
+  ASSERT_NE(OpenHud(), nullptr);
   struct Row {
     const char* what;
     int userId;
@@ -129,6 +130,11 @@ TEST_F(HostileServerTest, ANonFinitePositionOrAngleIsRefusedAndEveryLaterReportI
   EXPECT_EQ(LinesWith("10 times so far"), 1);
   EXPECT_EQ(LinesWith("SCRebirthSync: a number that is not finite, refused"), 1);
   EXPECT_EQ(LinesWith("not sent"), 0) << "nothing non-finite was even made";
+  // What the player reads: the own position and altitude are numbers.
+  const std::string position = HudText("POSText");
+  EXPECT_EQ(position.find("9223372036854775808"), std::string::npos) << position;
+  EXPECT_EQ(position.find("nan"), std::string::npos) << position;
+  KeepPicture("hostile_nan_fight");
 }
 
 // Counts and times at the most negative int: one relayed launch of each kind,
@@ -158,6 +164,7 @@ TEST_F(HostileServerTest, CountsAndTimesAtTheLimitsDoNotWrap) {
   EXPECT_LE(hud->fightTimeLeft, 0);
   ASSERT_TRUE(hud->timeText);
   EXPECT_EQ(hud->timeText->text(), "TIME  00:00");
+  KeepPicture("hostile_limits_hud");
 }
 
 // A relay flood: 3,000 launches of rockets and 3,000 flares from one

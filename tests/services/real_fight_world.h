@@ -7,6 +7,8 @@
 // battle HUD is available to open.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +26,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/paths.h"
 #include "engine/render/render_components.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen_capture.h"
+#include "engine/ui/ui_text.h"
 #include "net/catalogue/msg_codec.h"
 #include "services_world.h"
 #include "tests/battle/real_hud.h"
@@ -56,6 +61,7 @@ class RealFightWorld : public ServicesWorld {
     BuildWithServices(/*paced=*/false);
     client().dispatcher.AddHandler(kMark, [this](NetMsg&) { ++marks_; });
     eng::PhysicsWorld::Install(host().loop());
+    eng::Renderer::Install(host().loop());  // draws only when a picture is asked for
     BuildCameraRig(scene());
     // Paced while connecting, so the connection has real time to come up.
     host().SetPaced(true);
@@ -88,6 +94,22 @@ class RealFightWorld : public ServicesWorld {
     panels().OpenPanel<ControlPanel>("", {fightSeconds, fightMode});
     host().RunFrames(1);
     return ControlPanel::instance.get();
+  }
+  // The text at `path` under the open HUD's template.
+  static std::string HudText(const std::string& path) {
+    ControlPanel* hud = ControlPanel::instance.get();
+    eng::SceneObject* root = hud ? hud->skinRoot.get() : nullptr;
+    eng::SceneObject* node = root ? root->Find(path) : nullptr;
+    eng::UiText* text = node ? node->Get<eng::UiText>() : nullptr;
+    return text ? text->text() : "(no text at " + path + ")";
+  }
+  // Saves a picture of the screen as `name`.png in the test's temporary
+  // folder when KEEP_TEST_PNG is set (to look at it).
+  static void KeepPicture(const std::string& name) {
+    if (!std::getenv("KEEP_TEST_PNG")) return;
+    const std::string file = ::testing::TempDir() + name + ".png";
+    EXPECT_TRUE(eng::SaveScreenshotPng(file)) << file;
+    std::printf("picture: %s\n", file.c_str());
   }
 
   // An aircraft named `id` at `position` heading `yaw`, with the fight
