@@ -5,6 +5,7 @@
 // the lobby.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <memory>
 
 #include "battle/ai_control.h"
@@ -89,9 +90,11 @@ eng::Routine MainPanel::StartFightIE(NetMsg msg) {
   proto::SCFightStart header;
   const int32_t fighterCount = proto::SCFightStart::ReadHeader(msg, header);
   if (!proto::CheckFinite(header, header.kName)) {
-    // Intervals that are not numbers would stop every report: the aircraft's own.
-    header.posSyncInterval = PlayerControl{}.PosSyncInterval;
-    header.rebirthInterval = PlayerControl{}.RebirthInterval;
+    // An interval that is not a number would stop every report or respawn:
+    // the aircraft's own default stands in for it.
+    const PlayerControl defaults;
+    if (!std::isfinite(header.posSyncInterval)) header.posSyncInterval = defaults.PosSyncInterval;
+    if (!std::isfinite(header.rebirthInterval)) header.rebirthInterval = defaults.RebirthInterval;
   }
   // A record off the roster costs no frame, and once every roster entry has
   // had its record the rest of the message is not read.

@@ -223,8 +223,10 @@ TEST_F(MatchTest, TenThousandRecordsOpenTheHudWithinASecond) {
         Record(rosterIndex >= 0 ? roster[static_cast<size_t>(rosterIndex)] : 5000 + i));
   }
   records[400 + 800 * 3].posY = std::numeric_limits<float>::quiet_NaN();  // pilot -3
+  proto::SCFightStart start = Fight(std::move(records));
+  start.rebirthInterval = std::numeric_limits<float>::infinity();  // the aircraft's own stays
   eng::Log::Clear();
-  Arrive(Fight(std::move(records)));
+  Arrive(start);
   ASSERT_TRUE(RunUntilText("WaitImg/TimeText", "0.00"));
   // The take-off (1 s of engine time), then the records.
   const double tookOff = eng::Time::Now() + 1;
@@ -234,6 +236,9 @@ TEST_F(MatchTest, TenThousandRecordsOpenTheHudWithinASecond) {
   EXPECT_EQ(scene().Find("-3"), nullptr);
   EXPECT_NE(scene().Find("1001"), nullptr);
   EXPECT_TRUE(Logged("SCFightStart: a number that is not finite, refused"));
+  const PlayerControl* pc = scene().Find("-2")->Get<PlayerControl>();
+  EXPECT_FLOAT_EQ(pc->PosSyncInterval, 0.25f);
+  EXPECT_FLOAT_EQ(pc->RebirthInterval, 15) << "the aircraft's own interval";
 }
 
 // From a room there is no ring: the countdown starts in the frame the start

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/ai_control.h"
 #include "battle/hud/control_panel.h"
 #include "battle/player_control.h"
 #include "battle/rocket_control.h"
@@ -107,10 +108,11 @@ TEST_F(HostileServerTest, ANonFinitePositionOrAngleIsRefusedAndEveryLaterReportI
       EXPECT_TRUE(Finite(pc->object().transform().euler())) << pc->object().name();
     }
   }
-  // A respawn that is not a number neither.
-  Exchange(proto::SCRebirthSync{kOwnId, kNaN, 400, 0, 0});
+  // A respawn, or a respawn time, that is not a number neither.
+  Exchange(proto::SCRebirthSync{kOwnId, kNaN, 400, 0, 0}, proto::SCNewRebirthTime{kPilotId, kInf});
   host().RunFrames(60);
   EXPECT_TRUE(Finite(own->object().transform().position()));
+  EXPECT_FALSE(pilot->object().Get<AiControl>()->IsRebirthing) << "no countdown of no length";
 
   int ownReports = 0, pilotReports = 0;
   while (std::unique_ptr<NetMsg> msg = server.NextMessage(std::chrono::milliseconds(200))) {
@@ -129,6 +131,7 @@ TEST_F(HostileServerTest, ANonFinitePositionOrAngleIsRefusedAndEveryLaterReportI
       << "the first refusal, then its count at the 10th";
   EXPECT_EQ(LinesWith("10 times so far"), 1);
   EXPECT_EQ(LinesWith("SCRebirthSync: a number that is not finite, refused"), 1);
+  EXPECT_EQ(LinesWith("SCNewRebirthTime: a number that is not finite, refused"), 1);
   EXPECT_EQ(LinesWith("not sent"), 0) << "nothing non-finite was even made";
   // What the player reads: the own position and altitude are numbers.
   const std::string position = HudText("POSText");
