@@ -32,6 +32,17 @@ concept MessageLayout = requires {
   T::kName;
 };
 
+// One row or one scalar through a field visitor: a scalar goes to io(value),
+// a row lists its fields to io.
+template <class Io, class Row>
+void VisitItem(Io& io, Row& row) {
+  if constexpr (WireScalar<std::remove_const_t<Row>>) {
+    io(row);
+  } else {
+    std::remove_const_t<Row>::Fields(row, io);
+  }
+}
+
 class FieldWriter {
  public:
   explicit FieldWriter(NetMsg& msg) : msg_(msg) {}
@@ -49,11 +60,7 @@ class FieldWriter {
 
   template <class Row>
   void Item(const Row& row) {
-    if constexpr (WireScalar<Row>) {
-      (*this)(row);
-    } else {
-      Row::Fields(row, *this);
-    }
+    VisitItem(*this, row);
   }
 
  private:
@@ -101,11 +108,7 @@ class FieldReader {
 
   template <class Row>
   void Item(Row& row) {
-    if constexpr (WireScalar<Row>) {
-      (*this)(row);
-    } else {
-      Row::Fields(row, *this);
-    }
+    VisitItem(*this, row);
   }
 
  private:
@@ -129,11 +132,7 @@ class FiniteCheck {
   }
   template <class Row>
   void Item(const Row& row) {
-    if constexpr (WireScalar<Row>) {
-      (*this)(row);
-    } else {
-      Row::Fields(row, *this);
-    }
+    VisitItem(*this, row);
   }
   bool finite() const { return finite_; }
 
