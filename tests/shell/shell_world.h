@@ -5,6 +5,7 @@
 // the battle HUD) are registered under their names.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,7 +34,10 @@ namespace aero::test {
 using eng::test::TempFolder;
 using eng::test::WriteText;
 
+// The source tree: as the test runner names it, else from this file's path
+// (which a compiler cache may have made relative to the build folder).
 inline std::filesystem::path SourceDir() {
+  if (const char* dir = std::getenv("AEROLARK_SOURCE_DIR"); dir && *dir) return dir;
   return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
 }
 
