@@ -37,12 +37,13 @@
 #include "net/net_center.h"
 #include "net/player_data.h"
 #include "shell/root.h"
+#include "tests/support/source_tree.h"
 #include "tests/support/test_server.h"
 
 namespace aero::test {
 
 inline std::filesystem::path FightSourceDir() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+  return SourceTree();
 }
 
 // A fighter record with the values the fight start usually gets.

@@ -25,11 +25,12 @@
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_events.h"
 #include "shell/root.h"
+#include "tests/support/source_tree.h"
 
 namespace aero::test {
 
 inline std::filesystem::path BattleTestData() {
-  return std::filesystem::path(__FILE__).parent_path() / "data";
+  return SourceTree() / "tests/battle/data";
 }
 
 class StickFixture : public ::testing::Test {

@@ -18,6 +18,7 @@
 #include "front/update_download.h"
 #include "front_world.h"
 #include "tests/shell/https_file_server.h"
+#include "tests/support/source_tree.h"
 
 namespace aero::test {
 namespace {
@@ -176,7 +177,7 @@ TEST_F(UpdateDownloadTest, AnEmptyAddressStartsNothing) {
 TEST_F(UpdateDownloadTest, ASlowTransferShowsItsProgressEveryHalfSecond) {
   eng::test::TlsScriptServer slow;
   std::string line, error;
-  const std::string script = (fs::path(__FILE__).parent_path() / "slow_https_server.py").string();
+  const std::string script = (SourceTree() / "tests/front/slow_https_server.py").string();
   // 64 KiB in 8 pieces over 2 s.
   ASSERT_TRUE(slow.Start(script, {"65536", "8", "2"}, &line, &error)) << error;
   int port = 0;

@@ -7,6 +7,7 @@
 
 #include "tests/engine/platform/temp_folder.h"
 #include "tests/engine/platform/tls_script_server.h"
+#include "tests/support/source_tree.h"
 
 namespace aero::test {
 
@@ -15,7 +16,7 @@ class HttpsFileServer {
   // False (with a reason) when the server could not start.
   bool Start(std::string* error) {
     const std::string script =
-        (std::filesystem::path(__FILE__).parent_path() / "https_file_server.py").string();
+        (aero::test::SourceTree() / "tests/shell/https_file_server.py").string();
     std::string line;
     if (!server_.Start(script, {files_.str()}, &line, error)) return false;
     caFile = server_.caFile;

@@ -5,7 +5,6 @@
 // the battle HUD) are registered under their names.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,17 +27,15 @@
 #include "shell/panel_mgr.h"
 #include "shell/scene_builder.h"
 #include "tests/engine/platform/temp_folder.h"
+#include "tests/support/source_tree.h"
 
 namespace aero::test {
 
 using eng::test::TempFolder;
 using eng::test::WriteText;
 
-// The source tree: as the test runner names it, else from this file's path
-// (which a compiler cache may have made relative to the build folder).
 inline std::filesystem::path SourceDir() {
-  if (const char* dir = std::getenv("AEROLARK_SOURCE_DIR"); dir && *dir) return dir;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+  return SourceTree();
 }
 
 // Stand-in start screen: records its life cycle into `log`.

@@ -9,10 +9,12 @@
 #include <regex>
 #include <string>
 
+#include "tests/support/source_tree.h"
+
 namespace {
 
 std::filesystem::path SourceDir() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+  return aero::test::SourceTree();
 }
 
 // Folder -> its place in the order; a folder may include its own place and below.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "temp_folder.h"
+#include "tests/support/source_tree.h"
 #include "tls_script_server.h"
 
 namespace eng {
@@ -24,7 +25,7 @@ class LocalServers {
  public:
   bool Start(std::string* error) {
     const std::string script =
-        (std::filesystem::path(__FILE__).parent_path() / "https_test_server.py").string();
+        (aero::test::SourceTree() / "tests/engine/platform/https_test_server.py").string();
     std::string line;
     if (!server_.Start(script, {}, &line, error)) return false;
     caFile = server_.caFile;

@@ -19,11 +19,12 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_rect.h"
 #include "shell/effects/effect_types.h"
+#include "tests/support/source_tree.h"
 
 namespace aero::test {
 
 inline std::filesystem::path EffectsSourceDir() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+  return SourceTree();
 }
 
 class EffectsWorld : public ::testing::Test {
