@@ -198,8 +198,13 @@ class PlayerControl : public eng::CopyableComponent<PlayerControl, eng::Behaviou
   // when it is gone or down), or any other kind: a flare. `consume` counts
   // it, starts the cool-down and plays the launch sound (rockets).
   void LaunchRocket(int targetId, int kind, bool consume);
-  // The relay "SCRocketSync" on the launcher's copy.
+  // The relay "SCRocketSync" on the launcher's copy; ignored (logged) once
+  // this aircraft has kMaxRelayedRockets rockets or kMaxRelayedFlares flares
+  // alive, far above what its cool-downs allow.
   void NetRocket(int launcherId, int targetId, int kind);
+  static constexpr int kMaxRelayedRockets = 24;
+  static constexpr int kMaxRelayedFlares = 4;
+  bool RelayBoundReached(int kind) const;
 
   // ---- damage, death and props (player_control_damage.cpp)
   static constexpr int kBulletDamage = 10;

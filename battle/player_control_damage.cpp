@@ -135,9 +135,9 @@ void PlayerControl::GetSciencePropEffect(int kind) {
       if (hud) hud->UpdateHp(Hp, MaxHp);
       break;
     case 3:
-      Rocket1Count += kAmmoPropRockets;
-      Rocket2Count += kAmmoPropRockets;
-      HotCheatCount += kAmmoPropHotCheats;
+      Rocket1Count = eng::math::SaturatingAdd(Rocket1Count, kAmmoPropRockets);
+      Rocket2Count = eng::math::SaturatingAdd(Rocket2Count, kAmmoPropRockets);
+      HotCheatCount = eng::math::SaturatingAdd(HotCheatCount, kAmmoPropHotCheats);
       if (hud) hud->UpdateAMMCount(Rocket1Count, Rocket2Count, HotCheatCount);
       break;
     case 4:

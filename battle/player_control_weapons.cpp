@@ -169,7 +169,7 @@ void PlayerControl::LaunchRocket(int targetId, int kind, bool consume) {
       eng::SceneObject* chased = control ? control->target() : nullptr;
       if (chased && chased->name() == self.name()) control->Target.reset();
     }
-    HotCheatCount -= 1;
+    HotCheatCount = eng::math::SaturatingAdd(HotCheatCount, -1);
     LastHotCheatTime = static_cast<float>(eng::Time::Now());
     return;
   }
@@ -194,17 +194,41 @@ void PlayerControl::LaunchRocket(int targetId, int kind, bool consume) {
   const float now = static_cast<float>(eng::Time::Now());
   if (kind == 1) {
     LastRocket1Time = now;
-    Rocket1Count -= 1;
+    Rocket1Count = eng::math::SaturatingAdd(Rocket1Count, -1);
   } else {
     LastRocket2Time = now;
-    Rocket2Count -= 1;
+    Rocket2Count = eng::math::SaturatingAdd(Rocket2Count, -1);
   }
+}
+
+bool PlayerControl::RelayBoundReached(int kind) const {
+  if (kind != 1 && kind != 2) {
+    const eng::SceneObject* at = HotCheatTransform.get();
+    return at && at->childCount() >= static_cast<size_t>(kMaxRelayedFlares);
+  }
+  int alive = 0;
+  for (eng::SceneObject* rocket : eng::Scene::Current().FindAllByTag(kRocketTag)) {
+    const auto* control = rocket->Get<RocketControl>();
+    if (control && !control->IsExploded && !rocket->destroyRequested() &&
+        rocket->name() == object().name()) {
+      ++alive;
+    }
+  }
+  return alive >= kMaxRelayedRockets;
 }
 
 void PlayerControl::NetRocket(int launcherId, int targetId, int kind) {
   if (kind < 0) {
     eng::Log::Error("SCRocketSync: aircraft " + object().name() + " with kind " +
                     std::to_string(kind) + " ignored");
+    return;
+  }
+  // The server relays what it is sent, without the launcher's counts or
+  // cool-downs: a flood of relays must not fill the arena.
+  if (RelayBoundReached(kind)) {
+    eng::Log::Repeated(eng::LogLevel::Error, "SCRocketSync bound " + object().name(),
+                       "SCRocketSync: aircraft " + object().name() +
+                           " has as many rockets or flares alive as a relay may make; ignored");
     return;
   }
   LaunchRocket(targetId, kind, true);

@@ -3,7 +3,9 @@
 // then reads the fight header and one fighter record per frame, builds the
 // fighters' aircraft, opens the battle HUD, starts every aircraft and closes
 // the lobby.
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <memory>
 
 #include "battle/ai_control.h"
@@ -88,16 +90,29 @@ eng::Routine MainPanel::StartFightIE(NetMsg msg) {
   int ownAmmo[3] = {0, 0, 0};
   proto::SCFightStart header;
   const int32_t fighterCount = proto::SCFightStart::ReadHeader(msg, header);
-  for (int32_t index = 0; index < fighterCount; ++index) {
-    proto::FighterRecord record;
-    proto::FieldReader reader(msg);
-    proto::FighterRecord::Fields(record, reader);
-    const GameMrg* mrg = GameMrg::instance.get();
-    bool onRoster = false;
-    if (mrg) {
-      for (int id : mrg->RoomUserIdList) onRoster = onRoster || id == record.userId;
+  if (!proto::CheckFinite(header, header.kName)) {
+    // An interval that is not a number would stop every report or respawn:
+    // the aircraft's own default stands in for it.
+    const PlayerControl defaults;
+    if (!std::isfinite(header.posSyncInterval)) header.posSyncInterval = defaults.PosSyncInterval;
+    if (!std::isfinite(header.rebirthInterval)) header.rebirthInterval = defaults.RebirthInterval;
+  }
+  // A record off the roster costs no frame, and once every roster entry has
+  // had its record the rest of the message is not read.
+  const GameMrg* mrg = GameMrg::instance.get();
+  const size_t rosterSize = mrg ? mrg->RoomUserIdList.size() : 0;
+  size_t onRosterRead = 0;
+  for (int32_t index = 0; index < fighterCount && onRosterRead < rosterSize; ++index) {
+    const auto record = proto::ReadRow<proto::FighterRecord>(msg);
+    mrg = GameMrg::instance.get();
+    if (!mrg || std::find(mrg->RoomUserIdList.begin(), mrg->RoomUserIdList.end(), record.userId) ==
+                    mrg->RoomUserIdList.end()) {
+      continue;
     }
-    if (onRoster) BuildFighter(header.posSyncInterval, header.rebirthInterval, record, ownAmmo);
+    ++onRosterRead;
+    if (proto::CheckFinite(record, header.kName)) {
+      BuildFighter(header.posSyncInterval, header.rebirthInterval, record, ownAmmo);
+    }
     co_await eng::WaitFrameTime{};
   }
   FinishFightStart(header.fightTime, header.fightMode, ownAmmo);

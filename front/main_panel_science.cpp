@@ -93,6 +93,7 @@ void MainPanel::SCGetScienceBack(NetMsg& msg) {
   eng::Scene* scene = object().scene();
   if (!list || !scene) return;
   for (const proto::ScienceRow& science : back.sciences) {
+    if (!proto::CheckFinite(science, back.kName)) continue;
     const ScienceItem item(science.scienceId);
     eng::SceneObject* row = scene->Copy(*templateRow, list);
     if (!row) continue;
@@ -120,9 +121,14 @@ eng::Routine MainPanel::ScienceTimeIE(eng::Ref<eng::SceneObject> row, int64_t se
                                       int32_t scienceId) {
   // A replaced row ends its ticker, but a time that runs out is still told.
   for (bool first = true;; first = false) {
-    if (!first && --secondsLeft < 0) {
-      NetCenter::client().Send(proto::Build(proto::CSScienceIsOk{scienceId}));
-      co_return;
+    // A time of 0 or less is out at the next tick; the test comes before the
+    // count so that a server's most negative time cannot wrap.
+    if (!first) {
+      if (secondsLeft <= 0) {
+        NetCenter::client().Send(proto::Build(proto::CSScienceIsOk{scienceId}));
+        co_return;
+      }
+      --secondsLeft;
     }
     eng::SceneObject* node = row.get();
     if (!node || node->destroyRequested()) co_return;

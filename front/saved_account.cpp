@@ -3,8 +3,14 @@
 #include "engine/core/log.h"
 #include "engine/platform/credentials.h"
 #include "engine/platform/prefs.h"
+#include "shell/floating_tip.h"
 
 namespace aero {
+namespace {
+
+bool toldCannotRemember = false;
+
+}  // namespace
 
 std::optional<SavedAccount> SavedAccount::Load() {
   if (!eng::Prefs::Has(kAccountKey)) return std::nullopt;
@@ -18,8 +24,15 @@ bool SavedAccount::Save(const std::string& account, const std::string& password)
     eng::Prefs::Remove(kAccountKey);
     eng::Log::Error("saved account dropped: the password of \"" + account +
                     "\" could not be stored");
+    // The store stays refused (a link, another user's file): told once, not
+    // at every login, until a save works again.
+    if (!toldCannotRemember) {
+      toldCannotRemember = true;
+      ShowFloatingTip(kCannotRememberTip);
+    }
     return false;
   }
+  toldCannotRemember = false;
   eng::Prefs::WriteString(kAccountKey, account);
   return true;
 }

@@ -13,6 +13,7 @@ struct SavedAccount {
   static constexpr const char* kAccountKey = "Local_account";
   // Credential-store name of the password (never a preference key).
   static constexpr const char* kPasswordKey = "Local_password";
+  static constexpr const char* kCannotRememberTip = "无法记住密码,下次登录需要重新输入";
 
   std::string account;
   std::string password;
@@ -22,7 +23,9 @@ struct SavedAccount {
   // Replaces the saved pair. The password goes first: when it cannot be
   // stored, the account entry is removed as well, so that no account is ever
   // paired with the password of another. False (and logged, without the
-  // password) when the pair could not be saved.
+  // password) when the pair could not be saved; the first such failure since
+  // the last save that worked also tells the player with the floating tip
+  // kCannotRememberTip.
   static bool Save(const std::string& account, const std::string& password);
 };
 

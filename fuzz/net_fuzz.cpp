@@ -1,7 +1,9 @@
 // Fuzzes the receive side of the server link: frame splitting over arbitrary
-// chunkings, message decoding, and every catalogue layout reading the payload.
-// Checks that nothing crashes, that reads stay inside the payload, and that a
-// message read by a layout re-encodes to bytes that read back the same.
+// chunkings, message decoding, and every catalogue layout reading the payload,
+// also behind the real name of a handled message with random fields after it.
+// Checks that nothing crashes, that reads stay inside the payload, that a
+// message read by a layout re-encodes to bytes that read back the same, and
+// that the finite check of a layout agrees with the writer's mark.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -29,6 +31,7 @@ void ReadMessageAs(NetMsg& msg) {
   const M first = proto::Read<M>(msg);
   Check(msg.readPos() <= msg.Encode().size());
   NetMsg again = proto::Build(first);
+  Check(proto::AllFinite(first) == again.allFinite());
   const std::vector<uint8_t>& bytes = again.Encode();
   Check(again.GetName() == M::kName);
   const M second = proto::Read<M>(again);
@@ -112,6 +115,21 @@ void HandleByName(NetMsg& msg) {
   if (name == proto::SCFightStart::kName) ReadFightStartByRecords(msg.Encode());
 }
 
+// The handled message picked by `pick`, its name first, the stream as its
+// fields: what a hostile server's message of that name could hold.
+void HandleNamed(uint8_t pick, std::span<const uint8_t> fields) {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> v;
+    proto::ServerToClient::ForEach([&]<class M>() { v.push_back(M::kName); });
+    return v;
+  }();
+  NetMsg msg;
+  msg.WriteString(names[pick % names.size()]);
+  std::vector<uint8_t> payload = msg.Encode();
+  payload.insert(payload.end(), fields.begin(), fields.end());
+  HandleByName(*NetMsg::FromPayload(payload));
+}
+
 }  // namespace
 
 // A short payload is logged on every such input; printing each line would
@@ -124,11 +142,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   // The first byte picks the size of each read (low five bits) and which
-  // framing-free pass follows the split (high three); the second a layout for
-  // that pass; the rest is the stream. One pass an input instead of all three
-  // keeps every check while an input costs a third as much.
+  // framing-free pass follows the split (high three); the second a layout or
+  // a handled name for that pass; the rest is the stream. One pass an input
+  // instead of all four keeps every check while an input costs a quarter as much.
   const size_t piece = (data[0] % 32) + 1;
-  const unsigned pass = (data[0] >> 5) % 3;
+  const unsigned pass = (data[0] >> 5) % 4;
   const Layout& forced = Layouts()[data[1] % Layouts().size()];
   const std::span<const uint8_t> stream(data + 2, size - 2);
 
@@ -155,6 +173,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case 1:
       ReadFightStartByRecords(stream);
+      break;
+    case 2:
+      HandleNamed(data[1], stream);
       break;
     default:
       ReadRaw(stream);

@@ -137,6 +137,13 @@ void NetClient::FailAwait(const char* why) {
 }
 
 bool NetClient::Send(const NetMsgBase& message) {
+  // A position or time that went wrong here must not reach the other clients.
+  if (const auto* msg = dynamic_cast<const NetMsg*>(&message); msg && !msg->allFinite()) {
+    const std::string line =
+        std::string(PayloadName(msg->Encode())) + ": a number that is not finite, not sent";
+    eng::Log::Repeated(eng::LogLevel::Error, line, line);
+    return false;
+  }
   if (transport_.Send(EncodeFrame(message))) return true;
   events_->ShowDisconnectBox();
   return false;

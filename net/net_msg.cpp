@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "net/utf8.h"
@@ -59,6 +60,7 @@ std::unique_ptr<NetMsgBase> NetMsg::Decode(std::span<const uint8_t> bytes, size_
 void NetMsg::AssignPayload(std::span<const uint8_t> payload) {
   bytes_.assign(payload.begin(), payload.end());
   readPos_ = 0;
+  allFinite_ = true;
 }
 
 std::string NetMsg::GetName() {
@@ -81,6 +83,7 @@ void NetMsg::WriteInt(int32_t value) {
 }
 
 void NetMsg::WriteFloat(float value) {
+  if (!std::isfinite(value)) allFinite_ = false;
   WriteInt(std::bit_cast<int32_t>(value));
 }
 

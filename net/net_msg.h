@@ -50,6 +50,8 @@ class NetMsg final : public NetMsgBase {
   // well-formed UTF-8 is sent with U+FFFD in place of each bad sequence.
   void WriteString(std::string_view text);
   void WriteInt(int32_t value);
+  // A value that is not finite is written as given but marks the message:
+  // the connection refuses to send it (allFinite()).
   void WriteFloat(float value);
   // Longs only travel from the server; the scripted test server writes them.
   void WriteLong(int64_t value);
@@ -69,12 +71,16 @@ class NetMsg final : public NetMsgBase {
   void Clear() {
     bytes_.clear();
     readPos_ = 0;
+    allFinite_ = true;
   }
   // Replaces the payload with a copy of `payload` (keeping the storage) and
   // rewinds: for a message that is reused.
   void AssignPayload(std::span<const uint8_t> payload);
   // The read position back to 0.
   void Rewind() { readPos_ = 0; }
+
+  // False once a float that is not finite was written (until Clear).
+  bool allFinite() const { return allFinite_; }
 
   // Byte offset of the next read, 0 to the payload size.
   size_t readPos() const { return readPos_; }
@@ -89,6 +95,7 @@ class NetMsg final : public NetMsgBase {
 
   std::vector<uint8_t> bytes_;
   size_t readPos_ = 0;
+  bool allFinite_ = true;
 };
 
 // The name bytes at the start of a payload as they lie (UTF-8 not checked):

@@ -93,6 +93,7 @@ void GameMrg::SCControlSycn(NetMsg& msg) {
 
 void GameMrg::SCPosSycn(NetMsg& msg) {
   const auto m = proto::Read<proto::SCPosSycn>(msg);
+  if (!proto::CheckFinite(m, m.kName)) return;
   if (PlayerControl* plane = Aircraft(m.kName, m.userId)) {
     plane->NetPosSync(m.posX, m.posY, m.posZ, m.eulerX, m.eulerY, m.eulerZ);
   }
@@ -139,6 +140,7 @@ void GameMrg::SCDeathSync(NetMsg& msg) {
 
 void GameMrg::SCRebirthSync(NetMsg& msg) {
   const auto m = proto::Read<proto::SCRebirthSync>(msg);
+  if (!proto::CheckFinite(m, m.kName)) return;
   if (PlayerControl* plane = Aircraft(m.kName, m.userId)) {
     // Back level: only the heading survives a respawn.
     plane->NetPosSync(m.posX, m.posY, m.posZ, 0, m.yaw, 0);
@@ -148,6 +150,7 @@ void GameMrg::SCRebirthSync(NetMsg& msg) {
 
 void GameMrg::SCNewRebirthTime(NetMsg& msg) {
   const auto m = proto::Read<proto::SCNewRebirthTime>(msg);
+  if (!proto::CheckFinite(m, m.kName)) return;
   if (m.userId == PlayerData::Instance().GetUserId()) {
     if (ControlPanel* hud = OpenHud()) hud->ResetDeathIE(m.rebirthSeconds);
     return;
@@ -181,6 +184,7 @@ void GameMrg::SCCreateScienceProp(NetMsg& msg) {
   eng::SceneObject* list = m.props.empty() ? nullptr : PropList();
   for (const proto::PropRow& row : m.props) {
     if (!list) break;
+    if (!proto::CheckFinite(row, m.kName)) continue;
     const std::string kind = std::to_string(row.propKind);
     // A kind without a template is logged by the loader and left out.
     eng::SceneObject* prop = eng::Templates::Copy(

@@ -10,6 +10,7 @@
 #include "battle/player_control.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/math/scalar.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
@@ -54,7 +55,8 @@ void ShowTeamBoard(eng::SceneObject& board, const std::optional<int>& myTeam,
     const ControlPanel::FightScoreInfo& row = rows[i];
     const bool own = myTeam && row.teamNum == *myTeam;
     int& count = own ? myCount : enemyCount;
-    (own ? mySum : enemySum) += row.score;
+    int& sum = own ? mySum : enemySum;
+    sum = eng::math::SaturatingAdd(sum, row.score);  // scores are the server's
     eng::SceneObject* side = own ? mine : theirs;
     const std::string slotName = "Item" + std::to_string(++count);
     // More rows than slots: the row still counts in its side's sum.

@@ -3,6 +3,7 @@
 // fight clock and the missile-lock warning.
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "battle/hud/control_panel.h"
@@ -114,7 +115,8 @@ void ControlPanel::UpdateScore(int score) {
 eng::Routine ControlPanel::FightClockRoutine() {
   co_await eng::WaitSeconds{1};
   for (;;) {
-    --fightTimeLeft;
+    // The server's most negative fight time must not wrap to the largest.
+    if (fightTimeLeft > std::numeric_limits<int>::min()) --fightTimeLeft;
     if (eng::UiText* text = timeText.get()) {
       text->SetText("TIME  " + ClockText(fightTimeLeft));
     }

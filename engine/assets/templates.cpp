@@ -64,12 +64,16 @@ const Json* Load(std::string_view name) {
   Store& store = TheStore();
   if (auto it = store.cache.find(name); it != store.cache.end()) return &it->second;
   if (!SafeName(name)) {
-    Log::Error("template not found: " + std::string(name));
+    const std::string line = "template not found: " + std::string(name);
+    Log::Repeated(LogLevel::Error, line, line);
     return nullptr;
   }
   std::string text;
   if (!ReadRegularFile(FileOf(name), text)) {
-    Log::Error("template not found: " + std::string(name) + " (" + FileOf(name) + ")");
+    // Asked again for every event that needs it (a prop kind the server
+    // made up): the line once, then its count.
+    const std::string line = "template not found: " + std::string(name);
+    Log::Repeated(LogLevel::Error, line, line + " (" + FileOf(name) + ")");
     return nullptr;
   }
   Json parsed = Json::parse(text, nullptr, false);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -12,7 +13,15 @@ struct Sink {
   std::mutex mutex;
   std::deque<LogLine> lines;
   bool echo = true;
+  std::map<std::string, std::size_t, std::less<>> repeats;  // Repeated's counts by key
 };
+
+// True when `count` is 10, 100, 1000, ...
+bool PowerOfTen(std::size_t count) {
+  if (count < 10) return false;
+  while (count % 10 == 0) count /= 10;
+  return count == 1;
+}
 
 Sink& TheSink() {
   static Sink sink;
@@ -50,6 +59,27 @@ void Log::Write(LogLevel level, std::string_view text) {
   }
 }
 
+void Log::Repeated(LogLevel level, std::string_view key, std::string_view text) {
+  std::size_t count = 0;
+  std::string countedKey;
+  {
+    Sink& sink = TheSink();
+    std::lock_guard lock(sink.mutex);
+    auto it = sink.repeats.find(key);
+    if (it == sink.repeats.end()) {
+      const bool room = sink.repeats.size() < kCountedKeys;
+      it = sink.repeats.emplace(room ? std::string(key) : std::string("(other lines)"), 0).first;
+    }
+    count = ++it->second;
+    countedKey = it->first;
+  }
+  if (count == 1) {
+    Write(level, text);
+  } else if (PowerOfTen(count)) {
+    Write(level, countedKey + ": " + std::to_string(count) + " times so far");
+  }
+}
+
 std::vector<LogLine> Log::Lines() {
   Sink& sink = TheSink();
   std::lock_guard lock(sink.mutex);
@@ -78,6 +108,7 @@ void Log::Clear() {
   Sink& sink = TheSink();
   std::lock_guard lock(sink.mutex);
   sink.lines.clear();
+  sink.repeats.clear();
 }
 
 void Log::SetEcho(bool on) {

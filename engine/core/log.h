@@ -26,6 +26,13 @@ class Log {
   static void Info(std::string_view text);
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
+  // For a line that may repeat without end (a missing template asked for on
+  // every event, a hostile message every frame): the first line of a `key` is
+  // written, later ones only counted, with one line "<key>: N times so far"
+  // at the 10th, 100th, 1000th, ... repeat. At most kCountedKeys keys are
+  // kept; later keys share one count. Clear forgets the counts.
+  static void Repeated(LogLevel level, std::string_view key, std::string_view text);
+  static constexpr std::size_t kCountedKeys = 1024;
 
   // A copy of the kept lines (oldest first).
   static std::vector<LogLine> Lines();

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cmath>
+#include <concepts>
+#include <limits>
 #include <string_view>
 
 namespace eng::math {
@@ -83,5 +85,15 @@ int ParseDecimalName(std::string_view text);
 // 0.1000000015): a float span of seconds then matches the frames that add up
 // to it.
 double AsDecimal(float value);
+
+// a + b held at the type's limits instead of overflowing: for arithmetic on
+// counts and times that came from outside (a server's most negative count
+// minus one stays the most negative).
+template <std::integral T>
+constexpr T SaturatingAdd(T a, T b) {
+  T sum{};
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b < 0 ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
+}
 
 }  // namespace eng::math

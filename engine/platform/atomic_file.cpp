@@ -78,7 +78,7 @@ bool AtomicFile::Write(const std::filesystem::path& target, std::string_view byt
   return true;
 }
 
-FileReadResult AtomicFile::Read(const std::filesystem::path& target) {
+FileReadResult AtomicFile::Read(const std::filesystem::path& target, size_t maxBytes) {
   FileReadResult result;
   // O_NONBLOCK: opening a FIFO must not wait for a writer.
   int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -100,6 +100,11 @@ FileReadResult AtomicFile::Read(const std::filesystem::path& target) {
   }
   result.owner = info.st_uid;
   result.mode = info.st_mode & 07777;
+  if (static_cast<uintmax_t>(info.st_size) > maxBytes) {
+    result.status = FileReadStatus::TooLarge;
+    ::close(fd);
+    return result;
+  }
   char buffer[16384];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -111,6 +116,12 @@ FileReadResult AtomicFile::Read(const std::filesystem::path& target) {
       return result;
     }
     if (n == 0) break;
+    if (static_cast<size_t>(n) > maxBytes - result.bytes.size()) {  // it grew meanwhile
+      result.status = FileReadStatus::TooLarge;
+      result.bytes.clear();
+      ::close(fd);
+      return result;
+    }
     result.bytes.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);

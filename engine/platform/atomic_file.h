@@ -12,7 +12,8 @@
 
 namespace eng {
 
-enum class FileReadStatus { Ok, Missing, Failed };
+// TooLarge: the file holds more than the reader's bound (nothing is kept).
+enum class FileReadStatus { Ok, Missing, Failed, TooLarge };
 
 struct FileReadResult {
   FileReadStatus status = FileReadStatus::Missing;
@@ -28,10 +29,12 @@ class AtomicFile {
   // Returns false and fills `error` on failure; the old contents stay then.
   static bool Write(const std::filesystem::path& target, std::string_view bytes, mode_t mode,
                     std::string* error);
-  // Reads `target` whole. Does not follow a symbolic link at the last step,
-  // reads regular files only and never blocks on opening (a FIFO or device in
-  // its place fails at once).
-  static FileReadResult Read(const std::filesystem::path& target);
+  // Reads `target` whole, up to `maxBytes`: a longer file gives TooLarge
+  // without being read further. Does not follow a symbolic link at the last
+  // step, reads regular files only and never blocks on opening (a FIFO or
+  // device in its place fails at once).
+  static FileReadResult Read(const std::filesystem::path& target,
+                             size_t maxBytes = std::string::npos);
 
   // The temporary file used for `target` (same folder).
   static std::filesystem::path TempPathFor(const std::filesystem::path& target);

@@ -1,9 +1,11 @@
 #include "engine/platform/credentials.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -25,8 +27,42 @@ constexpr mode_t kFileMode = 0600;
 
 using Store = StoreFile<std::string>;
 
+std::string OctalMode(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+  return text;
+}
+
+// Gives this user's own folder or regular file at `path` back its private
+// mode (a copy, a backup or a umask left it open). Opened without following a
+// link and checked again on the open descriptor, so the mode can only land on
+// what was checked. Empty on success (logged once), else why not.
+std::string RestoreMode(const std::string& path, mode_t wanted, bool folder) {
+  const int fd = ::open(
+      path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | (folder ? O_DIRECTORY : 0));
+  if (fd < 0) return path + ": " + std::strerror(errno);
+  struct stat info {};
+  std::string refusal;
+  if (::fstat(fd, &info) != 0) {
+    refusal = path + ": " + std::strerror(errno);
+  } else if (folder ? !S_ISDIR(info.st_mode) : !S_ISREG(info.st_mode)) {
+    refusal = path + (folder ? " is not a folder" : " is not a regular file");
+  } else if (info.st_uid != ::geteuid()) {
+    refusal = path + " is not this user's own";
+  } else if ((info.st_mode & 07777) != wanted && ::fchmod(fd, wanted) != 0) {
+    refusal = path + ": cannot restore mode " + OctalMode(wanted) + ": " + std::strerror(errno);
+  }
+  ::close(fd);
+  if (refusal.empty() && (info.st_mode & 07777) != wanted) {
+    LogErrorOnce("credential store: " + path + " had mode " + OctalMode(info.st_mode) +
+                 ", restored to " + OctalMode(wanted));
+  }
+  return refusal;
+}
+
 // Why `folder` is not a private folder of this user (empty when it is, or
-// when it does not exist and `mustExist` is false).
+// when it does not exist and `mustExist` is false). This user's own folder
+// with another mode is given 0700 back.
 std::string CheckFolder(const std::string& folder, bool mustExist) {
   struct stat info {};
   if (::lstat(folder.c_str(), &info) != 0) {
@@ -36,13 +72,14 @@ std::string CheckFolder(const std::string& folder, bool mustExist) {
   if (S_ISLNK(info.st_mode)) return folder + " is a symbolic link";
   if (!S_ISDIR(info.st_mode)) return folder + " is not a folder";
   if (info.st_uid != ::geteuid()) return folder + " is not this user's own";
-  if ((info.st_mode & 07777) != kFolderMode) return folder + " is not mode 0700";
+  if ((info.st_mode & 07777) != kFolderMode) return RestoreMode(folder, kFolderMode, true);
   return {};
 }
 
+// The same for the file (already known not to be a link): 0600 given back.
 std::string CheckFile(const std::string& file, uid_t owner, mode_t mode) {
   if (owner != ::geteuid()) return file + " is not this user's own";
-  if ((mode & 07777) != kFileMode) return file + " is not mode 0600";
+  if ((mode & 07777) != kFileMode) return RestoreMode(file, kFileMode, false);
   return {};
 }
 
@@ -115,6 +152,11 @@ bool Save(Store& store) {
   for (const auto& [name, value] : store.entries()) secrets[name] = value;
   Json root = {{"format", 1}, {"secrets", std::move(secrets)}};
   std::string bytes = root.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (bytes.size() > kMaxStoreBytes) {
+    LogErrorOnce("cannot save the credential store: larger than " + std::to_string(kMaxStoreBytes) +
+                 " bytes");
+    return false;
+  }
   if (!AtomicFile::Write(store.path(), bytes, kFileMode, &error)) {
     LogErrorOnce("cannot save the credential store: " + error);
     return false;

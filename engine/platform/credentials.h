@@ -4,10 +4,11 @@
 // (mode 0600) inside a folder only this user can enter (mode 0700) under the
 // data folder. Writes are atomic. Values never reach the log.
 //
-// A folder or file that is a symbolic link, is not this user's own, or has
-// another mode is refused alike on read (the store reads as empty, logged
-// once) and on write (nothing is saved, logged once): its contents are left
-// as they are. Only a folder the store makes itself is given its mode.
+// This user's own folder and file with another mode (a copy or a backup
+// left them open) are given 0700 and 0600 back, logged once, and used. A
+// folder or file that is a symbolic link or is not this user's own is
+// refused alike on read (the store reads as empty, logged once) and on write
+// (nothing is saved, logged once): its contents are left as they are.
 #include <optional>
 #include <string>
 

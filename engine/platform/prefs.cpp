@@ -90,7 +90,14 @@ void EnsureLoaded(Store& store) {
 
 void Save(Store& store) {
   std::string error;
-  if (!AtomicFile::Write(store.path(), Serialise(store.entries()), 0644, &error)) {
+  const std::string bytes = Serialise(store.entries());
+  // A file past the bound would read back as corrupt: the last one that fits stays.
+  if (bytes.size() > kMaxStoreBytes) {
+    LogErrorOnce("cannot save the preference store: larger than " + std::to_string(kMaxStoreBytes) +
+                 " bytes");
+    return;
+  }
+  if (!AtomicFile::Write(store.path(), bytes, 0644, &error)) {
     LogErrorOnce("cannot save the preference store: " + error);
   }
 }

@@ -15,8 +15,16 @@ namespace eng {
 std::optional<nlohmann::json> ReadStoreSection(const std::string& path, const std::string& what,
                                                const std::string& section,
                                                const StoreCheck& check) {
-  const FileReadResult read = AtomicFile::Read(path);
+  const FileReadResult read = AtomicFile::Read(path, kMaxStoreBytes);
   if (read.status == FileReadStatus::Missing) return std::nullopt;
+  if (read.status == FileReadStatus::TooLarge) {
+    const std::string aside = KeepCorruptStoreAside(path);
+    Log::Error(
+        what + " " + path + " is larger than " + std::to_string(kMaxStoreBytes) +
+        " bytes, treated as corrupt, starting empty" +
+        (aside.empty() ? std::string(" (it could not be kept aside)") : "; kept as " + aside));
+    return std::nullopt;
+  }
   if (read.status == FileReadStatus::Failed) {
     Log::Error(what + " unreadable, starting empty: " + read.error);
     return std::nullopt;

@@ -5,8 +5,9 @@
 // Loading fails soft: a missing file is an empty store; an unreadable file (or
 // not a regular file, or one the store's check refuses) is logged once and
 // read as empty; a file that is not {"<section>": {...}} (corrupt, cut short)
-// is renamed aside to "<file>.corrupt" (then ".corrupt2", ...) before anything
-// can overwrite it, logged once, and read as empty; a malformed entry is
+// or one larger than kMaxStoreBytes, read no further) is renamed aside to
+// "<file>.corrupt" (then ".corrupt2", ...) before anything can overwrite it,
+// logged once, and read as empty; a malformed entry is
 // skipped and counted in one log line. A log line names the store and the
 // file, never a value. Saving stays with each store (layouts and file modes
 // differ). Not thread-safe by itself: the store holds mutex() around every use.
@@ -22,6 +23,10 @@
 #include "engine/platform/atomic_file.h"
 
 namespace eng {
+
+// The largest store file read or written: far above any real store, far
+// below what would cost the app its memory or its start.
+inline constexpr size_t kMaxStoreBytes = size_t{1} << 20;
 
 // Why a store refuses a file it read (empty: accepted).
 using StoreCheck = std::function<std::string(const FileReadResult&)>;

@@ -10,6 +10,7 @@
 // the payload could hold at the smallest size of one row, so a malformed count
 // cannot make it loop or allocate beyond the payload's own size.
 #include <algorithm>
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <string>
@@ -17,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "net/net_msg.h"
 
 namespace aero::proto {
@@ -29,6 +31,17 @@ template <class T>
 concept MessageLayout = requires {
   T::kName;
 };
+
+// One row or one scalar through a field visitor: a scalar goes to io(value),
+// a row lists its fields to io.
+template <class Io, class Row>
+void VisitItem(Io& io, Row& row) {
+  if constexpr (WireScalar<std::remove_const_t<Row>>) {
+    io(row);
+  } else {
+    std::remove_const_t<Row>::Fields(row, io);
+  }
+}
 
 class FieldWriter {
  public:
@@ -47,11 +60,7 @@ class FieldWriter {
 
   template <class Row>
   void Item(const Row& row) {
-    if constexpr (WireScalar<Row>) {
-      (*this)(row);
-    } else {
-      Row::Fields(row, *this);
-    }
+    VisitItem(*this, row);
   }
 
  private:
@@ -99,16 +108,57 @@ class FieldReader {
 
   template <class Row>
   void Item(Row& row) {
-    if constexpr (WireScalar<Row>) {
-      (*this)(row);
-    } else {
-      Row::Fields(row, *this);
-    }
+    VisitItem(*this, row);
   }
 
  private:
   NetMsg& msg_;
 };
+
+// Looks at every float of a layout (rows included) for one that is not
+// finite. Positions, angles, intervals and times that are NaN or infinite
+// would poison whatever they reach, and the flight model would carry them on
+// and report them to every client.
+class FiniteCheck {
+ public:
+  void operator()(const float& v) { finite_ = finite_ && std::isfinite(v); }
+  void operator()(const int32_t&) {}
+  void operator()(const int64_t&) {}
+  void operator()(const std::string&) {}
+
+  template <class Row>
+  void List(const std::vector<Row>& rows) {
+    for (const Row& row : rows) Item(row);
+  }
+  template <class Row>
+  void Item(const Row& row) {
+    VisitItem(*this, row);
+  }
+  bool finite() const { return finite_; }
+
+ private:
+  bool finite_ = true;
+};
+
+// True when every float of `m` (a message layout or one row) is finite. The
+// receiving side refuses a message or row for which it is false; the stand-in
+// server refuses to relay it.
+template <class T>
+bool AllFinite(const T& m) {
+  FiniteCheck check;
+  check.Item(m);
+  return check.finite();
+}
+
+// True when AllFinite(m); otherwise one log line for `what` (a message name,
+// then counted, not repeated) and false: the caller applies nothing of it.
+template <class T>
+bool CheckFinite(const T& m, std::string_view what) {
+  if (AllFinite(m)) return true;
+  const std::string line = std::string(what) + ": a number that is not finite, refused";
+  eng::Log::Repeated(eng::LogLevel::Error, line, line);
+  return false;
+}
 
 // Writes the message into `msg` (emptied first, its storage kept): the name,
 // then the fields. For a sender that reuses one message.

@@ -311,7 +311,7 @@ TEST_F(FlightTest, StartMoveSwitchesBetweenAliveAndDown) {
   EXPECT_EQ(pc->ControlDir, ControlVector{});
   EXPECT_FALSE(pc->IsShoot);
   EXPECT_FALSE(pc->IsAddSpeed);
-  EXPECT_EQ(pc->Body->velocity(), Vector3(0, 0, 0));
+  EXPECT_EQ(pc->Body->velocity(), (Vector3{0, 0, 0}));
   for (eng::BoxCollider* box : pc->object().GetAll<eng::BoxCollider>())
     EXPECT_FALSE(box->enabled());
   const Vector3 downAt = pc->object().transform().position();

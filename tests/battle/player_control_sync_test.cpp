@@ -172,7 +172,7 @@ TEST_F(SyncTest, RelaysSetTheStateAsTheyCome) {
   host().RunFrames(10);
   const float speed = other->MoveSpeed;
   other->NetPosSync(12.5f, 333, -40, 10, 270, 5);
-  EXPECT_EQ(other->object().transform().position(), eng::Vector3(12.5f, 333, -40));
+  EXPECT_EQ(other->object().transform().position(), (eng::Vector3{12.5f, 333, -40}));
   const eng::Vector3 e = other->object().transform().euler();
   EXPECT_NEAR(e.x, 10, 1e-3f);
   EXPECT_NEAR(e.y, 270, 1e-3f);

@@ -4,10 +4,14 @@
 // frame, the battle HUD and the closed lobby.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 #include "battle/ai_control.h"
 #include "battle/player_control.h"
 #include "battle/radio.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/time.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/particle_system.h"
 #include "lobby_world.h"
@@ -138,7 +142,8 @@ TEST_F(MatchTest, AFightStartBuildsTheRosterOnePerFrameAndOpensTheHud) {
   EXPECT_FALSE(Music()->loop());
   EXPECT_TRUE(Aircraft().empty()) << "the records are read after the take-off";
 
-  // One record per frame: 1001, then -5, then 3003 (dropped), then the end.
+  // One record per frame: 1001, then -5; 3003 (off the roster, and past the
+  // roster's count) is not read.
   ASSERT_TRUE(RunUntil([this] { return !Aircraft().empty(); }, 3));
   EXPECT_EQ(Aircraft().size(), 1u);
   // The lobby's demo aircraft has taken off meanwhile.
@@ -149,8 +154,6 @@ TEST_F(MatchTest, AFightStartBuildsTheRosterOnePerFrameAndOpensTheHud) {
   host().RunFrames(1);
   EXPECT_EQ(Aircraft().size(), 2u);
   EXPECT_NE(lobby(), nullptr);
-  host().RunFrames(1);
-  EXPECT_NE(lobby(), nullptr) << "the dropped record takes its frame too";
   host().RunFrames(2);
   EXPECT_EQ(lobby(), nullptr) << "the lobby closed";
 
@@ -202,6 +205,40 @@ TEST_F(MatchTest, AFightStartBuildsTheRosterOnePerFrameAndOpensTheHud) {
   EXPECT_FLOAT_EQ(pc->RebirthInterval, 8);
   EXPECT_NEAR(ai->transform().euler().y, 90, 1e-3);
   EXPECT_FLOAT_EQ(ai->transform().position().x, 10);
+}
+
+// A fight start of 10,000 records with 12 on the roster, spread through it:
+// the records off the roster cost no frame, so the HUD opens a dozen frames
+// after the take-off, not 10,000. A roster record that is not a number is
+// refused (its aircraft is not built); the rest of the fight starts.
+TEST_F(MatchTest, TenThousandRecordsOpenTheHudWithinASecond) {
+  OpenLobby();
+  std::vector<int> roster = {kOwnId};
+  for (int i = 1; i < 12; ++i) roster.push_back(-i);
+  Arrive(proto::SCFightUserIdList{roster});
+  std::vector<proto::FighterRecord> records;
+  for (int i = 0; i < 10000; ++i) {
+    const int rosterIndex = i % 800 == 400 ? i / 800 : -1;
+    records.push_back(
+        Record(rosterIndex >= 0 ? roster[static_cast<size_t>(rosterIndex)] : 5000 + i));
+  }
+  records[400 + 800 * 3].posY = std::numeric_limits<float>::quiet_NaN();  // pilot -3
+  proto::SCFightStart start = Fight(std::move(records));
+  start.rebirthInterval = std::numeric_limits<float>::infinity();  // the aircraft's own stays
+  eng::Log::Clear();
+  Arrive(start);
+  ASSERT_TRUE(RunUntilText("WaitImg/TimeText", "0.00"));
+  // The take-off (1 s of engine time), then the records.
+  const double tookOff = eng::Time::Now() + 1;
+  ASSERT_TRUE(RunUntil([this] { return ControlPanel::instance.get() != nullptr; }, 30));
+  EXPECT_LT(eng::Time::Now() - tookOff, 1.0) << "the HUD opened within a second of the take-off";
+  EXPECT_EQ(Aircraft().size(), 11u);
+  EXPECT_EQ(scene().Find("-3"), nullptr);
+  EXPECT_NE(scene().Find("1001"), nullptr);
+  EXPECT_TRUE(Logged("SCFightStart: a number that is not finite, refused"));
+  const PlayerControl* pc = scene().Find("-2")->Get<PlayerControl>();
+  EXPECT_FLOAT_EQ(pc->PosSyncInterval, 0.25f);
+  EXPECT_FLOAT_EQ(pc->RebirthInterval, 15) << "the aircraft's own interval";
 }
 
 // From a room there is no ring: the countdown starts in the frame the start

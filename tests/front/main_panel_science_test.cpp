@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -191,6 +192,27 @@ TEST_F(ScienceTest, AReplacedRowEndsItsTickerUnlessItsTimeRunsOut) {
   Settle();
   EXPECT_TRUE(DoneIds().empty());
   EXPECT_EQ(TimeOf(0), "研究剩余时间 : -- : -- : --") << "the old ticker wrote nothing";
+}
+
+// Times from a hostile server: the most negative time is out at the first
+// tick (it must not wrap to the largest and count for ever), the largest
+// counts down without wrapping, and a row whose value is not a number is
+// left out.
+TEST_F(ScienceTest, TimesAtTheLimitsAndANonFiniteValue) {
+  OpenLobby();
+  Press("OtherInfo/ScienceBtn");
+  proto::ScienceRow broken = Researching(63, 5);
+  broken.propertyValue = std::numeric_limits<float>::quiet_NaN();
+  Arrive(List({Researching(61, std::numeric_limits<int64_t>::min()),
+               Researching(62, std::numeric_limits<int64_t>::max()), broken}));
+  ASSERT_EQ(Rows().size(), 2u) << "the row that is not a number is left out";
+  RunSeconds(0.25);
+  EXPECT_EQ(TimeOf(0), "研究剩余时间 : 00:00");
+  RunSeconds(2);
+  Settle();
+  EXPECT_EQ(DoneIds(), std::vector<int>{61});
+  EXPECT_NE(TimeOf(1), "研究剩余时间 : 00:00");
+  EXPECT_EQ(logic.CountOf("CSScienceIsOk"), 1);
 }
 
 // Routines end with the lobby: nothing is sent once it has closed.

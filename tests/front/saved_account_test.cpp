@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/platform/credentials.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/prefs.h"
+#include "shell/floating_tip.h"
 #include "tests/support/temp_folder.h"
 
 namespace aero::test {
@@ -52,6 +55,22 @@ TEST_F(SavedAccountTest, APasswordThatCannotBeStoredDropsTheAccountToo) {
   EXPECT_FALSE(eng::Prefs::Has(SavedAccount::kAccountKey))
       << "pilot8 must not be paired with pilot7's password";
   EXPECT_FALSE(SavedAccount::Load());
+}
+
+// A store that stays refused (here a linked folder) is told to the player
+// once, however often the login saves, and again after it worked once more.
+TEST_F(SavedAccountTest, AStoreThatStaysRefusedTellsThePlayerOnce) {
+  std::vector<std::string> tips;
+  SetFloatingTipHandler([&tips](const std::string& text) { tips.push_back(text); });
+  ASSERT_TRUE(SavedAccount::Save("pilot7", "pw-7"));
+  const std::filesystem::path folder = eng::CredentialStore::FolderPath();
+  std::filesystem::remove_all(folder);
+  eng::CredentialStore::Reload();
+  std::filesystem::create_directory(data_.path() / "elsewhere");
+  std::filesystem::create_directory_symlink(data_.path() / "elsewhere", folder);
+  for (int login = 0; login < 3; ++login) EXPECT_FALSE(SavedAccount::Save("pilot7", "pw-7"));
+  SetFloatingTipHandler(nullptr);
+  EXPECT_EQ(tips, std::vector<std::string>{SavedAccount::kCannotRememberTip});
 }
 
 }  // namespace

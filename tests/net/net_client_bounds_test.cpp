@@ -5,9 +5,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "net/catalogue/battle_sync_msgs.h"
 #include "tests/net/net_client_fixture.h"
 
 namespace aero::test {
@@ -163,6 +165,29 @@ TEST_F(NetClientTest, AServerThatNeverReadsIsClosedPastTheSendBound) {
   EXPECT_EQ(events->calls, (Calls{"ShowDisconnectBox"}));
   client.Send(big);
   EXPECT_EQ(events->calls, (Calls{"ShowDisconnectBox", "ShowDisconnectBox"}));
+}
+
+// A number that is not finite never leaves, by either send: the message is
+// refused with one log line, the connection stays, and the next message goes.
+TEST_F(NetClientTest, AMessageWithANonFiniteNumberIsNotSent) {
+  TestServer logic;
+  ASSERT_TRUE(logic.Listening());
+  logic.Ignore("HeatBeat");
+  ASSERT_TRUE(ConnectLogic(logic));
+  events->calls.clear();
+  eng::Log::Clear();
+  EXPECT_FALSE(
+      client.Send(proto::CSPosSync{1, std::numeric_limits<float>::quiet_NaN(), 3, 4, 5, 6}));
+  EXPECT_FALSE(client.Send(proto::Build(
+      proto::CSPosSync_Ai{-2, 1, 2, 3, 4, std::numeric_limits<float>::infinity(), 6})));
+  EXPECT_TRUE(client.Send(proto::CSPosSync{1, 2, 3, 4, 5, 6}));
+  const auto sent = logic.Expect<proto::CSPosSync>();
+  ASSERT_TRUE(sent) << "the finite one came first";
+  EXPECT_FLOAT_EQ(sent->posY, 2);
+  EXPECT_TRUE(client.IsConnected());
+  EXPECT_TRUE(events->calls.empty()) << "no disconnect box";
+  EXPECT_EQ(LogCount("CSPosSync: a number that is not finite, not sent"), 1);
+  EXPECT_EQ(LogCount("CSPosSync_Ai: a number that is not finite, not sent"), 1);
 }
 
 TEST_F(NetClientTest, AFloodPastTheReceiveBoundClosesAndKeepsWhatCameBefore) {

@@ -4,6 +4,7 @@
 // the scripted test server.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,14 @@ TEST_F(BoardTest, FinalTeamBoardShowsWinLoseOrDraw) {
     EXPECT_EQ(Image("FightInfo/FiveFightEnd/HeadImg")->sprite(), c.sprite)
         << c.mine << ":" << c.theirs;
   }
+  // Scores at the limits hold there instead of wrapping: two largest scores
+  // still beat one.
+  const int most = std::numeric_limits<int>::max();
+  hud()->ShowFightScoreInfos(2, {R(1, "m", most, kOwnId), R(1, "n", most, 202), R(2, "e", 5, 201)},
+                             true);
+  EXPECT_EQ(Image("FightInfo/FiveFightEnd/HeadImg")->sprite(), "UIImg/UIAction/modify/1");
+  EXPECT_EQ(Text("FightInfo/FiveFightEnd/MyContent/MyScorText"),
+            "我方积分:" + std::to_string(most));
   hud()->ShowFightScoreInfos(2, {}, true);
   EXPECT_EQ(Image("FightInfo/FiveFightEnd/HeadImg")->sprite(), "UIImg/UIAction/modify/3")
       << "empty: a draw";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -40,6 +41,25 @@ TEST(Log, ALongLineIsCutAtACharacterBoundaryAndSaysHowMuchWasLeftOut) {
             kept + "...(" + std::to_string(wide.size() - kept.size()) + " more bytes)");
   EXPECT_EQ(lines[1].text, std::string(Log::kMaxLineBytes, 'a')) << "exactly the bound stays whole";
   Log::Clear();
+}
+
+// A repeated line: once per key, then its count at every power of ten; a
+// second key has its own count; Clear starts every count again.
+TEST(Log, ARepeatedLineIsWrittenOnceThenCounted) {
+  Log::SetEcho(false);
+  Log::Clear();
+  for (int i = 0; i < 1000; ++i) Log::Repeated(LogLevel::Error, "prop 9", "no prop 9");
+  Log::Repeated(LogLevel::Info, "prop 8", "no prop 8");
+  std::vector<std::string> texts;
+  for (const LogLine& line : Log::Lines()) texts.push_back(line.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"no prop 9", "prop 9: 10 times so far",
+                                             "prop 9: 100 times so far",
+                                             "prop 9: 1000 times so far", "no prop 8"}));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "prop 9: 1000 times"));
+  Log::Clear();
+  Log::Repeated(LogLevel::Error, "prop 9", "no prop 9");
+  EXPECT_TRUE(Log::Contains("no prop 9")) << "counted again after Clear";
+  Log::SetEcho(true);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -76,36 +77,64 @@ TEST_F(CredentialStoreTest, SecretIsPrivateAndApartFromThePreferences) {
   EXPECT_EQ(ModeOf(CredentialStore::FilePath()), 0600u);
 }
 
-// A store that is not private, or is reached through a link, is refused the
+// This user's own store with a loose mode is given its private mode back and
+// used; one reached through a link (or not this user's own) is refused the
 // same way on read and on write, and left as it is.
-TEST_F(CredentialStoreTest, AStoreThatIsNotPrivateOrIsALinkIsRefusedOnReadAndWrite) {
+TEST_F(CredentialStoreTest, ALooseModeIsRepairedAndALinkedStoreIsRefused) {
   const std::string folder = CredentialStore::FolderPath();
   const std::string file = CredentialStore::FilePath();
   const std::filesystem::path elsewhere = folder_.path() / "elsewhere";
+  bool foreign = true;
   struct Case {
     const char* what;
     std::function<void()> tamper;
+    bool repaired;
     const char* readLog;
-    std::function<void()> unchanged;
+    std::function<void()> after;
   } cases[] = {
-      {"file 0644", [&] { ::chmod(file.c_str(), 0644); }, "is not mode 0600",
-       [&] { EXPECT_EQ(ModeOf(file), 0644u); }},
-      {"folder 0755", [&] { ::chmod(folder.c_str(), 0755); }, "is not mode 0700",
-       [&] { EXPECT_EQ(ModeOf(folder), 0755u); }},
-      {"folder 0777", [&] { ::chmod(folder.c_str(), 0777); }, "is not mode 0700",
-       [&] { EXPECT_EQ(ModeOf(folder), 0777u); }},
+      {"file 0644", [&] { ::chmod(file.c_str(), 0644); }, true, "had mode 0644, restored to 0600",
+       [&] { EXPECT_EQ(ModeOf(file), 0600u); }},
+      {"file 0000", [&] { ::chmod(file.c_str(), 0); }, true, "had mode 0000, restored to 0600",
+       [&] { EXPECT_EQ(ModeOf(file), 0600u); }},
+      {"folder 0755", [&] { ::chmod(folder.c_str(), 0755); }, true,
+       "had mode 0755, restored to 0700", [&] { EXPECT_EQ(ModeOf(folder), 0700u); }},
+      {"folder 0777 and file 0666",
+       [&] {
+         ::chmod(file.c_str(), 0666);
+         ::chmod(folder.c_str(), 0777);
+       },
+       true, "had mode 0777, restored to 0700",
+       [&] {
+         EXPECT_EQ(ModeOf(folder), 0700u);
+         EXPECT_EQ(ModeOf(file), 0600u);
+       }},
       {"linked folder",
        [&] {
          std::filesystem::rename(folder, elsewhere);
          std::filesystem::create_directory_symlink(elsewhere, folder);
        },
-       "is a symbolic link", [&] { EXPECT_TRUE(std::filesystem::is_symlink(folder)); }},
+       false, "is a symbolic link", [&] { EXPECT_TRUE(std::filesystem::is_symlink(folder)); }},
       {"linked file",
        [&] {
          std::filesystem::rename(file, elsewhere);
          std::filesystem::create_symlink(elsewhere, file);
        },
-       "unreadable", [&] { EXPECT_TRUE(std::filesystem::is_symlink(file)); }},
+       false, "unreadable",
+       [&] {
+         EXPECT_TRUE(std::filesystem::is_symlink(file));
+         EXPECT_EQ(ModeOf(elsewhere.string()), 0600u) << "the link's target untouched";
+       }},
+      {"linked loose file",
+       [&] {
+         std::filesystem::rename(file, elsewhere);
+         ::chmod(elsewhere.c_str(), 0644);
+         std::filesystem::create_symlink(elsewhere, file);
+       },
+       false, "unreadable",
+       [&] { EXPECT_EQ(ModeOf(elsewhere.string()), 0644u) << "no mode set through a link"; }},
+      // Only root can give a file away; elsewhere the case is skipped.
+      {"file of another user", [&] { foreign = ::chown(file.c_str(), 4242, -1) == 0; }, false,
+       "is not this user's own", [&] { EXPECT_EQ(ModeOf(file), 0600u); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,14 +142,23 @@ TEST_F(CredentialStoreTest, AStoreThatIsNotPrivateOrIsALinkIsRefusedOnReadAndWri
     std::filesystem::remove_all(elsewhere);
     CredentialStore::Reload();
     ASSERT_TRUE(CredentialStore::Set("Local_password", kSecret));
+    foreign = true;
     c.tamper();
+    if (!foreign) continue;
     CredentialStore::Reload();
     Log::Clear();
-    EXPECT_FALSE(CredentialStore::Has("Local_password")) << "refused on read";
+    if (c.repaired) {
+      EXPECT_EQ(CredentialStore::Get("Local_password"), std::optional<std::string>(kSecret));
+      EXPECT_TRUE(CredentialStore::Set("Local_password", "new"));
+      CredentialStore::Reload();
+      EXPECT_EQ(CredentialStore::Get("Local_password"), std::optional<std::string>("new"));
+    } else {
+      EXPECT_FALSE(CredentialStore::Has("Local_password")) << "refused on read";
+      EXPECT_FALSE(CredentialStore::Set("Local_password", "new")) << "refused on write";
+      EXPECT_FALSE(CredentialStore::Has("Local_password"));
+    }
     EXPECT_TRUE(AnyLogLineHas(c.readLog));
-    EXPECT_FALSE(CredentialStore::Set("Local_password", "new")) << "refused on write";
-    EXPECT_FALSE(CredentialStore::Has("Local_password"));
-    c.unchanged();
+    c.after();
     EXPECT_FALSE(AnyLogLineHas(kSecret));
   }
   // Back to a private store: read and written again.

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
+#include "engine/platform/store_file.h"
 #include "fifo_watchdog.h"
 #include "tests/support/temp_folder.h"
 
@@ -201,6 +202,28 @@ TEST_F(PrefsTest, ACorruptFileIsKeptAsideBeforeDefaultsAreWritten) {
   EXPECT_EQ(ReadText(File().string() + ".corrupt2"), second);
   Prefs::Reload();
   EXPECT_EQ(Prefs::ReadInt("TurnY"), 2);
+}
+
+// A store file past the bound is not read (a valid one too: its size alone
+// says it is not ours), is kept aside like a corrupt one, and the store goes
+// on empty; a store that would grow past the bound keeps its last file.
+TEST_F(PrefsTest, AFileLargerThanTheBoundIsKeptAsideUnreadAndNoSaveGrowsPastIt) {
+  std::string big = "{\"format\":1,\"values\":{\"Local_account\":{\"string\":\"";
+  big += std::string(kMaxStoreBytes, 'a');
+  big += "\"}}}";
+  WriteText(File(), big);
+  EXPECT_FALSE(Prefs::Has("Local_account"));
+  EXPECT_EQ(ErrorLinesWith("larger than"), 1);
+  EXPECT_FALSE(std::filesystem::exists(File()));
+  EXPECT_EQ(std::filesystem::file_size(File().string() + ".corrupt"), big.size());
+
+  Prefs::WriteInt("TurnY", 1);
+  Prefs::WriteString("Huge", std::string(kMaxStoreBytes, 'b'));
+  EXPECT_EQ(ErrorLinesWith("cannot save the preference store: larger than"), 1);
+  EXPECT_LT(std::filesystem::file_size(File()), 4096u);
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::ReadInt("TurnY"), 1);
+  EXPECT_FALSE(Prefs::Has("Huge"));
 }
 
 TEST_F(PrefsTest, AFifoInPlaceOfTheFileIsReadWithoutBlocking) {

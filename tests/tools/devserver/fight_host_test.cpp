@@ -221,6 +221,12 @@ TEST_F(FightHostTest, TwoPlayersInALockedRoomFightAndSeeEachOther) {
   // A computer pilot's message naming a pilot of no fight goes nowhere.
   ASSERT_TRUE(owner->Send(proto::CSPosSync_Ai{-7, 0, 0, 0, 0, 0, 0}));
   EXPECT_TRUE(owner->Silent() && guest->Silent());
+  // Nor does a position or an angle that is not a number.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  ASSERT_TRUE(owner->Send(proto::CSPosSync{nan, 2, 3, 4, 5, 6}));
+  ASSERT_TRUE(
+      owner->Send(proto::CSPosSync{1, 2, 3, 4, -std::numeric_limits<float>::infinity(), 6}));
+  EXPECT_TRUE(owner->Silent() && guest->Silent());
 
   // The owner's death and respawn reach both.
   ASSERT_TRUE(guest->Send(proto::CSDeathSync{a, b}));
