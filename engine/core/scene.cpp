@@ -24,6 +24,9 @@ Scene* Top() {
 }  // namespace
 
 Scene::Scene() {
+  fixedCalls_.hook = Behaviour::kFixedHook;
+  frameCalls_.hook = Behaviour::kFrameHook;
+  lateCalls_.hook = Behaviour::kLateHook;
   Stack().push_back(this);
 }
 
@@ -107,6 +110,7 @@ void Scene::ActivateBehaviour(Behaviour& b) {
     detail::CallHook(b.TypeName(), "OnCreate", [&b] { b.OnCreate(); });
     if (!ref) return;
   }
+  if (b.enabled_ && b.object().activeInTree()) List(b);
   if (b.enabled_ && !b.enableCalled_ && b.object().activeInTree()) {
     b.enableCalled_ = true;
     detail::CallHook(b.TypeName(), "OnActivated", [&b] { b.OnActivated(); });
@@ -273,28 +277,71 @@ void Scene::RunStarts() {
   }
 }
 
-namespace {
-template <class Hook>
-void RunHook(std::vector<Ref<Behaviour>>& list, const char* name, Hook hook) {
-  const std::size_t count = list.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = list[i].get();
-    if (!b || !b->started() || !b->enabledInTree() || b->destroyRequested()) continue;
-    detail::CallHook(b->TypeName(), name, [b, &hook] { hook(*b); });
+void Scene::List(Behaviour& b) {
+  for (CallList* list : {&fixedCalls_, &frameCalls_, &lateCalls_}) {
+    if ((b.listedHooks_ | b.emptyHooks_) & list->hook) continue;
+    b.listedHooks_ |= list->hook;
+    const CallEntry entry{b.creationSerial_, Ref<Behaviour>(&b)};
+    if (list->entries.empty() || list->entries.back().serial < entry.serial) {
+      list->entries.push_back(entry);  // the usual case: a new behaviour
+    } else {
+      list->pending.push_back(entry);
+    }
   }
 }
-}  // namespace
+
+void Scene::MergePending(CallList& list) {
+  if (list.pending.empty()) return;
+  const auto bySerial = [](const CallEntry& a, const CallEntry& b) { return a.serial < b.serial; };
+  std::sort(list.pending.begin(), list.pending.end(), bySerial);
+  const auto middle = static_cast<std::ptrdiff_t>(list.entries.size());
+  list.entries.insert(list.entries.end(), list.pending.begin(), list.pending.end());
+  list.pending.clear();
+  std::inplace_merge(list.entries.begin(), list.entries.begin() + middle, list.entries.end(),
+                     bySerial);
+}
+
+void Scene::RunCalls(CallList& list, const char* name, void (Behaviour::*hook)()) {
+  MergePending(list);
+  bool stale = false;
+  // Behaviours added during the run sit after the cursor but have not started;
+  // one re-activated during it is merged at once, so it is called this run
+  // when it comes later in creation order, as a walk of every behaviour would.
+  for (std::size_t i = 0; i < list.entries.size(); ++i) {
+    Behaviour* b = list.entries[i].behaviour.get();
+    if (!b || !b->enabledInTree() || (b->emptyHooks_ & list.hook)) {
+      stale = true;
+      continue;
+    }
+    if (!b->started() || b->destroyRequested()) continue;
+    const std::uint64_t serial = list.entries[i].serial;
+    detail::CallHook(b->TypeName(), name, [b, hook] { (b->*hook)(); });
+    if (list.pending.empty()) continue;
+    MergePending(list);
+    const auto at =
+        std::lower_bound(list.entries.begin(), list.entries.end(), serial,
+                         [](const CallEntry& e, std::uint64_t s) { return e.serial < s; });
+    i = static_cast<std::size_t>(at - list.entries.begin());
+  }
+  if (!stale) return;
+  std::erase_if(list.entries, [&list](const CallEntry& e) {
+    Behaviour* b = e.behaviour.get();
+    if (b && b->enabledInTree() && !(b->emptyHooks_ & list.hook)) return false;
+    if (b) b->listedHooks_ &= static_cast<std::uint8_t>(~list.hook);
+    return true;
+  });
+}
 
 void Scene::RunFixedCalls() {
-  RunHook(behaviours_, "OnFixedStep", [](Behaviour& b) { b.OnFixedStep(); });
+  RunCalls(fixedCalls_, "OnFixedStep", &Behaviour::OnFixedStep);
 }
 
 void Scene::RunFrameCalls() {
-  RunHook(behaviours_, "OnFrame", [](Behaviour& b) { b.OnFrame(); });
+  RunCalls(frameCalls_, "OnFrame", &Behaviour::OnFrame);
 }
 
 void Scene::RunLateFrameCalls() {
-  RunHook(behaviours_, "OnLateFrame", [](Behaviour& b) { b.OnLateFrame(); });
+  RunCalls(lateCalls_, "OnLateFrame", &Behaviour::OnLateFrame);
 }
 
 void Scene::ForEachBehaviour(const std::function<void(Behaviour&)>& fn) {

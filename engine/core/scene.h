@@ -92,8 +92,28 @@ class Scene {
   void Teardown(Component& component);
   void Compact();
 
+  // The behaviours one stepped call goes to: those active and enabled that
+  // override it, in creation order. A behaviour joins when it is activated
+  // and leaves at the first run that finds it inactive or its hook empty, so
+  // a frame costs nothing for behaviours that do nothing in it.
+  struct CallEntry {
+    std::uint64_t serial;
+    Ref<Behaviour> behaviour;
+  };
+  struct CallList {
+    std::uint8_t hook = 0;
+    std::vector<CallEntry> entries;  // by serial
+    std::vector<CallEntry> pending;  // re-activated older ones, merged at the next run
+  };
+  void List(Behaviour& behaviour);
+  static void MergePending(CallList& list);
+  void RunCalls(CallList& list, const char* name, void (Behaviour::*hook)());
+
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Ref<Behaviour>> behaviours_;  // creation order
+  CallList fixedCalls_;
+  CallList frameCalls_;
+  CallList lateCalls_;
   std::vector<Ref<Behaviour>> pendingStarts_;
   struct DelayedDestroy {
     double due;
