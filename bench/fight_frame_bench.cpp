@@ -85,10 +85,18 @@ double ThreadSeconds() {
   const std::string balance = "127.0.0.1:" + std::to_string(server.BalancePort());
   const std::string dataDir = (data / "client").string();
   const std::string assets = std::string(AEROLARK_SOURCE_DIR) + "/assets";
-  const std::vector<std::string> words = {
-      "fight_frame_bench", "--headless", "--dt",           "0.0166667",
-      "--data-dir",        dataDir,      "--assets",       assets,
-      "--balance",         balance,      "--address-list", "https://127.0.0.1:1/AddressText.txt"};
+  const std::vector<std::string> words = {"fight_frame_bench",
+                                          "--headless",
+                                          "--dt",
+                                          "0.0166667",
+                                          "--data-dir",
+                                          dataDir,
+                                          "--assets",
+                                          assets,
+                                          "--balance",
+                                          balance,
+                                          "--address-list",
+                                          "https://127.0.0.1:1/LarkAddress/AddressText.txt"};
   std::vector<const char*> argv;
   for (const std::string& w : words) argv.push_back(w.c_str());
   eng::DriverOptions options;
@@ -114,7 +122,8 @@ double ThreadSeconds() {
       code = 7;
     } else {
       host.RunFrames(60 * 8);  // the countdown and the take-off
-      std::string lines;
+      // The first line: the aircraft in the fight.
+      std::string lines = std::to_string(scene.FindAllByTag("Player").size()) + "\n";
       for (int i = 0; i < kFrames; ++i) {
         const double start = ThreadSeconds();
         host.Step();
@@ -131,14 +140,20 @@ double ThreadSeconds() {
   std::_Exit(code);
 }
 
+struct Fight {
+  std::size_t aircraft = 0;  // as counted in the client's scene
+  std::vector<double> times;
+};
+
 // The frame times of a fight of `aircraft`, measured once per process.
-const std::vector<double>& FrameTimes(int aircraft) {
-  static std::map<int, std::vector<double>> measured;
+const Fight& Fly(int aircraft) {
+  static std::map<int, Fight> measured;
   auto it = measured.find(aircraft);
   if (it != measured.end()) return it->second;
-  std::vector<double>& times = measured[aircraft];
+  Fight& fight = measured[aircraft];
+  std::vector<double>& times = fight.times;
   int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) return times;
+  if (::pipe(pipeEnds) != 0) return fight;
   std::fflush(nullptr);
   const pid_t child = ::fork();
   if (child == 0) {
@@ -153,8 +168,9 @@ const std::vector<double>& FrameTimes(int aircraft) {
   int status = 0;
   if (child > 0) ::waitpid(child, &status, 0);
   std::istringstream lines(text);
+  lines >> fight.aircraft;
   for (double t; lines >> t;) times.push_back(t);
-  return times;
+  return fight;
 }
 
 double MedianMs(std::vector<double> times) {
@@ -165,7 +181,8 @@ double MedianMs(std::vector<double> times) {
 
 void BM_FightFrame(benchmark::State& state) {
   const int aircraft = static_cast<int>(state.range(0));
-  const std::vector<double>& times = FrameTimes(aircraft);
+  const Fight& fight = Fly(aircraft);
+  const std::vector<double>& times = fight.times;
   if (times.size() != static_cast<std::size_t>(kFrames)) {
     state.SkipWithError("the fight did not start (see stderr)");
     return;
@@ -174,9 +191,10 @@ void BM_FightFrame(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(times[i++ % times.size()]);
   const double median = MedianMs(times);
   state.counters["median_ms"] = median;
+  state.counters["aircraft"] = static_cast<double>(fight.aircraft);
   char label[160];
   if (aircraft == 64) {
-    const double base = MedianMs(FrameTimes(16));
+    const double base = MedianMs(Fly(16).times);
     const double ratio = base > 0 ? median / base : 0;
     state.counters["x16"] = ratio;
     std::snprintf(label, sizeof label, "median %.3f ms = %.2fx the 16 (goal <= %.1fx)", median,

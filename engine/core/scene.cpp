@@ -91,6 +91,7 @@ void Scene::Attach(SceneObject& object) {
   object.ForEachInSubtree([this](SceneObject& o) {
     o.scene_ = this;
     if (o.serial_ == 0) o.serial_ = nextSerial_++;
+    if (!o.tag_.empty()) IndexTag(o, false);
   });
   if (!object.activeInTree()) return;
   object.ForEachInSubtree([this](SceneObject& o) {
@@ -160,14 +161,50 @@ SceneObject* Scene::FirstActive(const std::function<bool(SceneObject&)>& match) 
   return nullptr;
 }
 
+void Scene::IndexTag(SceneObject& object, bool retagged) {
+  TagList& list = tagged_[object.tag_];
+  const Ref<SceneObject> ref(&object);
+  if (retagged && std::find(list.objects.begin(), list.objects.end(), ref) != list.objects.end()) {
+    return;
+  }
+  if (!list.objects.empty()) {
+    const SceneObject* last = list.objects.back().get();
+    if (!last || last->serial_ > object.serial_) list.sorted = false;
+  }
+  list.objects.push_back(ref);
+}
+
 std::vector<SceneObject*> Scene::FindAllByTag(std::string_view tag) const {
   std::vector<SceneObject*> found;
-  FirstActive([&found, tag](SceneObject& o) {
-    if (o.tag() == tag) found.push_back(&o);
-    return false;
-  });
-  std::sort(found.begin(), found.end(),
-            [](const SceneObject* a, const SceneObject* b) { return a->serial() < b->serial(); });
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return found;
+  TagList& list = it->second;
+  bool stale = false;
+  for (const Ref<SceneObject>& ref : list.objects) {
+    SceneObject* o = ref.get();
+    if (!o || o->scene_ != this || o->tag_ != tag) {
+      stale = true;
+    } else if (o->activeInTree()) {
+      found.push_back(o);
+    }
+  }
+  if (stale) {
+    std::erase_if(list.objects, [this, tag](const Ref<SceneObject>& ref) {
+      const SceneObject* o = ref.get();
+      return !o || o->scene_ != this || o->tag_ != tag;
+    });
+  }
+  if (!list.sorted) {
+    const auto bySerial = [](const SceneObject* a, const SceneObject* b) {
+      return a->serial() < b->serial();
+    };
+    std::sort(found.begin(), found.end(), bySerial);
+    std::sort(list.objects.begin(), list.objects.end(),
+              [&bySerial](const Ref<SceneObject>& a, const Ref<SceneObject>& b) {
+                return bySerial(a.get(), b.get());
+              });
+    list.sorted = true;
+  }
   return found;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -82,6 +83,8 @@ class Scene {
   friend class SceneObject;
   friend class Behaviour;
   void Attach(SceneObject& object);
+  // Files a tagged object under its tag (`retagged`: it may be filed already).
+  void IndexTag(SceneObject& object, bool retagged);
   // Depth first over the active objects (roots in order); the first match.
   SceneObject* FirstActive(const std::function<bool(SceneObject&)>& match) const;
   // Creation (once), enable and start queueing of a behaviour that is now
@@ -110,6 +113,17 @@ class Scene {
   void RunCalls(CallList& list, const char* name, void (Behaviour::*hook)());
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
+  // The objects of each tag, so a tag search never walks the scene. Entries
+  // of destroyed or re-tagged objects are dropped when a search meets them.
+  struct TagList {
+    std::vector<Ref<SceneObject>> objects;
+    bool sorted = true;  // by serial (creation order)
+  };
+  struct TagHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  mutable std::unordered_map<std::string, TagList, TagHash, std::equal_to<>> tagged_;
   std::vector<Ref<Behaviour>> behaviours_;  // creation order
   CallList fixedCalls_;
   CallList frameCalls_;

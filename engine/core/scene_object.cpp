@@ -15,6 +15,12 @@ SceneObject::~SceneObject() {
   children_.clear();
 }
 
+void SceneObject::SetTag(std::string tag) {
+  if (tag_ == tag) return;
+  tag_ = std::move(tag);
+  if (scene_ && !tag_.empty()) scene_->IndexTag(*this, true);
+}
+
 void SceneObject::RefreshActivity() {
   std::vector<SceneObject*> stack{this};
   while (!stack.empty()) {

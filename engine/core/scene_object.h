@@ -28,7 +28,7 @@ class SceneObject : public Object {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
 
   bool ownActive() const { return ownActive_; }
   bool activeInTree() const { return activeInTree_; }

@@ -53,21 +53,15 @@ std::weak_ptr<State>& CurrentState() {
   return state;
 }
 
-// The scene a live object belongs to is the one holding its root.
+// The scene a live object belongs to: the one its tree was attached to
+// (tree operations keep every object of a tree in its root's scene).
 class SceneMembers {
  public:
-  explicit SceneMembers(const Scene& scene) {
-    for (std::size_t i = 0; i < scene.rootCount(); ++i) roots_.insert(scene.root(i));
-  }
-  bool Holds(const SceneObject& object) const {
-    if (!object.inScene()) return false;
-    const SceneObject* top = &object;
-    while (top->parent()) top = top->parent();
-    return roots_.count(top) != 0;
-  }
+  explicit SceneMembers(const Scene& scene) : scene_(&scene) {}
+  bool Holds(const SceneObject& object) const { return object.scene() == scene_; }
 
  private:
-  std::unordered_set<const SceneObject*> roots_;
+  const Scene* scene_;
 };
 
 std::unordered_map<std::uint64_t, Vector3> MoveBodies(const SceneMembers& members, float dt) {
