@@ -470,8 +470,13 @@ void Scene::CompleteDestroys() {
 }
 
 void Scene::Compact() {
+  // Dropping the handles of destroyed behaviours walks them all: only once
+  // the list has doubled since the last time, so a frame that destroys a
+  // bullet does not pay for every behaviour.
+  if (behaviours_.size() < 2 * compactedSize_ + 64) return;
   dirty_ = false;
   std::erase_if(behaviours_, [](const Ref<Behaviour>& r) { return !r; });
+  compactedSize_ = behaviours_.size();
 }
 
 }  // namespace eng

@@ -140,6 +140,7 @@ class Scene {
   std::uint64_t nextSerial_ = 1;
   RoutineScheduler routines_;
   bool dirty_ = false;
+  std::size_t compactedSize_ = 0;  // behaviours_ after the last compaction
 };
 
 // Shorthands: the object's own scene destroys it (the current scene for one
