@@ -75,6 +75,7 @@ SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
   raw->RefreshActivity();
   if (parent) {
     parent->children_.push_back(std::move(tree));
+    parent->MarkChildrenChanged();
   } else {
     roots_.push_back(std::move(tree));
   }
@@ -276,6 +277,7 @@ void Scene::Destroy(SceneObject* object, double delaySeconds) {
     return;
   }
   object->ForEachInSubtree([](SceneObject& o) { o.destroyRequested_ = true; });
+  if (object->parent_) object->parent_->MarkChildrenChanged();
   destroyObjects_.emplace_back(object);
 }
 
@@ -401,6 +403,7 @@ void Scene::Teardown(Component& component) {
   }
   if (!ref) return;
   SceneObject& owner = component.object();
+  if (owner.parent_) owner.parent_->MarkChildrenChanged();
   component.Retire();
   auto& list = owner.components_;
   auto it = std::find_if(list.begin(), list.end(),
@@ -431,6 +434,7 @@ void Scene::Teardown(SceneObject& object) {
     for (const auto& c : o.components_) c->Retire();
   });
   object.ForEachInSubtree([](SceneObject& o) { o.Retire(); });
+  if (object.parent_) object.parent_->MarkChildrenChanged();
   auto& list = object.parent_ ? object.parent_->children_ : roots_;
   auto it = std::find_if(list.begin(), list.end(),
                          [&object](const auto& o) { return o.get() == &object; });
