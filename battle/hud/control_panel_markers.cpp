@@ -1,6 +1,7 @@
 // The battle HUD's plane markers, rocket lock target and gun aim: once per
 // frame every other aircraft that is alive, in front of the own aircraft and
-// within radar range gets a marker cloned from the template, and the same
+// within radar range gets a marker showing what a fresh copy of the template
+// would (last frame's markers are reused, new ones copied), and the same
 // pass picks `LockObj` (nearest enemy in view within the lock distances) and
 // `ShootTarget` (enemy nearest to the own nose, within 10 degrees, between
 // 100 and 500 units). Ties go to the earlier aircraft of `otherPlanes`.
