@@ -3,10 +3,10 @@
 // routine scheduler, pending starts and pending destructions. One scene is
 // current at a time (the one constructed last and still alive).
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -119,11 +119,7 @@ class Scene {
     std::vector<Ref<SceneObject>> objects;
     bool sorted = true;  // by serial (creation order)
   };
-  struct TagHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  mutable std::unordered_map<std::string, TagList, TagHash, std::equal_to<>> tagged_;
+  mutable std::map<std::string, TagList, std::less<>> tagged_;
   std::vector<Ref<Behaviour>> behaviours_;  // creation order
   CallList fixedCalls_;
   CallList frameCalls_;
