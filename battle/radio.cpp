@@ -1,4 +1,4 @@
-// The radar's set-up and its per-frame rebuild of the blips.
+// The radar's set-up and its per-frame redraw of the blips.
 #include "battle/radio.h"
 
 #include <string>
@@ -33,6 +33,67 @@ int TeamOf(const eng::SceneObject& plane) {
 eng::Quaternion ScreenTurn(float degrees) {
   return eng::Quaternion::Euler(0, 0, degrees);
 }
+
+// The last refresh's blips (the active children of the container), reused
+// in order for this refresh's, each kind from its own list; a reused blip
+// gets exactly what a fresh copy of its template shows, so the picture is
+// the same as a rebuild. Left-overs and anything else go.
+class BlipPool {
+ public:
+  BlipPool(eng::SceneObject& container, const eng::SceneObject& plane,
+           const eng::SceneObject& rocket)
+      : container_(container), plane_(plane), rocket_(rocket) {
+    const std::string planeCopy = plane.name() + "(Clone)";
+    const std::string rocketCopy = rocket.name() + "(Clone)";
+    for (std::size_t i = 0; i < container.childCount(); ++i) {
+      eng::SceneObject* old = container.child(i);
+      if (!old->ownActive() || old->destroyRequested()) continue;
+      if (old->name() == planeCopy) {
+        planes_.push_back(old);
+      } else if (old->name() == rocketCopy) {
+        rockets_.push_back(old);
+      } else {
+        eng::Destroy(old);
+      }
+    }
+  }
+
+  eng::SceneObject* Next(bool isPlane) {
+    std::vector<eng::SceneObject*>& kind = isPlane ? planes_ : rockets_;
+    std::size_t& used = isPlane ? usedPlanes_ : usedRockets_;
+    eng::SceneObject* blip = nullptr;
+    if (used < kind.size()) {
+      blip = kind[used++];
+      reusedAfterCopy_ = reusedAfterCopy_ || copied_;
+      const eng::SceneObject& model = isPlane ? plane_ : rocket_;
+      auto* image = blip->Get<eng::UiImage>();
+      const auto* original = model.Get<eng::UiImage>();
+      if (image && original) image->SetSprite(original->sprite());
+    } else {
+      blip = eng::Scene::Current().Copy(isPlane ? plane_ : rocket_, &container_);
+      copied_ = true;
+    }
+    if (blip) shown_.push_back(blip);
+    return blip;
+  }
+
+  // Removes the left-overs and puts the shown blips in drawing order (a new
+  // copy comes last among the children, a rebuild draws in shown order).
+  void Finish() {
+    for (std::size_t i = usedPlanes_; i < planes_.size(); ++i) eng::Destroy(planes_[i]);
+    for (std::size_t i = usedRockets_; i < rockets_.size(); ++i) eng::Destroy(rockets_[i]);
+    if (!reusedAfterCopy_) return;
+    for (eng::SceneObject* blip : shown_) blip->MoveToLastSibling();
+  }
+
+ private:
+  eng::SceneObject& container_;
+  const eng::SceneObject& plane_;
+  const eng::SceneObject& rocket_;
+  std::vector<eng::SceneObject*> planes_, rockets_, shown_;
+  std::size_t usedPlanes_ = 0, usedRockets_ = 0;
+  bool copied_ = false, reusedAfterCopy_ = false;
+};
 
 }  // namespace
 
@@ -88,14 +149,11 @@ eng::Vector2 Radio::BlipOffset(eng::Vector2 worldOffset, float unitsPerPixel) {
 void Radio::Refresh(float unitsPerPixel) {
   IsLocked = false;
   eng::SceneObject* container = MyAirPos.get();
-  if (container) {
-    for (size_t i = 0; i < container->childCount(); ++i) {
-      eng::SceneObject* blip = container->child(i);
-      if (blip->ownActive()) eng::Destroy(blip);
-    }
-  }
   eng::SceneObject* me = Myself.get();
-  if (!me) return;
+  if (!me) {
+    ClearBlips();
+    return;
+  }
 
   std::vector<eng::SceneObject*> shownObjects;
   shownObjects.reserve(TargetList.size());
@@ -115,8 +173,12 @@ void Radio::Refresh(float unitsPerPixel) {
       IsLocked = true;
     }
   }
-  if (!container || !EnemyObj || !RocketObj) return;
+  if (!container || !EnemyObj || !RocketObj) {
+    ClearBlips();
+    return;
+  }
 
+  BlipPool pool(*container, *EnemyObj, *RocketObj);
   const float myYaw = me->transform().euler().y;
   const int myTeam = TeamOf(*me);
   const eng::Vector2 mine = TransPos(at);
@@ -125,8 +187,7 @@ void Radio::Refresh(float unitsPerPixel) {
     const eng::Transform& t = shown->transform();
     const eng::Vector2 offset = BlipOffset(TransPos(t.position()) - mine, unitsPerPixel);
     const bool isPlane = shown->tag() == kPlayerTag;
-    eng::SceneObject* blip =
-        eng::Scene::Current().Copy(isPlane ? *EnemyObj : *RocketObj, container);
+    eng::SceneObject* blip = pool.Next(isPlane);
     if (!blip) continue;
     if (isPlane && TeamOf(*shown) != myTeam) {
       if (auto* image = blip->Get<eng::UiImage>()) image->SetSprite(kEnemySprite);
@@ -134,6 +195,16 @@ void Radio::Refresh(float unitsPerPixel) {
     blip->transform().SetLocalPosition({offset.x, offset.y, 0});
     blip->transform().SetRotation(ScreenTurn(-(t.euler().y - myYaw)));
     blip->SetOwnActive(true);
+  }
+  pool.Finish();
+}
+
+void Radio::ClearBlips() {
+  eng::SceneObject* container = MyAirPos.get();
+  if (!container) return;
+  for (std::size_t i = 0; i < container->childCount(); ++i) {
+    eng::SceneObject* blip = container->child(i);
+    if (blip->ownActive()) eng::Destroy(blip);
   }
 }
 

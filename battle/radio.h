@@ -51,6 +51,10 @@ class Radio : public eng::CopyableComponent<Radio, eng::Behaviour> {
   void Refresh(float unitsPerPixel);
   // The offset of a blip on the disc for a world offset seen from above.
   static eng::Vector2 BlipOffset(eng::Vector2 worldOffset, float unitsPerPixel);
+
+ private:
+  // Removes every blip (the active children of the container).
+  void ClearBlips();
 };
 
 }  // namespace aero

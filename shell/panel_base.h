@@ -37,6 +37,8 @@ class PanelBase : public eng::Behaviour {
   virtual void Init(const PanelArgs& /*args*/) {}
   // After OnShowing.
   virtual void OnShowed() {}
+  // The per-frame call; empty here, for panels that add to it.
+  void OnFrame() override {}
   // First step of closing, while the panel is still registered.
   virtual void OnClosing() {}
   // After the panel was unregistered, before its objects are destroyed.

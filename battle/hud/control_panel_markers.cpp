@@ -1,6 +1,7 @@
 // The battle HUD's plane markers, rocket lock target and gun aim: once per
 // frame every other aircraft that is alive, in front of the own aircraft and
-// within radar range gets a marker cloned from the template, and the same
+// within radar range gets a marker showing what a fresh copy of the template
+// would (last frame's markers are reused, new ones copied), and the same
 // pass picks `LockObj` (nearest enemy in view within the lock distances) and
 // `ShootTarget` (enemy nearest to the own nose, within 10 degrees, between
 // 100 and 500 units). Ties go to the earlier aircraft of `otherPlanes`.
@@ -59,17 +60,36 @@ int TeamOf(const eng::SceneObject& plane) {
   return control ? control->TeamNum() : 0;
 }
 
-void SetText(eng::SceneObject& marker, const char* path, const std::string& text,
-             const eng::Color* colour, const eng::Color* outline) {
+eng::UiText* TextAt(const eng::SceneObject& marker, const char* path) {
   eng::SceneObject* node = marker.Find(path);
-  eng::UiText* widget = node ? node->Get<eng::UiText>() : nullptr;
+  return node ? node->Get<eng::UiText>() : nullptr;
+}
+
+eng::UiImage* ImageAt(const eng::SceneObject& marker, const char* path) {
+  eng::SceneObject* node = marker.Find(path);
+  return node ? node->Get<eng::UiImage>() : nullptr;
+}
+
+// The text, in the enemy's colours or in the template's own.
+void SetText(eng::SceneObject& marker, const eng::SceneObject& model, const char* path,
+             const std::string& text, const eng::Color* colour, const eng::Color* outline) {
+  eng::UiText* widget = TextAt(marker, path);
   if (!widget) {
     eng::Log::Error(std::string("battle HUD: the plane marker lacks its text \"") + path + "\"");
     return;
   }
   widget->SetText(text);
-  if (colour) widget->SetColor(*colour);
-  if (outline) widget->SetOutlineColor(*outline);
+  const eng::UiText* original = TextAt(model, path);
+  if (colour) {
+    widget->SetColor(*colour);
+  } else if (original) {
+    widget->SetColor(original->color());
+  }
+  if (outline) {
+    widget->SetOutlineColor(*outline);
+  } else if (original) {
+    widget->SetOutlineColor(original->outlineColor());
+  }
 }
 
 std::string HeightText(float y) {
@@ -77,6 +97,24 @@ std::string HeightText(float y) {
   std::snprintf(text, sizeof text, "H:%.2f", static_cast<double>(y));
   return text;
 }
+
+// What every step of one frame's pass shares.
+struct MarkerPass {
+  eng::Camera* camera = nullptr;
+  eng::SceneObject* own = nullptr;
+  eng::Vector3 ownPos;
+  int ownTeam = 0;
+  float lockMin = 0;
+  float lockMax = 0;
+  float radarRange = 0;
+  // Last frame's markers, reused in order for this frame's; any left over
+  // are removed. A reused marker gets exactly what a fresh copy of the
+  // template would show, so the picture is the same as a rebuild.
+  std::vector<eng::SceneObject*> pool;
+  std::size_t used = 0;
+  eng::SceneObject* candidate = nullptr;  // the lock candidate
+  float bestAim = 99999;
+};
 
 }  // namespace
 
@@ -96,133 +134,196 @@ void ControlPanel::InitFightUI() {
   }
 }
 
-void ControlPanel::OnFrame() {
-  PanelBase::OnFrame();
-  for (auto& entry : screenMarks) entry.second.isVisible = false;
-  LockObj = nullptr;
-  ShootTarget = nullptr;
-  if (eng::SceneObject* aim = aimImg.get()) aim->SetOwnActive(false);
+namespace {
 
-  eng::Camera* camera = GetCamera();
-  if (!camera) return;  // the previous frame's markers stay
-  eng::UiRect* layer = fightUI.get();
-  if (layer) {
-    eng::SceneObject& markers = layer->object();
-    for (std::size_t i = 0; i < markers.childCount(); ++i) {
-      eng::SceneObject* old = markers.child(i);
-      if (old->ownActive()) eng::Destroy(old);
-    }
+// Step 1: nothing is chosen or visible until this frame's pass says so.
+void ClearTargets(ControlPanel& hud) {
+  for (auto& entry : hud.screenMarks) entry.second.isVisible = false;
+  hud.LockObj = nullptr;
+  hud.ShootTarget = nullptr;
+  if (eng::SceneObject* aim = hud.aimImg.get()) aim->SetOwnActive(false);
+}
+
+// Step 3: the markers of the previous frame (the active children of the
+// layer; the inactive template stays) are taken for reuse.
+void TakeOldMarkers(const ControlPanel& hud, MarkerPass& pass) {
+  eng::UiRect* layer = hud.fightUI.get();
+  if (!layer) return;
+  eng::SceneObject& markers = layer->object();
+  for (std::size_t i = 0; i < markers.childCount(); ++i) {
+    eng::SceneObject* old = markers.child(i);
+    if (old->ownActive() && !old->destroyRequested()) pass.pool.push_back(old);
   }
+}
 
-  eng::SceneObject* own = myPlane.get();
-  PlayerControl* ownControl = myControl.get();
+// What remains of the previous frame's markers goes.
+void RemoveUnusedMarkers(MarkerPass& pass) {
+  for (std::size_t i = pass.used; i < pass.pool.size(); ++i) eng::Destroy(pass.pool[i]);
+  pass.pool.clear();
+  pass.used = 0;
+}
+
+// The own aircraft, its radar and its lock distances; false without them.
+bool ReadOwnState(const ControlPanel& hud, MarkerPass& pass) {
+  pass.own = hud.myPlane.get();
+  const PlayerControl* ownControl = hud.myControl.get();
   const Radio* radar = Radio::instance.get();
-  if (!own || !ownControl || !radar) return;
-
+  if (!pass.own || !ownControl || !radar) return false;
   const std::array<int, 3> pare = ownControl->GetRadarPare();
-  const float lockMin = static_cast<float>(pare[1]);
-  const float lockMax = static_cast<float>(pare[2]);
-  const float radarRange = radar->RadioLength;
-  const eng::Transform& ownPlace = own->transform();
-  const eng::Vector3 ownPos = ownPlace.position();
-  const int ownTeam = ownControl->TeamNum();
+  pass.lockMin = static_cast<float>(pare[1]);
+  pass.lockMax = static_cast<float>(pare[2]);
+  pass.radarRange = radar->RadioLength;
+  pass.ownPos = pass.own->transform().position();
+  pass.ownTeam = ownControl->TeamNum();
+  return true;
+}
 
-  // The lock candidate: the nearest enemy in view, in front, within the lock
-  // distances; dead ones count here too.
-  eng::SceneObject* candidate = nullptr;
+// Step 4: the nearest enemy in view, in front, within the lock distances;
+// dead ones count here too.
+void ChooseLockCandidate(const ControlPanel& hud, MarkerPass& pass) {
+  const eng::Transform& ownPlace = pass.own->transform();
   float candidateDistance = 0;
-  for (const eng::Ref<eng::SceneObject>& ref : otherPlanes) {
+  for (const eng::Ref<eng::SceneObject>& ref : hud.otherPlanes) {
     eng::SceneObject* plane = ref.get();
-    if (!plane || TeamOf(*plane) == ownTeam) continue;
+    if (!plane || TeamOf(*plane) == pass.ownTeam) continue;
     const eng::Vector3 pos = plane->transform().position();
     const bool inFront = ownPlace.PointToLocal(pos).z > 0;
-    const float d = eng::Vector3::Distance(ownPos, pos);
-    if (!InView(camera->WorldToViewport(pos)) || !inFront || d < lockMin || d > lockMax) continue;
-    if (!candidate || d < candidateDistance) {
-      candidate = plane;
+    const float d = eng::Vector3::Distance(pass.ownPos, pos);
+    if (!InView(pass.camera->WorldToViewport(pos)) || !inFront || d < pass.lockMin ||
+        d > pass.lockMax) {
+      continue;
+    }
+    if (!pass.candidate || d < candidateDistance) {
+      pass.candidate = plane;
       candidateDistance = d;
     }
   }
+}
 
-  eng::SceneObject* markerLayer = layer ? &layer->object() : nullptr;
-  eng::SceneObject* model = markerTemplate.get();
-  eng::UiRect* popUps = attackMsgUI.get();
-  float bestAim = 99999;
+// Step 5.5: a marker showing what a fresh copy of the template shows: the
+// next one of the pool, or a new copy.
+eng::SceneObject* NextMarker(const eng::SceneObject& model, eng::SceneObject& layer,
+                             MarkerPass& pass) {
+  if (pass.used >= pass.pool.size()) return eng::Scene::Current().Copy(model, &layer);
+  eng::SceneObject* marker = pass.pool[pass.used++];
+  eng::SceneObject* lockImg = marker->Find("PlayerLockImg");
+  const eng::SceneObject* modelLock = model.Find("PlayerLockImg");
+  if (lockImg && modelLock) lockImg->SetOwnActive(modelLock->ownActive());
+  eng::UiImage* image = ImageAt(*marker, "PlayerShowImg");
+  const eng::UiImage* modelImage = ImageAt(model, "PlayerShowImg");
+  if (image && modelImage) image->SetSprite(modelImage->sprite());
+  return marker;
+}
+
+// Step 5.6: an enemy's look, its pop-up point and the gun aim.
+void MarkEnemy(ControlPanel& hud, eng::SceneObject& plane, eng::SceneObject* showImg,
+               eng::Vector3 screen, float d, MarkerPass& pass) {
+  if (eng::UiImage* image = showImg ? showImg->Get<eng::UiImage>() : nullptr) {
+    image->SetSprite(kEnemySprite);
+  }
+  int id = 0;
+  auto mark = ParseId(plane.name(), id) ? hud.screenMarks.find(id) : hud.screenMarks.end();
+  if (mark != hud.screenMarks.end()) {
+    mark->second.isVisible = true;
+    if (eng::UiRect* popUps = hud.attackMsgUI.get()) {
+      mark->second.uiPos = popUps->ScreenToLocal({screen.x, screen.y});
+      mark->second.uiPos.y += kPopUpLift;
+    }
+  }
+  if (d > kAimMinDistance && d < kAimMaxDistance) {
+    const eng::Transform& ownPlace = pass.own->transform();
+    const float angle =
+        eng::Vector3::Angle(ownPlace.forward(), plane.transform().position() - pass.ownPos);
+    if (angle <= kAimMaxAngle && angle < pass.bestAim) {
+      hud.ShootTarget = &plane;
+      pass.bestAim = angle;
+    }
+  }
+}
+
+// Step 5, for one aircraft: skip it unless it is alive, in front and in
+// range; otherwise mark it, lock it when it is the candidate, and place it.
+void DrawMarker(ControlPanel& hud, eng::SceneObject& plane, MarkerPass& pass) {
+  if (!Alive(plane)) return;
+  const eng::Vector3 pos = plane.transform().position();
+  const float d = eng::Vector3::Distance(pass.ownPos, pos);
+  if (d < pass.lockMin || d > pass.radarRange || !(pass.own->transform().PointToLocal(pos).z > 0)) {
+    return;
+  }
+  float s = 1 - d / pass.radarRange;
+  if (!(s > kMinMarkerScale)) s = kMinMarkerScale;
+  const eng::Vector3 scale{s, s, 1};
+  const eng::Vector3 screen = pass.camera->WorldToScreen(pos);
+  const eng::Vector3 viewport = pass.camera->WorldToViewport(pos);
+  eng::UiRect* layer = hud.fightUI.get();
+  const eng::Vector2 local = layer ? layer->ScreenToLocal({screen.x, screen.y}) : eng::Vector2{};
+  const eng::SceneObject* model = hud.markerTemplate.get();
+  if (!model || !layer) return;
+  eng::SceneObject* marker = NextMarker(*model, layer->object(), pass);
+  if (!marker) return;
+
+  const PlayerControl* control = plane.Get<PlayerControl>();
+  const bool enemy = TeamOf(plane) != pass.ownTeam;
+  const eng::Color* colour = enemy ? &hud.enemyNameColor : nullptr;
+  const eng::Color* outline = enemy ? &hud.enemyOutlineColor : nullptr;
+  SetText(*marker, *model, "PlayerNameText", control ? control->PlayerName : std::string(), colour,
+          outline);
+  SetText(*marker, *model, "PlayerHightText", HeightText(pos.y), colour, outline);
+  eng::SceneObject* showImg = marker->Find("PlayerShowImg");
+  if (showImg) {
+    showImg->SetOwnActive(true);
+    showImg->transform().SetLocalScale(scale);
+  }
+  if (enemy) MarkEnemy(hud, plane, showImg, screen, d, pass);
+
+  // Step 5.7: the lock mark.
+  eng::SceneObject* lockImg = marker->Find("PlayerLockImg");
+  const bool locked = pass.lockMin <= d && InView(viewport) && d <= pass.lockMax &&
+                      pass.candidate && pass.candidate->name() == plane.name();
+  if (lockImg) {
+    lockImg->SetOwnActive(locked);
+    lockImg->transform().SetLocalScale(scale);
+  }
+  if (locked) {
+    if (showImg) showImg->SetOwnActive(false);
+    hud.LockObj = &plane;
+  }
+  // Step 5.8.
+  marker->transform().SetLocalPosition({local.x, local.y, screen.z});
+  marker->SetOwnActive(true);
+}
+
+// Step 6: the reticle on the gun target's screen point.
+void PlaceAim(ControlPanel& hud, const MarkerPass& pass) {
+  eng::SceneObject* target = hud.ShootTarget.get();
+  eng::SceneObject* aim = hud.aimImg.get();
+  eng::UiRect* hudRect = hud.skinRect.get();
+  if (!target || !aim || !hudRect) return;
+  const eng::Vector3 screen = pass.camera->WorldToScreen(target->transform().position());
+  const eng::Vector2 local = hudRect->ScreenToLocal({screen.x, screen.y});
+  aim->transform().SetLocalPosition({local.x, local.y, 0});
+  aim->SetOwnActive(true);
+}
+
+}  // namespace
+
+void ControlPanel::OnFrame() {
+  PanelBase::OnFrame();
+  ClearTargets(*this);
+  MarkerPass pass;
+  pass.camera = GetCamera();
+  if (!pass.camera) return;  // the previous frame's markers stay
+  TakeOldMarkers(*this, pass);
+  if (!ReadOwnState(*this, pass)) {
+    RemoveUnusedMarkers(pass);
+    return;
+  }
+  ChooseLockCandidate(*this, pass);
   for (const eng::Ref<eng::SceneObject>& ref : otherPlanes) {
-    eng::SceneObject* plane = ref.get();
-    if (!plane || !Alive(*plane)) continue;
-    const eng::Vector3 pos = plane->transform().position();
-    const float d = eng::Vector3::Distance(ownPos, pos);
-    if (d < lockMin || d > radarRange || !(ownPlace.PointToLocal(pos).z > 0)) continue;
-    float s = 1 - d / radarRange;
-    if (!(s > kMinMarkerScale)) s = kMinMarkerScale;
-    const eng::Vector3 scale{s, s, 1};
-    const eng::Vector3 screen = camera->WorldToScreen(pos);
-    const eng::Vector3 viewport = camera->WorldToViewport(pos);
-    const eng::Vector2 local = layer ? layer->ScreenToLocal({screen.x, screen.y}) : eng::Vector2{};
-    if (!model || !markerLayer) continue;
-    eng::SceneObject* marker = eng::Scene::Current().Copy(*model, markerLayer);
-    if (!marker) continue;
-
-    const PlayerControl* control = plane->Get<PlayerControl>();
-    const bool enemy = TeamOf(*plane) != ownTeam;
-    const eng::Color* colour = enemy ? &enemyNameColor : nullptr;
-    const eng::Color* outline = enemy ? &enemyOutlineColor : nullptr;
-    SetText(*marker, "PlayerNameText", control ? control->PlayerName : std::string(), colour,
-            outline);
-    SetText(*marker, "PlayerHightText", HeightText(pos.y), colour, outline);
-    eng::SceneObject* showImg = marker->Find("PlayerShowImg");
-    if (showImg) {
-      showImg->SetOwnActive(true);
-      showImg->transform().SetLocalScale(scale);
-    }
-
-    if (enemy) {
-      if (eng::UiImage* image = showImg ? showImg->Get<eng::UiImage>() : nullptr) {
-        image->SetSprite(kEnemySprite);
-      }
-      int id = 0;
-      auto mark = ParseId(plane->name(), id) ? screenMarks.find(id) : screenMarks.end();
-      if (mark != screenMarks.end()) {
-        mark->second.isVisible = true;
-        if (popUps) {
-          mark->second.uiPos = popUps->ScreenToLocal({screen.x, screen.y});
-          mark->second.uiPos.y += kPopUpLift;
-        }
-      }
-      if (d > kAimMinDistance && d < kAimMaxDistance) {
-        const float angle = eng::Vector3::Angle(ownPlace.forward(), pos - ownPos);
-        if (angle <= kAimMaxAngle && angle < bestAim) {
-          ShootTarget = plane;
-          bestAim = angle;
-        }
-      }
-    }
-
-    eng::SceneObject* lockImg = marker->Find("PlayerLockImg");
-    const bool locked = lockMin <= d && InView(viewport) && d <= lockMax && candidate &&
-                        candidate->name() == plane->name();
-    if (lockImg) {
-      lockImg->SetOwnActive(locked);
-      lockImg->transform().SetLocalScale(scale);
-    }
-    if (locked) {
-      if (showImg) showImg->SetOwnActive(false);
-      LockObj = plane;
-    }
-    marker->transform().SetLocalPosition({local.x, local.y, screen.z});
-    marker->SetOwnActive(true);
+    if (eng::SceneObject* plane = ref.get()) DrawMarker(*this, *plane, pass);
   }
-
-  eng::SceneObject* target = ShootTarget.get();
-  eng::SceneObject* aim = aimImg.get();
-  eng::UiRect* hudRect = skinRect.get();
-  if (target && aim && hudRect) {
-    const eng::Vector3 screen = camera->WorldToScreen(target->transform().position());
-    const eng::Vector2 local = hudRect->ScreenToLocal({screen.x, screen.y});
-    aim->transform().SetLocalPosition({local.x, local.y, 0});
-    aim->SetOwnActive(true);
-  }
+  RemoveUnusedMarkers(pass);
+  PlaceAim(*this, pass);
 }
 
 }  // namespace aero

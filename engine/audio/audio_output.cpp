@@ -8,7 +8,7 @@ AudioOutput& AudioOutput::Instance() {
 }
 
 void AudioOutput::Record(AudioPlay play) {
-  if (played_.size() >= kKeptPlays) played_.erase(played_.begin());
+  if (played_.size() >= kKeptPlays) played_.pop_front();
   played_.push_back(std::move(play));
 }
 

@@ -6,8 +6,8 @@
 // "MixerVolume" sets the level of everything heard. Main thread only, but for
 // voices(), which the device's thread mixes.
 #include <cstddef>
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "engine/audio/audio_voices.h"
 
@@ -31,8 +31,8 @@ class AudioOutput {
   static AudioOutput& Instance();
 
   void Record(AudioPlay play);
-  // The kept plays, oldest first.
-  const std::vector<AudioPlay>& played() const { return played_; }
+  // The kept plays, oldest first (a ring: the oldest drops in constant time).
+  const std::deque<AudioPlay>& played() const { return played_; }
   void ClearPlayed() { played_.clear(); }
 
   // A device turns listening on while it is open; turning it off drops the voices.
@@ -53,7 +53,7 @@ class AudioOutput {
   AudioVoices& voices() { return voices_; }
 
  private:
-  std::vector<AudioPlay> played_;
+  std::deque<AudioPlay> played_;
   AudioVoices voices_;
   bool listening_ = false;
   float mixerDecibels_ = 0;

@@ -40,9 +40,11 @@ class Behaviour : public Component {
   virtual void OnCreate() {}
   virtual void OnActivated() {}
   virtual void OnStart() {}
-  virtual void OnFixedStep() {}
-  virtual void OnFrame() {}
-  virtual void OnLateFrame() {}
+  // The base versions of the three stepped calls mark the hook as empty, and
+  // the scene stops calling it: an override must not call these.
+  virtual void OnFixedStep() { emptyHooks_ |= kFixedHook; }
+  virtual void OnFrame() { emptyHooks_ |= kFrameHook; }
+  virtual void OnLateFrame() { emptyHooks_ |= kLateHook; }
   virtual void OnDeactivated() {}
   virtual void OnRemoved() {}
   virtual void OnCollide(const Collision& /*collision*/) {}
@@ -85,6 +87,13 @@ class Behaviour : public Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool enableCalled_ = false;  // OnActivated ran and OnDeactivated has not since
+  // The stepped calls, one bit each: which ones it does not override, and in
+  // which of the scene's call lists it stands.
+  static constexpr std::uint8_t kFixedHook = 1;
+  static constexpr std::uint8_t kFrameHook = 2;
+  static constexpr std::uint8_t kLateHook = 4;
+  std::uint8_t emptyHooks_ = 0;
+  std::uint8_t listedHooks_ = 0;
   // Order of creation in its scene (OnCreate): start and per-frame calls follow it.
   std::uint64_t creationSerial_ = 0;
   std::map<std::string, std::function<Routine()>, std::less<>> routines_;

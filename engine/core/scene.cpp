@@ -24,6 +24,9 @@ Scene* Top() {
 }  // namespace
 
 Scene::Scene() {
+  fixedCalls_.hook = Behaviour::kFixedHook;
+  frameCalls_.hook = Behaviour::kFrameHook;
+  lateCalls_.hook = Behaviour::kLateHook;
   Stack().push_back(this);
 }
 
@@ -72,6 +75,7 @@ SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
   raw->RefreshActivity();
   if (parent) {
     parent->children_.push_back(std::move(tree));
+    parent->MarkChildrenChanged();
   } else {
     roots_.push_back(std::move(tree));
   }
@@ -88,6 +92,7 @@ void Scene::Attach(SceneObject& object) {
   object.ForEachInSubtree([this](SceneObject& o) {
     o.scene_ = this;
     if (o.serial_ == 0) o.serial_ = nextSerial_++;
+    if (!o.tag_.empty()) IndexTag(o, false);
   });
   if (!object.activeInTree()) return;
   object.ForEachInSubtree([this](SceneObject& o) {
@@ -107,6 +112,7 @@ void Scene::ActivateBehaviour(Behaviour& b) {
     detail::CallHook(b.TypeName(), "OnCreate", [&b] { b.OnCreate(); });
     if (!ref) return;
   }
+  if (b.enabled_ && b.object().activeInTree()) List(b);
   if (b.enabled_ && !b.enableCalled_ && b.object().activeInTree()) {
     b.enableCalled_ = true;
     detail::CallHook(b.TypeName(), "OnActivated", [&b] { b.OnActivated(); });
@@ -156,14 +162,50 @@ SceneObject* Scene::FirstActive(const std::function<bool(SceneObject&)>& match) 
   return nullptr;
 }
 
+void Scene::IndexTag(SceneObject& object, bool retagged) {
+  TagList& list = tagged_[object.tag_];
+  const Ref<SceneObject> ref(&object);
+  if (retagged && std::find(list.objects.begin(), list.objects.end(), ref) != list.objects.end()) {
+    return;
+  }
+  if (!list.objects.empty()) {
+    const SceneObject* last = list.objects.back().get();
+    if (!last || last->serial_ > object.serial_) list.sorted = false;
+  }
+  list.objects.push_back(ref);
+}
+
 std::vector<SceneObject*> Scene::FindAllByTag(std::string_view tag) const {
   std::vector<SceneObject*> found;
-  FirstActive([&found, tag](SceneObject& o) {
-    if (o.tag() == tag) found.push_back(&o);
-    return false;
-  });
-  std::sort(found.begin(), found.end(),
-            [](const SceneObject* a, const SceneObject* b) { return a->serial() < b->serial(); });
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return found;
+  TagList& list = it->second;
+  bool stale = false;
+  for (const Ref<SceneObject>& ref : list.objects) {
+    SceneObject* o = ref.get();
+    if (!o || o->scene_ != this || o->tag_ != tag) {
+      stale = true;
+    } else if (o->activeInTree()) {
+      found.push_back(o);
+    }
+  }
+  if (stale) {
+    std::erase_if(list.objects, [this, tag](const Ref<SceneObject>& ref) {
+      const SceneObject* o = ref.get();
+      return !o || o->scene_ != this || o->tag_ != tag;
+    });
+  }
+  if (!list.sorted) {
+    const auto bySerial = [](const SceneObject* a, const SceneObject* b) {
+      return a->serial() < b->serial();
+    };
+    std::sort(found.begin(), found.end(), bySerial);
+    std::sort(list.objects.begin(), list.objects.end(),
+              [&bySerial](const Ref<SceneObject>& a, const Ref<SceneObject>& b) {
+                return bySerial(a.get(), b.get());
+              });
+    list.sorted = true;
+  }
   return found;
 }
 
@@ -235,6 +277,7 @@ void Scene::Destroy(SceneObject* object, double delaySeconds) {
     return;
   }
   object->ForEachInSubtree([](SceneObject& o) { o.destroyRequested_ = true; });
+  if (object->parent_) object->parent_->MarkChildrenChanged();
   destroyObjects_.emplace_back(object);
 }
 
@@ -273,28 +316,71 @@ void Scene::RunStarts() {
   }
 }
 
-namespace {
-template <class Hook>
-void RunHook(std::vector<Ref<Behaviour>>& list, const char* name, Hook hook) {
-  const std::size_t count = list.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = list[i].get();
-    if (!b || !b->started() || !b->enabledInTree() || b->destroyRequested()) continue;
-    detail::CallHook(b->TypeName(), name, [b, &hook] { hook(*b); });
+void Scene::List(Behaviour& b) {
+  for (CallList* list : {&fixedCalls_, &frameCalls_, &lateCalls_}) {
+    if ((b.listedHooks_ | b.emptyHooks_) & list->hook) continue;
+    b.listedHooks_ |= list->hook;
+    const CallEntry entry{b.creationSerial_, Ref<Behaviour>(&b)};
+    if (list->entries.empty() || list->entries.back().serial < entry.serial) {
+      list->entries.push_back(entry);  // the usual case: a new behaviour
+    } else {
+      list->pending.push_back(entry);
+    }
   }
 }
-}  // namespace
+
+void Scene::MergePending(CallList& list) {
+  if (list.pending.empty()) return;
+  const auto bySerial = [](const CallEntry& a, const CallEntry& b) { return a.serial < b.serial; };
+  std::sort(list.pending.begin(), list.pending.end(), bySerial);
+  const auto middle = static_cast<std::ptrdiff_t>(list.entries.size());
+  list.entries.insert(list.entries.end(), list.pending.begin(), list.pending.end());
+  list.pending.clear();
+  std::inplace_merge(list.entries.begin(), list.entries.begin() + middle, list.entries.end(),
+                     bySerial);
+}
+
+void Scene::RunCalls(CallList& list, const char* name, void (Behaviour::*hook)()) {
+  MergePending(list);
+  bool stale = false;
+  // Behaviours added during the run sit after the cursor but have not started;
+  // one re-activated during it is merged at once, so it is called this run
+  // when it comes later in creation order, as a walk of every behaviour would.
+  for (std::size_t i = 0; i < list.entries.size(); ++i) {
+    Behaviour* b = list.entries[i].behaviour.get();
+    if (!b || !b->enabledInTree() || (b->emptyHooks_ & list.hook)) {
+      stale = true;
+      continue;
+    }
+    if (!b->started() || b->destroyRequested()) continue;
+    const std::uint64_t serial = list.entries[i].serial;
+    detail::CallHook(b->TypeName(), name, [b, hook] { (b->*hook)(); });
+    if (list.pending.empty()) continue;
+    MergePending(list);
+    const auto at =
+        std::lower_bound(list.entries.begin(), list.entries.end(), serial,
+                         [](const CallEntry& e, std::uint64_t s) { return e.serial < s; });
+    i = static_cast<std::size_t>(at - list.entries.begin());
+  }
+  if (!stale) return;
+  std::erase_if(list.entries, [&list](const CallEntry& e) {
+    Behaviour* b = e.behaviour.get();
+    if (b && b->enabledInTree() && !(b->emptyHooks_ & list.hook)) return false;
+    if (b) b->listedHooks_ &= static_cast<std::uint8_t>(~list.hook);
+    return true;
+  });
+}
 
 void Scene::RunFixedCalls() {
-  RunHook(behaviours_, "OnFixedStep", [](Behaviour& b) { b.OnFixedStep(); });
+  RunCalls(fixedCalls_, "OnFixedStep", &Behaviour::OnFixedStep);
 }
 
 void Scene::RunFrameCalls() {
-  RunHook(behaviours_, "OnFrame", [](Behaviour& b) { b.OnFrame(); });
+  RunCalls(frameCalls_, "OnFrame", &Behaviour::OnFrame);
 }
 
 void Scene::RunLateFrameCalls() {
-  RunHook(behaviours_, "OnLateFrame", [](Behaviour& b) { b.OnLateFrame(); });
+  RunCalls(lateCalls_, "OnLateFrame", &Behaviour::OnLateFrame);
 }
 
 void Scene::ForEachBehaviour(const std::function<void(Behaviour&)>& fn) {
@@ -317,6 +403,7 @@ void Scene::Teardown(Component& component) {
   }
   if (!ref) return;
   SceneObject& owner = component.object();
+  if (owner.parent_) owner.parent_->MarkChildrenChanged();
   component.Retire();
   auto& list = owner.components_;
   auto it = std::find_if(list.begin(), list.end(),
@@ -347,6 +434,7 @@ void Scene::Teardown(SceneObject& object) {
     for (const auto& c : o.components_) c->Retire();
   });
   object.ForEachInSubtree([](SceneObject& o) { o.Retire(); });
+  if (object.parent_) object.parent_->MarkChildrenChanged();
   auto& list = object.parent_ ? object.parent_->children_ : roots_;
   auto it = std::find_if(list.begin(), list.end(),
                          [&object](const auto& o) { return o.get() == &object; });
@@ -386,8 +474,13 @@ void Scene::CompleteDestroys() {
 }
 
 void Scene::Compact() {
+  // Dropping the handles of destroyed behaviours walks them all: only once
+  // the list has doubled since the last time, so a frame that destroys a
+  // bullet does not pay for every behaviour.
+  if (behaviours_.size() < 2 * compactedSize_ + 64) return;
   dirty_ = false;
   std::erase_if(behaviours_, [](const Ref<Behaviour>& r) { return !r; });
+  compactedSize_ = behaviours_.size();
 }
 
 }  // namespace eng

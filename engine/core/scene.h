@@ -3,6 +3,7 @@
 // routine scheduler, pending starts and pending destructions. One scene is
 // current at a time (the one constructed last and still alive).
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +83,8 @@ class Scene {
   friend class SceneObject;
   friend class Behaviour;
   void Attach(SceneObject& object);
+  // Files a tagged object under its tag (`retagged`: it may be filed already).
+  void IndexTag(SceneObject& object, bool retagged);
   // Depth first over the active objects (roots in order); the first match.
   SceneObject* FirstActive(const std::function<bool(SceneObject&)>& match) const;
   // Creation (once), enable and start queueing of a behaviour that is now
@@ -92,8 +95,35 @@ class Scene {
   void Teardown(Component& component);
   void Compact();
 
+  // The behaviours one stepped call goes to: those active and enabled that
+  // override it, in creation order. A behaviour joins when it is activated
+  // and leaves at the first run that finds it inactive or its hook empty, so
+  // a frame costs nothing for behaviours that do nothing in it.
+  struct CallEntry {
+    std::uint64_t serial;
+    Ref<Behaviour> behaviour;
+  };
+  struct CallList {
+    std::uint8_t hook = 0;
+    std::vector<CallEntry> entries;  // by serial
+    std::vector<CallEntry> pending;  // re-activated older ones, merged at the next run
+  };
+  void List(Behaviour& behaviour);
+  static void MergePending(CallList& list);
+  void RunCalls(CallList& list, const char* name, void (Behaviour::*hook)());
+
   std::vector<std::unique_ptr<SceneObject>> roots_;
+  // The objects of each tag, so a tag search never walks the scene. Entries
+  // of destroyed or re-tagged objects are dropped when a search meets them.
+  struct TagList {
+    std::vector<Ref<SceneObject>> objects;
+    bool sorted = true;  // by serial (creation order)
+  };
+  mutable std::map<std::string, TagList, std::less<>> tagged_;
   std::vector<Ref<Behaviour>> behaviours_;  // creation order
+  CallList fixedCalls_;
+  CallList frameCalls_;
+  CallList lateCalls_;
   std::vector<Ref<Behaviour>> pendingStarts_;
   struct DelayedDestroy {
     double due;
@@ -106,6 +136,7 @@ class Scene {
   std::uint64_t nextSerial_ = 1;
   RoutineScheduler routines_;
   bool dirty_ = false;
+  std::size_t compactedSize_ = 0;  // behaviours_ after the last compaction
 };
 
 // Shorthands: the object's own scene destroys it (the current scene for one

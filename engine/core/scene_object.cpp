@@ -15,6 +15,12 @@ SceneObject::~SceneObject() {
   children_.clear();
 }
 
+void SceneObject::SetTag(std::string tag) {
+  if (tag_ == tag) return;
+  tag_ = std::move(tag);
+  if (scene_ && !tag_.empty()) scene_->IndexTag(*this, true);
+}
+
 void SceneObject::RefreshActivity() {
   std::vector<SceneObject*> stack{this};
   while (!stack.empty()) {
@@ -29,6 +35,7 @@ void SceneObject::SetOwnActive(bool active) {
   if (ownActive_ == active) return;
   const bool was = activeInTree();
   ownActive_ = active;
+  if (parent_) parent_->MarkChildrenChanged();
   RefreshActivity();
   UpdateTreeState(was);
 }
@@ -115,6 +122,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
   if (it == from->end()) return;
   std::unique_ptr<SceneObject> self = std::move(*it);
   from->erase(it);
+  if (parent_) parent_->MarkChildrenChanged();
+  if (parent) parent->MarkChildrenChanged();
   parent_ = parent;
   RefreshActivity();
   if (parent) {
@@ -142,6 +151,7 @@ void SceneObject::AddDetachedChild(std::unique_ptr<SceneObject> child) {
   child->RefreshActivity();
   SceneObject* raw = child.get();
   children_.push_back(std::move(child));
+  MarkChildrenChanged();
   if (scene_) scene_->Attach(*raw);
 }
 
@@ -165,6 +175,7 @@ void SceneObject::MoveAmongSiblings(bool toFirst) {
   auto it =
       std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
   if (it == list.end()) return;
+  if (parent_) parent_->MarkChildrenChanged();
   if (toFirst) {
     std::rotate(list.begin(), it, it + 1);
   } else {
@@ -191,6 +202,7 @@ std::string SceneObject::Path() const {
 Component* SceneObject::Add(std::unique_ptr<Component> component) {
   if (!component) return nullptr;
   component->owner_ = this;
+  if (parent_) parent_->MarkChildrenChanged();
   Component* raw = component.get();
   components_.push_back(std::move(component));
   if (scene_ && activeInTree()) {

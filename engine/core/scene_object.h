@@ -28,7 +28,7 @@ class SceneObject : public Object {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
 
   bool ownActive() const { return ownActive_; }
   bool activeInTree() const { return activeInTree_; }
@@ -121,6 +121,12 @@ class SceneObject : public Object {
   // Creation order, for lookups that must return the first match.
   std::uint64_t serial() const { return serial_; }
 
+  // Changes whenever the rows a layout reads from the children may have
+  // changed: a child added, removed, moved, switched on or off, marked for
+  // destruction, given a component, or its rect resized or re-pivoted.
+  std::uint64_t childrenStamp() const { return childrenStamp_; }
+  void MarkChildrenChanged() { ++childrenStamp_; }
+
  private:
   friend class Scene;
   friend class Transform;
@@ -143,6 +149,7 @@ class SceneObject : public Object {
   Scene* scene_ = nullptr;    // the owner of the tree; outlives the object
   bool destroyRequested_ = false;
   std::uint64_t serial_ = 0;
+  std::uint64_t childrenStamp_ = 0;
   Transform transform_;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;

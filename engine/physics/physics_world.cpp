@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <tuple>
-#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -53,27 +53,41 @@ std::weak_ptr<State>& CurrentState() {
   return state;
 }
 
-// The scene a live object belongs to is the one holding its root.
+// The scene a live object belongs to: the one its tree was attached to
+// (tree operations keep every object of a tree in its root's scene).
 class SceneMembers {
  public:
-  explicit SceneMembers(const Scene& scene) {
-    for (std::size_t i = 0; i < scene.rootCount(); ++i) roots_.insert(scene.root(i));
+  explicit SceneMembers(const Scene& scene) : scene_(&scene) {}
+  bool Holds(const SceneObject& object) const { return object.scene() == scene_; }
+
+ private:
+  const Scene* scene_;
+};
+
+// How far each body moved in this step, by body key; sorted for look-ups.
+class Moves {
+ public:
+  void Reserve(std::size_t n) { moves_.reserve(n); }
+  void Add(std::uint64_t key, Vector3 move) { moves_.emplace_back(key, move); }
+  void Seal() {
+    std::sort(moves_.begin(), moves_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
   }
-  bool Holds(const SceneObject& object) const {
-    if (!object.inScene()) return false;
-    const SceneObject* top = &object;
-    while (top->parent()) top = top->parent();
-    return roots_.count(top) != 0;
+  const Vector3* Find(std::uint64_t key) const {
+    const auto at = std::lower_bound(moves_.begin(), moves_.end(), key,
+                                     [](const auto& m, std::uint64_t k) { return m.first < k; });
+    return at != moves_.end() && at->first == key ? &at->second : nullptr;
   }
 
  private:
-  std::unordered_set<const SceneObject*> roots_;
+  std::vector<std::pair<std::uint64_t, Vector3>> moves_;
 };
 
-std::unordered_map<std::uint64_t, Vector3> MoveBodies(const SceneMembers& members, float dt) {
+Moves MoveBodies(const SceneMembers& members, float dt) {
   auto& bodies = detail::LiveSet<RigidBody>::Instance();
   bodies.Prune();
-  std::unordered_map<std::uint64_t, Vector3> moved;
+  Moves moved;
+  moved.Reserve(bodies.items().size());
   for (const Ref<RigidBody>& ref : bodies.items()) {
     RigidBody* body = ref.get();
     if (!body || !body->attached() || !body->object().activeInTree()) continue;
@@ -83,16 +97,17 @@ std::unordered_map<std::uint64_t, Vector3> MoveBodies(const SceneMembers& member
     const Vector3 move = body->velocity() * dt;
     Transform& t = body->transform();
     t.SetPosition(t.position() + move);
-    moved[Key(body->id())] = move;
+    moved.Add(Key(body->id()), move);
   }
+  moved.Seal();
   return moved;
 }
 
-std::vector<Proxy> PlaceColliders(const SceneMembers& members,
-                                  const std::unordered_map<std::uint64_t, Vector3>& moved) {
+std::vector<Proxy> PlaceColliders(const SceneMembers& members, const Moves& moved) {
   auto& colliders = detail::LiveSet<BoxCollider>::Instance();
   colliders.Prune();
   std::vector<Proxy> proxies;
+  proxies.reserve(colliders.items().size());
   for (const Ref<BoxCollider>& ref : colliders.items()) {
     BoxCollider* c = ref.get();
     if (!c || !c->enabled() || !c->attached() || c->destroyRequested()) continue;
@@ -105,7 +120,7 @@ std::vector<Proxy> PlaceColliders(const SceneMembers& members,
     if (RigidBody* body = object.FindUpward<RigidBody>()) {
       p.side = &body->object();
       p.moving = true;
-      if (auto it = moved.find(Key(body->id())); it != moved.end()) p.move = it->second;
+      if (const Vector3* move = moved.Find(Key(body->id()))) p.move = *move;
     } else {
       p.side = &object;
     }

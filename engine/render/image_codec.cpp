@@ -37,8 +37,8 @@ void JpegSilence(j_common_ptr, int) {}
 
 // Encodes into a buffer owned by libjpeg; returns false on an error. Kept free
 // of C++ objects with destructors, since an error jumps out of it.
-bool EncodeJpegRaw(const Image& image, int quality, const std::uint8_t* rgb, unsigned char** out,
-                   unsigned long* size, char* message) {
+bool EncodeJpegRaw(int width, int height, int quality, const JpegRows& rows, std::uint8_t* scratch,
+                   unsigned char** out, unsigned long* size, char* message) {
   jpeg_compress_struct info;
   JpegError error;
   info.err = jpeg_std_error(&error.manager);
@@ -51,16 +51,15 @@ bool EncodeJpegRaw(const Image& image, int quality, const std::uint8_t* rgb, uns
   }
   jpeg_create_compress(&info);
   jpeg_mem_dest(&info, out, size);
-  info.image_width = static_cast<JDIMENSION>(image.width);
-  info.image_height = static_cast<JDIMENSION>(image.height);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
   info.input_components = 3;
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
   jpeg_start_compress(&info, TRUE);
-  const std::size_t pitch = std::size_t(image.width) * 3;
   while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(rgb + info.next_scanline * pitch);
+    JSAMPROW row = const_cast<JSAMPROW>(rows(static_cast<int>(info.next_scanline), scratch));
     jpeg_write_scanlines(&info, &row, 1);
   }
   jpeg_finish_compress(&info);
@@ -106,31 +105,43 @@ std::uint8_t* AllocateInto(void* target, std::size_t size) {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeJpeg(const Image& image, int quality) {
-  if (!Valid(image)) {
+std::vector<std::uint8_t> EncodeJpegRows(int width, int height, const JpegRows& rows, int quality) {
+  if (width <= 0 || height <= 0) {
     Log::Error("JPEG encoding: not a valid picture");
     return {};
   }
-  std::vector<std::uint8_t> rgbCopy;
-  const std::uint8_t* rgb = image.pixels.data();
-  if (image.channels == 4) {
-    rgbCopy.resize(std::size_t(image.width) * image.height * 3);
-    for (std::size_t i = 0, n = std::size_t(image.width) * image.height; i < n; ++i) {
-      rgbCopy[i * 3] = image.pixels[i * 4];
-      rgbCopy[i * 3 + 1] = image.pixels[i * 4 + 1];
-      rgbCopy[i * 3 + 2] = image.pixels[i * 4 + 2];
-    }
-    rgb = rgbCopy.data();
-  }
+  // One row of scratch: the picture is never copied whole.
+  std::vector<std::uint8_t> scratch(std::size_t(width) * 3);
   unsigned char* out = nullptr;
   unsigned long size = 0;
   char message[JMSG_LENGTH_MAX] = {};
-  const bool ok = EncodeJpegRaw(image, quality, rgb, &out, &size, message);
+  const bool ok = EncodeJpegRaw(width, height, quality, rows, scratch.data(), &out, &size, message);
   std::vector<std::uint8_t> bytes;
   if (ok && out) bytes.assign(out, out + size);
   std::free(out);
   if (!ok) Log::Error(std::string("JPEG encoding failed: ") + message);
   return bytes;
+}
+
+std::vector<std::uint8_t> EncodeJpeg(const Image& image, int quality) {
+  if (!Valid(image)) {
+    Log::Error("JPEG encoding: not a valid picture");
+    return {};
+  }
+  const std::size_t pitch = std::size_t(image.width) * image.channels;
+  return EncodeJpegRows(
+      image.width, image.height,
+      [&image, pitch](int y, std::uint8_t* scratch) -> const std::uint8_t* {
+        const std::uint8_t* row = image.pixels.data() + std::size_t(y) * pitch;
+        if (image.channels == 3) return row;
+        for (int x = 0; x < image.width; ++x) {
+          scratch[x * 3] = row[x * 4];
+          scratch[x * 3 + 1] = row[x * 4 + 1];
+          scratch[x * 3 + 2] = row[x * 4 + 2];
+        }
+        return scratch;
+      },
+      quality);
 }
 
 std::optional<Image> DecodeJpeg(std::span<const std::uint8_t> bytes) {

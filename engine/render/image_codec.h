@@ -3,6 +3,7 @@
 // (the game's screenshots). Failures are logged and give an empty result;
 // nothing throws.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,6 +30,12 @@ inline constexpr int kDefaultJpegQuality = 75;
 
 // JPEG bytes of an RGB or RGBA picture (alpha dropped); empty on failure.
 std::vector<std::uint8_t> EncodeJpeg(const Image& image, int quality = kDefaultJpegQuality);
+// JPEG bytes of a width x height RGB picture handed over one row at a time,
+// top first: rows(y, scratch) gives row y's pixels, written into `scratch`
+// (width x 3 bytes) or anywhere else that stays valid until the next call.
+using JpegRows = std::function<const std::uint8_t*(int y, std::uint8_t* scratch)>;
+std::vector<std::uint8_t> EncodeJpegRows(int width, int height, const JpegRows& rows,
+                                         int quality = kDefaultJpegQuality);
 // An RGB picture; nothing on failure.
 std::optional<Image> DecodeJpeg(std::span<const std::uint8_t> bytes);
 

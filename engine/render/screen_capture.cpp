@@ -36,7 +36,20 @@ Image ScreenCapture::ReadScreen() {
 }
 
 std::vector<std::uint8_t> ScreenCapture::EncodeScreenJpeg(int quality) {
-  return EncodeJpeg(ReadScreen(), quality);
+  // Straight from the frame buffer's lines, one at a time.
+  const FrameBuffer& frame = Renderer::frameBuffer();
+  return EncodeJpegRows(
+      frame.width(), frame.height(),
+      [&frame](int y, std::uint8_t* scratch) -> const std::uint8_t* {
+        const Rgba8* src = frame.Line(frame.height() - 1 - y);
+        for (int x = 0; x < frame.width(); ++x) {
+          scratch[x * 3] = src[x].r;
+          scratch[x * 3 + 1] = src[x].g;
+          scratch[x * 3 + 2] = src[x].b;
+        }
+        return scratch;
+      },
+      quality);
 }
 
 bool SaveScreenshotPng(const std::string& path) {

@@ -222,6 +222,8 @@ namespace {
 bool CoversTargetOpaquely(UiGraphic& g, const FrameBuffer& target) {
   const auto* image = dynamic_cast<const UiImage*>(&g);
   if (!image) return false;
+  // A mask above it may keep it from covering the screen.
+  if (UiMask::ClipOf(g.object())) return false;
   const UiMesh& mesh = g.mesh();
   if (mesh.vertices().size() != 4 || !IsPlainQuad(mesh, 0)) return false;
   const ColorBytes colour = mesh.vertices()[0].color;

@@ -1,5 +1,8 @@
 #include "engine/ui/ui_canvas.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/core/scene.h"
 #include "engine/platform/app.h"
 #include "engine/ui/ui_graphic.h"
@@ -17,10 +20,23 @@ void Collect(const SceneObject& o, const UiCanvas* self, std::vector<UiGraphic*>
   for (std::size_t i = 0; i < o.childCount(); ++i) Collect(*o.child(i), self, out);
 }
 
-void FindCanvases(const SceneObject& o, std::vector<UiCanvas*>& out) {
-  if (!o.activeInTree() || o.destroyRequested()) return;
-  if (UiCanvas* c = o.Get<UiCanvas>(); c && c->enabled()) out.push_back(c);
-  for (std::size_t i = 0; i < o.childCount(); ++i) FindCanvases(*o.child(i), out);
+// Every canvas in existence, in no order.
+std::vector<UiCanvas*>& Listed() {
+  static std::vector<UiCanvas*> all;
+  return all;
+}
+
+// The path of sibling places from the root down to `o` (the root's place
+// among the scene's roots first).
+std::vector<std::size_t> TreePlace(const Scene& scene, const SceneObject& o) {
+  std::vector<std::size_t> place;
+  const SceneObject* top = &o;
+  for (; top->parent(); top = top->parent()) place.push_back(top->siblingIndex());
+  for (std::size_t i = 0; i < scene.rootCount(); ++i) {
+    if (scene.root(i) == top) place.push_back(i);
+  }
+  std::reverse(place.begin(), place.end());
+  return place;
 }
 
 }  // namespace
@@ -39,9 +55,34 @@ void UiCanvas::CollectGraphics(std::vector<UiGraphic*>& out) const {
   Collect(object(), this, out);
 }
 
+UiCanvas::UiCanvas() {
+  Listed().push_back(this);
+}
+
+UiCanvas::UiCanvas(const UiCanvas& other) : CopyableComponent(other) {
+  Listed().push_back(this);
+}
+
+UiCanvas::~UiCanvas() {
+  std::erase(Listed(), this);
+}
+
 std::vector<UiCanvas*> UiCanvas::All(const Scene& scene) {
   std::vector<UiCanvas*> out;
-  for (std::size_t i = 0; i < scene.rootCount(); ++i) FindCanvases(*scene.root(i), out);
+  for (UiCanvas* c : Listed()) {
+    if (!c->attached() || c->object().scene() != &scene) continue;
+    const SceneObject& o = c->object();
+    if (!o.activeInTree() || o.destroyRequested() || !c->enabled()) continue;
+    out.push_back(c);
+  }
+  if (out.size() < 2) return out;
+  std::vector<std::pair<std::vector<std::size_t>, UiCanvas*>> placed;
+  placed.reserve(out.size());
+  for (UiCanvas* c : out) placed.emplace_back(TreePlace(scene, c->object()), c);
+  // Lexicographic order of the places is the tree's order, a parent first.
+  std::sort(placed.begin(), placed.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < placed.size(); ++i) out[i] = placed[i].second;
   return out;
 }
 

@@ -18,6 +18,10 @@ class UiGraphic;
 
 class UiCanvas : public CopyableComponent<UiCanvas, Behaviour> {
  public:
+  UiCanvas();
+  UiCanvas(const UiCanvas& other);
+  ~UiCanvas() override;
+
   const char* TypeName() const override { return "Canvas"; }
   void OnCreate() override { Sync(); }
 
@@ -29,6 +33,7 @@ class UiCanvas : public CopyableComponent<UiCanvas, Behaviour> {
   void CollectGraphics(std::vector<UiGraphic*>& out) const;
 
   // The canvases of the scene that are active in the tree, in tree order.
+  // Every canvas is listed while it exists, so this never walks the scene.
   static std::vector<UiCanvas*> All(const Scene& scene);
 };
 

@@ -53,6 +53,24 @@ void UiLayoutGroup::LayOut() {
     }
     r->transform().SetLocalPosition(p);
   }
+  // The group's own resize above marked nothing among its children.
+  memo_.valid = true;
+  memo_.stamp = object().childrenStamp();
+  memo_.rectVersion = group->version();
+  memo_.axis = axis_;
+  memo_.spacing = spacing_;
+  memo_.padding = padding_;
+  memo_.fitContent = fitContent_;
+}
+
+void UiLayoutGroup::LayOutIfChanged() {
+  const UiRect* group = RectOf(object());
+  if (group && memo_.valid && memo_.stamp == object().childrenStamp() &&
+      memo_.rectVersion == group->version() && memo_.axis == axis_ && memo_.spacing == spacing_ &&
+      memo_.padding == padding_ && memo_.fitContent == fitContent_) {
+    return;
+  }
+  LayOut();
 }
 
 }  // namespace eng

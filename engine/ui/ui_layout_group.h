@@ -11,6 +11,8 @@
 // It lays out at the end of every frame (late per-frame call), so rows copied
 // from a template or removed during a frame are in place before the frame is
 // drawn; LayOut does it at once.
+#include <cstdint>
+
 #include "engine/core/behaviour.h"
 
 namespace eng {
@@ -30,14 +32,32 @@ class UiLayoutGroup : public CopyableComponent<UiLayoutGroup, Behaviour> {
   bool fitContent() const { return fitContent_; }
   void SetFitContent(bool on) { fitContent_ = on; }
 
+  // Lays the rows out now.
   void LayOut();
-  void OnLateFrame() override { LayOut(); }
+  // Lays out again only when something it reads changed since the last time
+  // (its rows, their rects, its own rect or settings), so idle rows cost
+  // nothing.
+  void LayOutIfChanged();
+  void OnLateFrame() override { LayOutIfChanged(); }
 
  private:
   LayoutAxis axis_ = LayoutAxis::Vertical;
   float spacing_ = 0;
   float padding_ = 0;
   bool fitContent_ = true;
+  // What the last layout read; a copy of the group lays out afresh.
+  struct Memo {
+    Memo() = default;
+    Memo(const Memo&) {}
+    Memo& operator=(const Memo&) { return *this; }
+    bool valid = false;
+    std::uint64_t stamp = 0;
+    unsigned rectVersion = 0;
+    LayoutAxis axis = LayoutAxis::Vertical;
+    float spacing = 0, padding = 0;
+    bool fitContent = true;
+  };
+  Memo memo_;
 };
 
 }  // namespace eng

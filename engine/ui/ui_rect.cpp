@@ -15,12 +15,14 @@ void UiRect::SetSize(Vector2 size) {
   if (size == size_) return;
   size_ = size;
   ++version_;
+  if (attached() && object().parent()) object().parent()->MarkChildrenChanged();
 }
 
 void UiRect::SetPivot(Vector2 pivot) {
   if (pivot == pivot_) return;
   pivot_ = pivot;
   ++version_;
+  if (attached() && object().parent()) object().parent()->MarkChildrenChanged();
 }
 
 RectF UiRect::localRect() const {

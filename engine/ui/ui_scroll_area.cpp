@@ -86,7 +86,7 @@ void UiScrollArea::OnWheel(Vector2 notches) {
 void UiScrollArea::OnLateFrame() {
   if (SceneObject* c = content()) {
     if (UiLayoutGroup* group = c->Get<UiLayoutGroup>(); group && group->enabledInTree()) {
-      group->LayOut();
+      group->LayOutIfChanged();
     }
   }
   Clamp();

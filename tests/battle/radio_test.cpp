@@ -178,6 +178,39 @@ TEST_F(RadioTest, TheDeadAndTheGoneAreNotDrawnAndOnlyTheTemplatesStay) {
   EXPECT_TRUE(Blips().empty());
 }
 
+// Blips are reused from refresh to refresh: a reused one shows what a fresh
+// copy of its template shows, and the blips stay in shown order (aircraft,
+// then rockets) when a new copy joins reused ones.
+TEST_F(RadioTest, AReusedBlipLooksLikeAFreshOneAndKeepsTheShownOrder) {
+  PlayerControl* enemy = Plane(5, {0, 400, 100}, 0, 2);
+  Plane(6, {0, 400, 200}, 0, 1);
+  Rocket(own->object(), {0, 400, 50});
+  StartRadar();
+  ASSERT_EQ(Blips().size(), 3u);
+  EXPECT_EQ(Blips()[0]->Get<eng::UiImage>()->sprite(), Radio::kEnemySprite);
+
+  // The enemy dies: the friend takes its old red blip.
+  enemy->StartMove(false);
+  host().RunFrames(1);
+  ASSERT_EQ(Blips().size(), 2u);
+  EXPECT_EQ(Blips()[0]->Get<eng::UiImage>()->sprite(),
+            container()->Find("OtherFly")->Get<eng::UiImage>()->sprite());
+  ExpectNear(Shown(*Blips()[0]), {0, 40, 0}, 0.01f, "the friend");
+
+  // A second aircraft comes: its new blip is drawn before the reused rocket's.
+  Plane(8, {0, 400, -100}, 0, 2);
+  Radio* radio = own->object().Get<Radio>();
+  radio->TargetList.emplace_back(scene().Find("8"));
+  host().RunFrames(1);
+  const std::vector<eng::SceneObject*> blips = Blips();
+  ASSERT_EQ(blips.size(), 3u);
+  EXPECT_EQ(blips[0]->name().rfind("OtherFly", 0), 0u) << blips[0]->name();
+  EXPECT_EQ(blips[1]->name().rfind("OtherFly", 0), 0u) << blips[1]->name();
+  EXPECT_EQ(blips[2]->name().rfind("Rocket", 0), 0u) << blips[2]->name();
+  EXPECT_EQ(blips[1]->Get<eng::UiImage>()->sprite(), Radio::kEnemySprite);
+  ExpectNear(Shown(*blips[1]), {0, -20, 0}, 0.01f, "the newcomer behind");
+}
+
 TEST_F(RadioTest, WithNoRangeEveryBlipSitsOnTheRimInItsDirection) {
   own->RadarLength = 0;
   Plane(5, {30, 400, 40}, 0, 2);

@@ -6,9 +6,12 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "battle/hud/control_panel.h"
 #include "engine/math/scalar.h"
+#include "engine/platform/app.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -17,7 +20,41 @@
 namespace aero::test {
 namespace {
 
-using MarkersTest = HudFight;
+class MarkersTest : public HudFight {
+ protected:
+  // The whole picture of the last frame.
+  static std::vector<eng::Rgba8> Pixels() {
+    const eng::FrameBuffer& f = eng::Renderer::frameBuffer();
+    std::vector<eng::Rgba8> all;
+    for (int y = 0; y < f.height(); ++y) {
+      for (int x = 0; x < f.width(); ++x) all.push_back(f.Pixel(x, y));
+    }
+    return all;
+  }
+  // What each marker shows, including what a picture cannot tell apart
+  // (sprites without art are drawn alike).
+  std::vector<std::string> Looks() {
+    std::vector<std::string> looks;
+    for (eng::SceneObject* marker : Markers()) {
+      std::string look;
+      for (const char* path : {"PlayerNameText", "PlayerHightText"}) {
+        const eng::UiText* text = marker->Find(path)->Get<eng::UiText>();
+        const eng::Color c = text->color(), o = text->outlineColor();
+        look += text->text() + " " + std::to_string(c.r) + "," + std::to_string(c.a) + " " +
+                std::to_string(o.r) + "," + std::to_string(o.a) + "; ";
+      }
+      for (const char* path : {"PlayerShowImg", "PlayerLockImg"}) {
+        const eng::SceneObject* image = marker->Find(path);
+        look += std::string(path) + (image->ownActive() ? " on " : " off ") +
+                image->Get<eng::UiImage>()->sprite() + " " +
+                std::to_string(image->transform().localScale().x) + "; ";
+      }
+      const eng::Vector3 at = marker->transform().localPosition();
+      looks.push_back(look + std::to_string(at.x) + "," + std::to_string(at.y));
+    }
+    return looks;
+  }
+};
 
 constexpr int kEnemy = 201;
 constexpr int kEnemy2 = 202;
@@ -281,18 +318,56 @@ TEST_F(MarkersTest, TheAimReticleSitsOnTheTargetsScreenPointInTheHudsRect) {
   EXPECT_TRUE(Markers().empty());
 }
 
-TEST_F(MarkersTest, MarkersAreRebuiltEveryFrameFromTheTemplate) {
+TEST_F(MarkersTest, MarkersAreRedrawnEveryFrameWithoutPilingUp) {
   OpenFight({{kEnemy, 2, Ahead(0, 0, 200)}, {kEnemy2, 2, Ahead(30, 0, 220)}});
   LockCameraAtNose();
   host().RunFrames(1);
   ASSERT_EQ(Markers().size(), 2u);
-  eng::Ref<eng::SceneObject> first = Markers()[0];
   host().RunFrames(1);
-  EXPECT_FALSE(first) << "last frame's marker is gone";
-  EXPECT_EQ(Markers().size(), 2u) << "one fresh marker per aircraft, no pile-up";
+  EXPECT_EQ(Markers().size(), 2u) << "one marker per aircraft, no pile-up";
   PlaneObject(kEnemy2)->transform().SetPosition(Ahead(0, 0, -50));
   host().RunFrames(1);
   EXPECT_EQ(Markers().size(), 1u);
+  host().RunFrames(1);
+  EXPECT_EQ(Node("FightUI")->childCount(), 2u) << "the template and this frame's marker only";
+}
+
+// Markers are reused from frame to frame; a reused one must show exactly what
+// a fresh copy of the template shows. Here last frame's locked enemy marker
+// turns into a friend's and a new one is added, and the picture is compared
+// with the one drawn from fresh copies only.
+TEST_F(MarkersTest, AReusedMarkerDrawsTheSamePictureAsAFreshCopy) {
+  eng::App::SetScreenSize(320, 180);
+  OpenFight({{kFriend, 1, Ahead(0, 0, -100)},
+             {kEnemy, 2, Ahead(-10, 0, 150)},
+             {kEnemy2, 2, Ahead(30, 5, 60)}});
+  eng::Renderer::Install(host().loop());
+  LockCameraAtNose();
+  PlaneObject(kEnemy2)->transform().SetPosition(Ahead(0, 0, -80));
+  host().RunFrames(1);
+  ASSERT_EQ(Markers().size(), 1u);
+  ASSERT_EQ(LockId(), kEnemy);
+
+  // The friend comes in front: it takes the enemy's old marker.
+  PlaneObject(kFriend)->transform().SetPosition(Ahead(-40, -10, 120));
+  PlaneObject(kEnemy2)->transform().SetPosition(Ahead(30, 5, 60));
+  host().RunFrames(1);
+  ASSERT_EQ(Markers().size(), 3u);
+  const int lockReused = LockId();
+  const std::vector<eng::Rgba8> reused = Pixels();
+  const std::vector<std::string> reusedLooks = Looks();
+
+  for (eng::SceneObject* marker : Markers()) eng::Destroy(marker);
+  host().RunFrames(1);
+  ASSERT_EQ(Markers().size(), 3u);
+  EXPECT_EQ(LockId(), lockReused);
+  EXPECT_EQ(Looks(), reusedLooks);
+  const std::vector<eng::Rgba8> fresh = Pixels();
+  ASSERT_EQ(reused.size(), fresh.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < fresh.size(); ++i) differing += reused[i] == fresh[i] ? 0 : 1;
+  EXPECT_EQ(differing, 0u) << "pixels that differ between a reused and a fresh marker";
+  eng::App::ResetForTest();
 }
 
 TEST_F(MarkersTest, WithoutTheModesCameraNothingIsDrawnAndLastFramesMarkersStay) {

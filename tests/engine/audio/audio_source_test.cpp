@@ -46,7 +46,7 @@ class AudioSourceTest : public ::testing::Test {
   void RunTo(double seconds) {
     while (Time::Now() < seconds) host_->Step();
   }
-  static const std::vector<AudioPlay>& Played() { return AudioOutput::Instance().played(); }
+  static const std::deque<AudioPlay>& Played() { return AudioOutput::Instance().played(); }
 
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<HeadlessHost> host_;

@@ -114,6 +114,42 @@ TEST_F(FrameOrderTest, UpdatesRunInCreationOrder) {
             (std::vector<std::string>{"first:update@1", "second:update@1", "third:update@1"}));
 }
 
+// The per-frame calls go only to active behaviours, yet keep creation order
+// through switching off and on: an older behaviour switched back on comes
+// before newer ones, and a later one switched on by an earlier one's call is
+// called in the same pass, as a walk over every behaviour would.
+TEST_F(FrameOrderTest, SwitchedOffAndOnBehavioursKeepCreationOrderInThePass) {
+  auto* a = scene.Create("A")->Add<test::Recorder>(&log, "a");
+  SceneObject* b = scene.Create("B");
+  b->Add<test::Recorder>(&log, "b");
+  struct Waker : Behaviour {
+    Ref<SceneObject> target;
+    void OnFrame() override {
+      if (target) target->SetOwnActive(true);
+    }
+  };
+  auto* waker = scene.Create("W")->Add<Waker>();
+  SceneObject* d = scene.Create("D");
+  d->Add<test::Recorder>(&log, "d");
+  host.RunFrames(2);
+  a->SetEnabled(false);
+  b->SetOwnActive(false);
+  d->SetOwnActive(false);
+  host.RunFrames(2);  // the lists drop them
+  log.clear();
+  a->SetEnabled(true);
+  waker->target = d;  // woken during the pass, after the waker
+  host.RunFrames(1);
+  b->SetOwnActive(true);
+  host.RunFrames(1);
+  std::vector<std::string> updates;
+  for (const auto& line : log) {
+    if (line.find("update") != std::string::npos) updates.push_back(line);
+  }
+  EXPECT_EQ(updates, (std::vector<std::string>{"a:update@5", "d:update@5", "a:update@6",
+                                               "b:update@6", "d:update@6"}));
+}
+
 // Start calls follow creation order, not the order behaviours were queued in:
 // one created disabled and enabled after a newer one was created starts first.
 TEST_F(FrameOrderTest, StartCallsRunInCreationOrder) {

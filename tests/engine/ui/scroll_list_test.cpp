@@ -6,6 +6,7 @@
 // by its end.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,38 @@ TEST_F(ScrollListTest, RowsAddedAndRemovedAreLaidOutByTheEndOfTheFrame) {
                   RectOf(*Row(0))->screenRect().xMin() + 280 + kSpacing);
   EXPECT_FLOAT_EQ(RectOf(*added)->screenRect().xMin(),
                   RectOf(*Row(0))->screenRect().xMin() + 2 * (280 + kSpacing));
+}
+
+// The group lays out only when something it reads changed; every such change
+// between frames still moves the rows by the frame's end.
+TEST_F(ScrollListTest, EveryChangeARowListSeesIsLaidOutByTheFrameEnd) {
+  const float step = kRowHeight + kSpacing;
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    float row2Below;  // how far Row2's top lies below Row0's top afterwards
+  } cases[] = {
+      {"the first row grows",
+       [this] {
+         RectOf(*Row(0))->SetSize({280, 2 * kRowHeight});
+       },
+       2 * kRowHeight + kSpacing + step},
+      {"the middle row is switched off", [this] { Row(1)->SetOwnActive(false); }, step},
+      {"the last row moves to the front", [this] { Row(2)->MoveToFirstSibling(); }, -step},
+      {"the spacing changes", [this] { group->SetSpacing(10); }, 2 * (kRowHeight + 10)},
+      {"the middle row moves to another list", [this] { Row(1)->SetParent(mask, false); }, step},
+  };
+  for (const auto& c : cases) {
+    BuildList(3);
+    host.RunFrames(2);
+    c.change();
+    host.RunFrames(1);
+    EXPECT_FLOAT_EQ(RectOf(*Row(0))->screenRect().yMax() - RectOf(*Row(2))->screenRect().yMax(),
+                    c.row2Below)
+        << c.what;
+    Destroy(list);
+    host.RunFrames(1);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,155 @@
+#pragma once
+// The real client, built as main() builds it, headless and paced, against
+// the stand-in server in the same process, run in a child process of its own
+// (the client's services are process-wide, so each run starts clean). The
+// child hands its figures back as text. Also the main thread's CPU clock and
+// the median, which the benchmarks that use it report.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "app/client_app.h"
+#include "engine/host/driver/driver_options.h"
+#include "engine/host/driver/script_driver.h"
+#include "engine/host/headless_host.h"
+#include "engine/platform/app.h"
+#include "shell/panel_mgr.h"
+#include "tools/devserver/dev_server.h"
+
+namespace bench {
+
+// A new guest from the start screen into the lobby.
+inline constexpr const char* kRoadIntoTheLobby = R"(
+  wait-open LoginPanel 5
+  click LoginPanel/OnlineBtn
+  wait-active LoginPanel/OnlineOptionList 10
+  click LoginPanel/OnlineOptionList/KeyRegisterBtn
+  wait-open TipPanel 10
+  click TipPanel/AffirmBtn
+  click LoginPanel/OnlineOptionList/LoginBtn
+  click LoginPanel/LoginPage/LoginGameBtn
+  wait-active LoginPanel/JoinGameBtn 10
+  click LoginPanel/JoinGameBtn
+  wait-open MainPanel 10
+)";
+
+inline double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Main-thread CPU seconds of each of `frames` frames.
+inline std::vector<double> TimeFrames(eng::HeadlessHost& host, int frames) {
+  std::vector<double> times;
+  times.reserve(static_cast<std::size_t>(frames));
+  for (int i = 0; i < frames; ++i) {
+    const double start = ThreadSeconds();
+    host.Step();
+    times.push_back(ThreadSeconds() - start);
+  }
+  return times;
+}
+
+inline double MedianMs(std::vector<double> times) {
+  if (times.empty()) return 0;
+  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+  return times[times.size() / 2] * 1e3;
+}
+
+// What the child does once the client runs: false when its road failed;
+// `out` is handed back to the parent.
+using ClientWork =
+    std::function<bool(eng::Scene&, eng::HeadlessHost&, eng::ScriptDriver&, std::string& out)>;
+
+[[noreturn]] inline void RunClient(aero::devserver::DevOptions serverOptions,
+                                   const ClientWork& work, int out) {
+  char pattern[] = "/tmp/client-bench-XXXXXX";
+  const char* folder = mkdtemp(pattern);
+  if (!folder) std::_Exit(3);
+  const std::filesystem::path data(folder);
+  serverOptions.balancePort = 0;
+  serverOptions.logicPort = 0;
+  serverOptions.accountsFile = data / "accounts.tsv";
+  aero::devserver::DevServer server(serverOptions,
+                                    {[](std::string_view) {}, [](std::string_view) {}});
+  std::string error;
+  if (!server.Open(error)) std::_Exit(4);
+  std::thread serverThread([&server] { server.Run(); });
+
+  const std::string balance = "127.0.0.1:" + std::to_string(server.BalancePort());
+  const std::string dataDir = (data / "client").string();
+  const std::string assets = std::string(AEROLARK_SOURCE_DIR) + "/assets";
+  const std::vector<std::string> words = {
+      "bench",     "--headless",     "--dt",
+      "0.0166667", "--data-dir",     dataDir,
+      "--assets",  assets,           "--balance",
+      balance,     "--address-list", "https://127.0.0.1:1/LarkAddress/AddressText.txt"};
+  std::vector<const char*> argv;
+  for (const std::string& w : words) argv.push_back(w.c_str());
+  eng::DriverOptions options;
+  if (!eng::ParseDriverOptions(static_cast<int>(argv.size()), argv.data(), options, error)) {
+    std::_Exit(5);
+  }
+  const std::vector<std::string_view> args(words.begin() + 1, words.end());
+  aero::ClientSettings settings;
+  if (!aero::ApplyClientOptions(options, args, settings, error)) std::_Exit(6);
+  eng::App::SetScreenSize(1280, 720);
+
+  int code = 0;
+  {
+    eng::Scene scene;
+    eng::HeadlessHost host(scene, {.dt = options.dt, .paced = true});
+    aero::BuildClient(scene, host.loop(), settings);
+    std::ostringstream said;
+    eng::ScriptDriver driver(host, said);
+    driver.SetPanelResolver(aero::OpenPanelSkin);
+    std::string text;
+    if (!work(scene, host, driver, text)) {
+      code = 7;
+    } else if (::write(out, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+      code = 8;
+    }
+    host.Finish();
+  }
+  server.Stop();
+  serverThread.join();
+  std::error_code ignored;
+  std::filesystem::remove_all(data, ignored);
+  std::_Exit(code);
+}
+
+// Runs `work` in a child process and gives back what it handed over (empty
+// when it failed).
+inline std::string InChild(const aero::devserver::DevOptions& serverOptions,
+                           const ClientWork& work) {
+  int ends[2];
+  if (::pipe(ends) != 0) return {};
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    RunClient(serverOptions, work, ends[1]);
+  }
+  ::close(ends[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  ::close(ends[0]);
+  int status = 0;
+  if (child > 0) ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : std::string();
+}
+
+}  // namespace bench

@@ -1,0 +1,137 @@
+// The real client's fight frame: the headless client takes the guest road
+// into the lobby and a quick match against the in-process stand-in server
+// filled with computer pilots, then flies under the battle HUD (readouts,
+// radar, markers, bullets, the pilots all running) while the main thread's
+// CPU time of each frame is measured; every benchmark iteration is one such
+// frame. Figures: the median frame of a 16- and a 64-aircraft fight, against
+// their goals (16: at most 0.25 ms in a Release build; 64: at most 4.5x the 16),
+// and the window's draw of the 16-aircraft fight with its HUD (at most 2.5 ms).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/client_in_child.h"
+#include "engine/render/renderer.h"
+
+namespace {
+
+constexpr int kFrames = 640;
+constexpr double kGoal16Ms = 0.25;
+constexpr double kGoal64Ratio = 4.5;
+constexpr int kDraws = 120;
+constexpr double kGoalDrawMs = 2.5;
+
+constexpr const char* kQuickMatch = R"(
+  click MainPanel/MatchBtn1
+  wait-active MainPanel/CancelBtn 10
+  wait-open ControlPanel 30
+)";
+
+struct Fight {
+  std::size_t aircraft = 0;  // as counted in the client's scene
+  std::vector<double> times;
+  std::vector<double> draws;  // the window's draw of a frame, 1280 x 720
+};
+
+// The frame times of a fight of `aircraft`, measured once per process.
+const Fight& Fly(int aircraft) {
+  static std::map<int, Fight> measured;
+  auto it = measured.find(aircraft);
+  if (it != measured.end()) return it->second;
+  Fight& fight = measured[aircraft];
+  aero::devserver::DevOptions options;
+  options.matchSize = aircraft;
+  options.matchWait = 0;
+  options.fightSeconds = 3600;
+  const std::string text = bench::InChild(options, [](eng::Scene& scene, eng::HeadlessHost& host,
+                                                      eng::ScriptDriver& driver, std::string& out) {
+    const eng::ScriptResult road =
+        driver.RunText(std::string(bench::kRoadIntoTheLobby) + kQuickMatch);
+    if (road.exitCode != 0) {
+      std::fprintf(stderr, "fight_frame_bench: %s\n", road.message.c_str());
+      return false;
+    }
+    host.RunFrames(60 * 8);  // the countdown and the take-off
+    // The first line: the aircraft in the fight.
+    out = std::to_string(scene.FindAllByTag("Player").size()) + "\n";
+    for (double t : bench::TimeFrames(host, kFrames)) out += std::to_string(t) + " ";
+    out += "\n";
+    // What a window adds: drawing each frame, HUD included.
+    for (int i = 0; i < kDraws; ++i) {
+      host.Step();
+      const double start = bench::ThreadSeconds();
+      eng::Renderer::RenderFrame(scene);
+      out += std::to_string(bench::ThreadSeconds() - start) + " ";
+    }
+    out += "\n";
+    return true;
+  });
+  std::istringstream lines(text);
+  std::string line;
+  std::getline(lines, line);
+  fight.aircraft = static_cast<std::size_t>(std::atoi(line.c_str()));
+  for (std::vector<double>* list : {&fight.times, &fight.draws}) {
+    std::getline(lines, line);
+    std::istringstream values(line);
+    for (double t; values >> t;) list->push_back(t);
+  }
+  return fight;
+}
+
+void BM_FightFrame(benchmark::State& state) {
+  const int aircraft = static_cast<int>(state.range(0));
+  const Fight& fight = Fly(aircraft);
+  const std::vector<double>& times = fight.times;
+  if (times.size() != static_cast<std::size_t>(kFrames)) {
+    state.SkipWithError("the fight did not start (see stderr)");
+    return;
+  }
+  std::size_t i = 0;
+  for (auto _ : state) state.SetIterationTime(times[i++ % times.size()]);
+  const double median = bench::MedianMs(times);
+  state.counters["median_ms"] = median;
+  state.counters["aircraft"] = static_cast<double>(fight.aircraft);
+  char label[160];
+  if (aircraft == 64) {
+    const double base = bench::MedianMs(Fly(16).times);
+    const double ratio = base > 0 ? median / base : 0;
+    state.counters["x16"] = ratio;
+    std::snprintf(label, sizeof label, "median %.3f ms = %.2fx the 16 (goal <= %.1fx)", median,
+                  ratio, kGoal64Ratio);
+  } else {
+    std::snprintf(label, sizeof label, "median %.3f ms (goal <= %.2f ms in Release)", median,
+                  kGoal16Ms);
+  }
+  state.SetLabel(label);
+}
+BENCHMARK(BM_FightFrame)
+    ->Arg(16)
+    ->Arg(64)
+    ->Iterations(kFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The window's draw of the 16-aircraft fight at 1280 x 720 on one core: the
+// 3-D view, the image effects and the HUD.
+void BM_FightDraw(benchmark::State& state) {
+  const Fight& fight = Fly(16);
+  if (fight.draws.size() != static_cast<std::size_t>(kDraws)) {
+    state.SkipWithError("the fight did not start (see stderr)");
+    return;
+  }
+  std::size_t i = 0;
+  for (auto _ : state) state.SetIterationTime(fight.draws[i++ % fight.draws.size()]);
+  const double median = bench::MedianMs(fight.draws);
+  state.counters["median_ms"] = median;
+  char label[120];
+  std::snprintf(label, sizeof label, "median %.3f ms (goal <= %.1f ms)", median, kGoalDrawMs);
+  state.SetLabel(label);
+}
+BENCHMARK(BM_FightDraw)->Iterations(kDraws)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
