@@ -123,8 +123,8 @@ proto::SCRoomInfo Room(int members) {
   room.roomId = 1024;
   room.ownerUserId = 1001;
   for (int i = 0; i < members; ++i) {
-    room.members.push_back(
-        {1001 + i, i % 2 + 1, "飞行员" + std::to_string(i + 1), "少尉", 90 + i, i % 3 == 0 ? 1 : 0});
+    room.members.push_back({1001 + i, i % 2 + 1, "飞行员" + std::to_string(i + 1), "少尉", 90 + i,
+                            i % 3 == 0 ? 1 : 0});
   }
   return room;
 }
@@ -172,9 +172,9 @@ TEST_F(LobbyPictureTest, TheRealNamePageNamesItsFieldsAndLeavesTheButtonsFree) {
   Picture("real_name");
   const eng::RectF page = ScreenRectOf(LobbyNode("AccInfoPage"));
   for (const char* button :
-       {"PlayerInfo/AccInfoBtn", "PlayerInfo/MailBtn", "PlayerInfo/SetBtn", "PlayerInfo/RankInfoBtn",
-        "PlayerInfo/UnionInfoBtn", "OtherInfo/ColorInfoBtn", "OtherInfo/ScienceBtn",
-        "OtherInfo/ChangeLineBtn", "MatchBtn1", "MatchBtn2", "MatchBtn3"}) {
+       {"PlayerInfo/AccInfoBtn", "PlayerInfo/MailBtn", "PlayerInfo/SetBtn",
+        "PlayerInfo/RankInfoBtn", "PlayerInfo/UnionInfoBtn", "OtherInfo/ColorInfoBtn",
+        "OtherInfo/ScienceBtn", "OtherInfo/ChangeLineBtn", "MatchBtn1", "MatchBtn2", "MatchBtn3"}) {
     EXPECT_FALSE(Overlap(page, ScreenRectOf(LobbyNode(button)))) << button;
   }
   const struct {
