@@ -23,10 +23,10 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_rect.h"
-#include "fight_end_fixture.h"
 #include "net/catalogue/battle_msgs.h"
 #include "shell/panel_layer.h"
 #include "shell/tips_up_move.h"
+#include "tests/battle/fight_end_fixture.h"
 
 namespace aero::test {
 namespace {
