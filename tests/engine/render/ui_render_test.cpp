@@ -54,6 +54,8 @@ class UiRenderTest : public ::testing::Test {
   }
   void TearDown() override {
     Sprites::SetFolder("");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     eng::test::ResetProcessState();
   }
 
