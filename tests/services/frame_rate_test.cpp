@@ -302,9 +302,11 @@ TEST_P(FrameRateFight, NewsShowsAtItsPace) {
       },
       5));
   ASSERT_EQ(shown.size(), 4u);
-  // The showing step's own frame time counts, so with uneven frames a gap
-  // may also fall short by up to a frame.
-  for (double gap : Gaps(shown)) {
+  // The first line may have shown a frame before the other three arrived, so
+  // only the gaps between lines the count-down released are measured. The
+  // showing step's own frame time counts, so with uneven frames a gap may
+  // also fall short by up to a frame.
+  for (double gap : Gaps({shown.begin() + 1, shown.end()})) {
     ExpectEndsOnTheFrameThatCovers(gap, eng::math::AsDecimal(hud->fightNewsInterval),
                                    "a news line's pace", MaxDt());
   }
