@@ -17,6 +17,7 @@
 #include "engine/render/sprites.h"
 #include "engine/ui/ui_rect.h"
 #include "tests/battle/fight_end_fixture.h"
+#include "tests/battle/hud/hud_shot.h"
 
 namespace aero::test {
 namespace {
@@ -45,14 +46,7 @@ class FightStoryPictureTest : public FightEndWorld {
     panels().ClosePanel("LoginPanel");
   }
 
-  std::optional<eng::Image> Shot(const std::string& name) {
-    const std::string file = ::testing::TempDir() + name + ".png";
-    if (!eng::SaveScreenshotPng(file)) return std::nullopt;
-    const auto bytes = eng::ReadFileBytes(file);
-    if (!std::getenv("KEEP_HUD_PNG")) std::remove(file.c_str());
-    if (!bytes) return std::nullopt;
-    return eng::DecodePng(*bytes);
-  }
+  static std::optional<eng::Image> Shot(const std::string& name) { return HudShot(name); }
 
   // Pixels within 40 of `colour` on every channel inside the screen rect of
   // `node` (shrunk by `inset` pixels on each side).

@@ -27,6 +27,7 @@
 #include "shell/panel_layer.h"
 #include "shell/tips_up_move.h"
 #include "tests/battle/fight_end_fixture.h"
+#include "tests/battle/hud/hud_shot.h"
 
 namespace aero::test {
 namespace {
@@ -82,14 +83,7 @@ class HudLayoutPictureTest : public FightEndWorld {
     host().RunFrames(2);
   }
 
-  std::optional<eng::Image> Shot(const std::string& name) {
-    const std::string file = ::testing::TempDir() + "hud_" + name + ".png";
-    if (!eng::SaveScreenshotPng(file)) return std::nullopt;
-    const auto bytes = eng::ReadFileBytes(file);
-    if (!std::getenv("KEEP_HUD_PNG")) std::remove(file.c_str());
-    if (!bytes) return std::nullopt;
-    return eng::DecodePng(*bytes);
-  }
+  static std::optional<eng::Image> Shot(const std::string& name) { return HudShot("hud_" + name); }
 
   // A floating tip as the services show one, on the canvas layer "Tip".
   eng::SceneObject* FloatingTip(const std::string& text) {

@@ -15,6 +15,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen_capture.h"
 #include "engine/render/sprites.h"
+#include "tests/battle/hud/hud_shot.h"
 #include "tests/battle/hud_fight.h"
 
 namespace aero::test {
@@ -83,12 +84,7 @@ TEST_F(HudMarkerPictureTest, EnemyAndFriendMarksAndTheReticleShowWhereTheAircraf
   ASSERT_EQ(AimId(), 201);
   ASSERT_EQ(LockId(), 201);
 
-  const std::string file = ::testing::TempDir() + "battle_hud_markers.png";
-  ASSERT_TRUE(eng::SaveScreenshotPng(file));
-  const auto bytes = eng::ReadFileBytes(file);
-  if (!std::getenv("KEEP_HUD_PNG")) std::remove(file.c_str());
-  ASSERT_TRUE(bytes);
-  const std::optional<eng::Image> picture = eng::DecodePng(*bytes);
+  const std::optional<eng::Image> picture = HudShot("battle_hud_markers");
   ASSERT_TRUE(picture);
 
   eng::Camera* camera = own->ThirdCamera.get();

@@ -26,6 +26,7 @@
 #include "engine/render/sprites.h"
 #include "net/player_data.h"
 #include "shell/root.h"
+#include "tests/battle/hud/hud_shot.h"
 #include "tests/battle/hud_world.h"
 #include "tests/support/fighter_record.h"
 
@@ -93,12 +94,7 @@ TEST_F(HudPictureTest, HudOverAFlyingAircraftIsAPictureOfBoth) {
   ASSERT_TRUE(own->IsMove);
   EXPECT_NE(plane->transform().position().z, 0) << "the aircraft flies";
 
-  const std::string file = ::testing::TempDir() + "battle_hud.png";
-  ASSERT_TRUE(eng::SaveScreenshotPng(file));
-  const auto bytes = eng::ReadFileBytes(file);
-  if (!std::getenv("KEEP_HUD_PNG")) std::remove(file.c_str());
-  ASSERT_TRUE(bytes);
-  const std::optional<eng::Image> picture = eng::DecodePng(*bytes);
+  const std::optional<eng::Image> picture = HudShot("battle_hud");
   ASSERT_TRUE(picture);
   ASSERT_EQ(picture->width, kW);
   ASSERT_EQ(picture->height, kH);
