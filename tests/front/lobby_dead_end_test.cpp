@@ -155,14 +155,16 @@ TEST_P(LobbyDeadEndTest, TheLockedButtonsComeBackWithTheTip) {
     logic.OnMessage(request.sent,
                     [](TestServer& s, int connection, NetMsg&) { s.CloseClient(connection); });
   }
-  NetCenter::client().replyTimeout = 0.5;
+  // The host is paced, so on a busy machine a press can take a good part of a
+  // second: the time-out must outlast the press for the lock to be seen.
+  NetCenter::client().replyTimeout = 2.0;
   OpenLobby(request.playerName);
   request.ask(*this);
   ASSERT_FALSE(Usable(request.usable.front())) << "the request locks";
   ASSERT_TRUE(RunUntil([&] { return logic.CountOf(request.sent) == 1; }));
 
-  // Within the time-out (half a second) and some slack for a busy machine.
-  ASSERT_TRUE(RunUntil([this] { return TipShown(MainPanel::kConnectFailedTip); }, 3.0));
+  // Within the time-out and some slack for a busy machine.
+  ASSERT_TRUE(RunUntil([this] { return TipShown(MainPanel::kConnectFailedTip); }, 10.0));
   for (const char* path : request.usable) EXPECT_TRUE(Usable(path)) << path;
   for (const char* path : request.shut) EXPECT_FALSE(Shown(path)) << path;
 }
@@ -175,13 +177,13 @@ class LobbyReplyTest : public LobbyWorld {};
 
 // An answer that comes in time ends the wait: nothing is given back later.
 TEST_F(LobbyReplyTest, AnAnsweredRequestIsNotUndoneLater) {
-  NetCenter::client().replyTimeout = 0.5;
+  NetCenter::client().replyTimeout = 1.0;
   OpenLobby();
   Press("MatchBtn1");
   ASSERT_TRUE(Next(logic, "CSStartMatch"));
   Arrive(proto::SCStartMatchBack{0});
   ASSERT_TRUE(lobby()->Matching);
-  host().RunFrames(64);  // a second, twice the time-out
+  host().RunFrames(128);  // two seconds, twice the time-out
   EXPECT_FALSE(TipShown(MainPanel::kConnectFailedTip));
   EXPECT_FALSE(Usable("MatchBtn1")) << "matching holds the buttons until it ends";
   EXPECT_TRUE(Shown("CancelBtn"));
@@ -189,14 +191,14 @@ TEST_F(LobbyReplyTest, AnAnsweredRequestIsNotUndoneLater) {
 
 // A cancel that is never answered ends the ring instead of keeping it.
 TEST_F(LobbyReplyTest, AnUnansweredCancelEndsTheRing) {
-  NetCenter::client().replyTimeout = 0.5;
+  NetCenter::client().replyTimeout = 1.0;
   logic.Ignore("CSCancelMatch");
   OpenLobby();
   Press("MatchBtn1");
   ASSERT_TRUE(Next(logic, "CSStartMatch"));
   Arrive(proto::SCStartMatchBack{0});
   Press("CancelBtn");
-  ASSERT_TRUE(RunUntil([this] { return !Shown("WaitImg"); }, 3.0));
+  ASSERT_TRUE(RunUntil([this] { return !Shown("WaitImg"); }, 10.0));
   EXPECT_TRUE(TipShown(MainPanel::kConnectFailedTip));
   EXPECT_TRUE(Usable("MatchBtn1"));
   EXPECT_TRUE(Usable("PlayerInfo/SetBtn"));

@@ -19,6 +19,7 @@
 #include "engine/platform/android_bridge.h"
 #include "engine/render/material.h"
 #include "engine/render/render_components.h"
+#include "engine/render/sprites.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "front/lobby_demo.h"
@@ -55,6 +56,8 @@ class LobbyWorld : public FrontWorld {
     std::filesystem::copy(SourceDir() / "assets" / "Music",
                           std::filesystem::path(eng::Paths::AssetFolder()) / "Music",
                           std::filesystem::copy_options::recursive);
+    // The game's sprites, so that its pictures look as the player sees them.
+    eng::Sprites::SetFolder((SourceDir() / "assets" / "sprites").string());
   }
 
   void TearDown() override {
@@ -62,6 +65,7 @@ class LobbyWorld : public FrontWorld {
     NetCenter::client().replyTimeout = 15.0;
     for (const char* name : kLobbyMessages) NetCenter::client().dispatcher.RemoveHandler(name);
     eng::Material::SetFolder("");
+    eng::Sprites::SetFolder("");
     FrontWorld::TearDown();
   }
 

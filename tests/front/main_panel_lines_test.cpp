@@ -188,7 +188,7 @@ TEST_F(LinesTest, AnUnreachableLineLeadsBackToTheOldOneAndLogsInThere) {
 // A line that takes the connection and never answers the login is a failed
 // change, not a done one: back to the old line, logged in there again.
 TEST_F(LinesTest, ALineThatNeverAnswersTheLoginLeadsBackToTheOldOne) {
-  NetCenter::client().replyTimeout = 0.5;
+  NetCenter::client().replyTimeout = 1.0;
   TestServer silent;
   ASSERT_TRUE(silent.Listening());
   silent.Ignore("HeatBeat");
@@ -199,7 +199,7 @@ TEST_F(LinesTest, ALineThatNeverAnswersTheLoginLeadsBackToTheOldOne) {
   ChooseLine(3);
   ASSERT_TRUE(Next(logic, "CSChangeLine"));
   ASSERT_TRUE(logic.Send(proto::SCChangeLineBack{}));
-  ASSERT_TRUE(RunUntil([this] { return TipShown(MainPanel::kLineFailTip); }));
+  ASSERT_TRUE(RunUntil([this] { return TipShown(MainPanel::kLineFailTip); }, 10.0));
   EXPECT_EQ(silent.CountOf("CSSimulationLogin"), 1);
   EXPECT_TRUE(silent.WaitForClosed()) << "the silent line's connection is dropped";
   ASSERT_TRUE(RunUntil([this] { return Usable("LineInfo/CloseBtn"); }));

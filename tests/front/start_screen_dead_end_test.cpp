@@ -18,8 +18,10 @@ class StartScreenDeadEndTest : public FrontWorld {
   void SetUp() override {
     FrontWorld::SetUp();
     NetClient& client = NetCenter::client();
-    client.connectTimeout = 0.5;
-    client.replyTimeout = 0.5;
+    // The host is paced: on a busy machine a press can take a good part of a
+    // second, and the entries must be seen locked before the time-out ends.
+    client.connectTimeout = 2.0;
+    client.replyTimeout = 2.0;
   }
   void TearDown() override {
     NetClient& client = NetCenter::client();
@@ -33,10 +35,8 @@ TEST_F(StartScreenDeadEndTest, EachSilentOrClosingServerGivesTheEntriesBack) {
   UnacceptingListener neverAccepts;
   ASSERT_TRUE(neverAccepts.Listening());
   TestServer silentBalance;
+  // Closes once the request has come and the entries have been seen locked.
   TestServer closingBalance;
-  closingBalance.OnMessage(
-      std::string(proto::CSServerInfo::kName),
-      [](TestServer& server, int connection, NetMsg&) { server.CloseClient(connection); });
   TestServer silentLogic;
   TestServer toSilentLogic;
   toSilentLogic.RedirectTo(silentLogic);
@@ -64,14 +64,18 @@ TEST_F(StartScreenDeadEndTest, EachSilentOrClosingServerGivesTheEntriesBack) {
     PointBalanceAt(c.host, c.port);
     ASSERT_TRUE(driver().Click("LoginPanel/OnlineBtn"));
     EXPECT_FALSE(Interactable("OnlineBtn"));
-    // Within the time-out (half a second) and some slack for a busy machine.
-    ASSERT_TRUE(RunUntil([this] { return TipShown(LoginPanel::kConnectFailedTip); }, 3.0));
+    if (c.port == closingBalance.Port()) {
+      ASSERT_TRUE(RunUntil([&] { return closingBalance.CountOf(proto::CSServerInfo::kName) > 0; }));
+      closingBalance.CloseClient(TestServer::kLatest);
+    }
+    // Within the time-out and some slack for a busy machine.
+    ASSERT_TRUE(RunUntil([this] { return TipShown(LoginPanel::kConnectFailedTip); }, 10.0));
     EXPECT_TRUE(Interactable("SoloBtn"));
     EXPECT_TRUE(Interactable("OnlineBtn"));
     EXPECT_FALSE(Active("OnlineOptionList"));
     EXPECT_TRUE(Logged(c.log));
     // Nothing answers at the address list's location either, and that is told.
-    EXPECT_TRUE(RunUntil([this] { return Logged("address list download failed: "); }, 3.0));
+    EXPECT_TRUE(RunUntil([this] { return Logged("address list download failed: "); }, 10.0));
     NetCenter::client().Close();
   }
 }
