@@ -352,14 +352,21 @@ TEST(TcpTransportTest, ShutdownWhileConnectingJoinsCleanly) {
   Listener listener(false);
   ASSERT_TRUE(listener.Ok());
   Recorder rec;
+  int atShutdown = 0;
   {
     TcpTransport tcp;
     ASSERT_FALSE(tcp.Connect(listener.Host(), listener.Port(), TcpFamily::V4, rec.Handlers()));
     tcp.Shutdown();
+    atShutdown = rec.Calls();
     tcp.Shutdown();
     EXPECT_FALSE(tcp.Send(Bytes("x")));
   }
-  EXPECT_EQ(rec.Calls(), 0);
+  // A loopback connect may complete before the shutdown: then its success is
+  // the only call. Nothing is called once Shutdown has returned.
+  EXPECT_EQ(rec.Calls(), atShutdown);
+  std::lock_guard lock(rec.mutex);
+  EXPECT_EQ(rec.calls, static_cast<int>(rec.connects.size()));
+  for (const std::error_code& ec : rec.connects) EXPECT_FALSE(ec) << ec.message();
 }
 
 }  // namespace
