@@ -3,8 +3,9 @@
 // the stand-in server's balance port, its address list over HTTPS and the
 // certificate to trust), and measures the wall time from the start of the
 // process until its script says the login panel is open (after the frame
-// that opened it). The stand-in runs in this process. Figure: the median,
-// against the goal of 25 ms. AEROLARK_BENCH_CLIENT=PROGRAM measures another
+// that opened it), for a first start (a new data folder) and a later one.
+// The stand-in runs in this process. Figure: the median, against the goal
+// of 25 ms. AEROLARK_BENCH_CLIENT=PROGRAM measures another
 // build of the client instead.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -50,9 +51,12 @@ class Stage {
   const std::string& error() const { return error_; }
 
   // Starts the client, reads its output until the open line; the seconds
-  // from the spawn until then, or a negative figure when the run failed.
-  double RunOnce(int run) {
-    const std::filesystem::path data = folder_ / ("client-" + std::to_string(run));
+  // from the spawn until then, or a negative figure when the run failed. A
+  // first start gets a data folder of its own; a later one shares a folder
+  // that earlier starts filled.
+  double RunOnce(int run, bool firstStart) {
+    const std::filesystem::path data =
+        folder_ / (firstStart ? "client-" + std::to_string(run) : std::string("client-kept"));
     const std::filesystem::path errors = folder_ / "client.err";
     const std::vector<std::string> words = {
         ClientProgram(),  "--headless",
@@ -95,7 +99,7 @@ class Stage {
     int status = 0;
     ::waitpid(child, &status, 0);
     std::error_code ignored;
-    std::filesystem::remove_all(data, ignored);
+    if (firstStart) std::filesystem::remove_all(data, ignored);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || seconds < 0) {
       std::ifstream said(errors);
       error_ = "the client failed: " + out + std::string(std::istreambuf_iterator<char>(said), {});
@@ -147,16 +151,23 @@ class Stage {
   std::string error_;
 };
 
+// Argument 1: a first start (a new device: the defaults are stored); 0: a
+// later one (the data folder of an earlier start).
 void BM_StartUpToLoginPanel(benchmark::State& state) {
   Stage& stage = Stage::Get();
   if (!stage.ready()) {
     state.SkipWithError(stage.error().c_str());
     return;
   }
+  const bool firstStart = state.range(0) != 0;
+  if (!firstStart && stage.RunOnce(0, false) < 0) {  // fills the shared folder
+    state.SkipWithError(stage.error().c_str());
+    return;
+  }
   std::vector<double> times;
   int run = 0;
   for (auto _ : state) {
-    const double seconds = stage.RunOnce(run++);
+    const double seconds = stage.RunOnce(run++, firstStart);
     if (seconds < 0) {
       state.SkipWithError(stage.error().c_str());
       return;
@@ -170,10 +181,13 @@ void BM_StartUpToLoginPanel(benchmark::State& state) {
   state.counters["min_ms"] = times.front() * 1e3;
   state.counters["max_ms"] = times.back() * 1e3;
   char label[120];
-  std::snprintf(label, sizeof label, "median %.1f ms (goal < %.0f ms)", median, kGoalMs);
+  std::snprintf(label, sizeof label, "%s start: median %.1f ms (goal < %.0f ms)",
+                firstStart ? "first" : "later", median, kGoalMs);
   state.SetLabel(label);
 }
 BENCHMARK(BM_StartUpToLoginPanel)
+    ->Arg(1)
+    ->Arg(0)
     ->Iterations(kRuns)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
