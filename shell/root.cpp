@@ -62,6 +62,8 @@ void Root::EscCheck() {
 void Root::ReadPlayerPrefs() {
   Root* root = instance.get();
   if (!root) return;
+  // A first start stores four defaults: one save for them all.
+  eng::Prefs::Batch batch;
   if (eng::Prefs::Has(kVolumeKey)) {
     const float volume = eng::Prefs::ReadFloat(kVolumeKey);
     if (eng::AudioMixer* mixer = root->audiomixer.get())

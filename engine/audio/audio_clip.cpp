@@ -1,5 +1,8 @@
 #include "engine/audio/audio_clip.h"
 
+#include <bit>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -71,8 +74,13 @@ std::shared_ptr<const AudioClip> AudioClip::FromWav(std::span<const std::uint8_t
       }
       const std::size_t frames = available / (2u * channels);
       std::vector<std::int16_t> samples(frames * channels);
-      for (std::size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = std::int16_t(U16(bytes, body + 2 * i));
+      if constexpr (std::endian::native == std::endian::little) {
+        // The file's byte order is the machine's: the samples as they are.
+        std::memcpy(samples.data(), bytes.data() + body, samples.size() * sizeof(std::int16_t));
+      } else {
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+          samples[i] = std::int16_t(U16(bytes, body + 2 * i));
+        }
       }
       return std::make_shared<const AudioClip>(std::move(path), rate, channels, std::move(samples));
     }
@@ -93,6 +101,16 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view path) {
     Log::Error("audio clip not found: " + std::string(path) + " (" + file + ")");
   } else {
     std::vector<std::uint8_t> bytes;
+    // The whole file in one read when its size is known (the start screen's
+    // music is a few hundred kilobytes, read before the first frame); what
+    // is left (a file that grew, or one of unknown size) piece by piece.
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    if (!sizeError && size <= kMaxFileBytes) {
+      bytes.resize(static_cast<std::size_t>(size));
+      in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+      bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
     char buffer[8192];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
       bytes.insert(bytes.end(), buffer, buffer + in.gcount());

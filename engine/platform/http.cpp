@@ -4,15 +4,86 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "engine/core/log.h"
+#include "engine/platform/shared_library.h"
+
 namespace eng {
 
 namespace {
+
+// The libcurl functions used here, taken from the system's libcurl.so.4 when
+// the first request is made, so that the start-up does not map libcurl and
+// its TLS and network libraries.
+struct CurlFunctions {
+  decltype(&::curl_global_init) globalInit = nullptr;
+  decltype(&::curl_global_cleanup) globalCleanup = nullptr;
+  decltype(&::curl_easy_init) easyInit = nullptr;
+  decltype(&::curl_easy_cleanup) easyCleanup = nullptr;
+  decltype(&::curl_easy_setopt) easySetopt = nullptr;
+  decltype(&::curl_easy_getinfo) easyGetinfo = nullptr;
+  decltype(&::curl_easy_strerror) easyStrerror = nullptr;
+  decltype(&::curl_multi_init) multiInit = nullptr;
+  decltype(&::curl_multi_cleanup) multiCleanup = nullptr;
+  decltype(&::curl_multi_add_handle) multiAddHandle = nullptr;
+  decltype(&::curl_multi_remove_handle) multiRemoveHandle = nullptr;
+  decltype(&::curl_multi_perform) multiPerform = nullptr;
+  decltype(&::curl_multi_info_read) multiInfoRead = nullptr;
+  decltype(&::curl_multi_poll) multiPoll = nullptr;
+  decltype(&::curl_multi_wakeup) multiWakeup = nullptr;
+};
+
+// The runtime library of libcurl 4 (Debian's libcurl4).
+constexpr const char* kCurlFile = "libcurl.so.4";
+
+// What loading gave.
+struct LoadedCurl {
+  CurlFunctions functions;
+  bool ok = false;
+  char error[512] = {};
+};
+
+LoadedCurl Load() {
+  LoadedCurl loaded;
+  CurlFunctions& f = loaded.functions;
+  std::string why;
+  SharedLibrary library;
+  loaded.ok = library.Open(kCurlFile, why) && library.Find("curl_global_init", f.globalInit, why) &&
+              library.Find("curl_global_cleanup", f.globalCleanup, why) &&
+              library.Find("curl_easy_init", f.easyInit, why) &&
+              library.Find("curl_easy_cleanup", f.easyCleanup, why) &&
+              library.Find("curl_easy_setopt", f.easySetopt, why) &&
+              library.Find("curl_easy_getinfo", f.easyGetinfo, why) &&
+              library.Find("curl_easy_strerror", f.easyStrerror, why) &&
+              library.Find("curl_multi_init", f.multiInit, why) &&
+              library.Find("curl_multi_cleanup", f.multiCleanup, why) &&
+              library.Find("curl_multi_add_handle", f.multiAddHandle, why) &&
+              library.Find("curl_multi_remove_handle", f.multiRemoveHandle, why) &&
+              library.Find("curl_multi_perform", f.multiPerform, why) &&
+              library.Find("curl_multi_info_read", f.multiInfoRead, why) &&
+              library.Find("curl_multi_poll", f.multiPoll, why) &&
+              library.Find("curl_multi_wakeup", f.multiWakeup, why);
+  if (!loaded.ok) {
+    std::snprintf(loaded.error, sizeof loaded.error, "%s", why.c_str());
+    Log::Error("http: libcurl unavailable, every request fails (" + why + ")");
+  }
+  return loaded;
+}
+
+// Null when the library or one of its functions is missing, with the reason
+// in `error`. Loads once, on the first call.
+const CurlFunctions* LoadCurl(std::string& error) {
+  static const LoadedCurl loaded = Load();
+  error = loaded.error;
+  return loaded.ok ? &loaded.functions : nullptr;
+}
 
 struct HttpSettings {
   std::string caFile;
@@ -60,9 +131,26 @@ class HttpWorker {
   }
 
   HttpWorker() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
-    thread_ = std::thread([this] { Run(); });
+    // Loaded and started on the first request's thread, not on the worker:
+    // libcurl's TLS library must not be starting up there while the process
+    // exits (its exit handler may already have run).
+    std::string error;
+    curl_ = LoadCurl(error);
+    if (curl_ && curl_->globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+      error = "libcurl cannot start";
+      curl_ = nullptr;
+    }
+    if (curl_) {
+      multi_ = curl_->multiInit();
+      if (!multi_) error = "cannot start HTTP transfers";
+    }
+    thread_ = std::thread([this, error] {
+      if (multi_) {
+        Serve();
+      } else {
+        FailAll(error);
+      }
+    });
   }
 
   ~HttpWorker() {
@@ -72,8 +160,8 @@ class HttpWorker {
     }
     Wake();
     thread_.join();
-    curl_multi_cleanup(multi_);
-    curl_global_cleanup();
+    if (multi_) curl_->multiCleanup(multi_);
+    if (curl_) curl_->globalCleanup();
   }
 
   HttpWorker(const HttpWorker&) = delete;
@@ -88,11 +176,29 @@ class HttpWorker {
   }
 
   void Wake() {
-    if (multi_) curl_multi_wakeup(multi_);
+    if (multi_) {
+      curl_->multiWakeup(multi_);
+    } else {
+      woken_.notify_one();  // FailAll waits on it
+    }
   }
 
  private:
-  void Run() {
+  // Without libcurl: every request ends at once as a network error.
+  void FailAll(const std::string& error) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      woken_.wait(lock, [this] { return stopping_ || !incoming_.empty(); });
+      if (stopping_) return;
+      std::vector<std::shared_ptr<HttpTransfer>> fresh;
+      fresh.swap(incoming_);
+      for (auto& transfer : fresh) Publish(*transfer, true, "HTTP unavailable: " + error);
+    }
+  }
+
+  void Serve() {
+    const CurlFunctions& curl = *curl_;
+    CURLM* multi = multi_;
     for (;;) {
       std::vector<std::shared_ptr<HttpTransfer>> fresh;
       {
@@ -110,15 +216,15 @@ class HttpWorker {
         }
       }
       int running = 0;
-      curl_multi_perform(multi_, &running);
+      curl.multiPerform(multi, &running);
       int left = 0;
-      while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+      while (CURLMsg* message = curl.multiInfoRead(multi, &left)) {
         if (message->msg != CURLMSG_DONE) continue;
         CURL* easy = message->easy_handle;
         CURLcode result = message->data.result;
         Finish(easy, result);
       }
-      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+      curl.multiPoll(multi, nullptr, 0, 1000, nullptr);
     }
     for (auto& [easy, transfer] : active_) Release(easy);
     active_.clear();
@@ -155,7 +261,8 @@ class HttpWorker {
   }
 
   void Begin(std::shared_ptr<HttpTransfer> transfer) {
-    CURL* easy = curl_easy_init();
+    const CurlFunctions& curl = *curl_;
+    CURL* easy = curl.easyInit();
     if (!easy) {
       Publish(*transfer, true, "cannot start an HTTP transfer");
       return;
@@ -170,33 +277,33 @@ class HttpWorker {
                              ? static_cast<long>(std::max<int64_t>(1, limits.total.count()))
                              : 0L;
     bool ok =
-        curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str()) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, s.connectMs) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stallSeconds) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, totalMs) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                         static_cast<curl_off_t>(transfer->limits.maxBodyBytes)) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "aerolark") == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpWorker::OnBody) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, raw) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpWorker::OnProgress) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, raw) == CURLE_OK &&
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, raw->errorBuffer) == CURLE_OK;
+        curl.easySetopt(easy, CURLOPT_URL, transfer->url.c_str()) == CURLE_OK &&
+        curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        curl.easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK &&
+        curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+        curl.easySetopt(easy, CURLOPT_MAXREDIRS, 10L) == CURLE_OK &&
+        curl.easySetopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
+        curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+        curl.easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+        curl.easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+        curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, s.connectMs) == CURLE_OK &&
+        curl.easySetopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
+        curl.easySetopt(easy, CURLOPT_LOW_SPEED_TIME, stallSeconds) == CURLE_OK &&
+        curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, totalMs) == CURLE_OK &&
+        curl.easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                        static_cast<curl_off_t>(transfer->limits.maxBodyBytes)) == CURLE_OK &&
+        curl.easySetopt(easy, CURLOPT_USERAGENT, "aerolark") == CURLE_OK &&
+        curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, &HttpWorker::OnBody) == CURLE_OK &&
+        curl.easySetopt(easy, CURLOPT_WRITEDATA, raw) == CURLE_OK &&
+        curl.easySetopt(easy, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+        curl.easySetopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpWorker::OnProgress) == CURLE_OK &&
+        curl.easySetopt(easy, CURLOPT_XFERINFODATA, raw) == CURLE_OK &&
+        curl.easySetopt(easy, CURLOPT_ERRORBUFFER, raw->errorBuffer) == CURLE_OK;
     if (ok && !s.caFile.empty()) {
-      ok = curl_easy_setopt(easy, CURLOPT_CAINFO, s.caFile.c_str()) == CURLE_OK;
+      ok = curl.easySetopt(easy, CURLOPT_CAINFO, s.caFile.c_str()) == CURLE_OK;
     }
-    if (!ok || curl_multi_add_handle(multi_, easy) != CURLM_OK) {
-      curl_easy_cleanup(easy);
+    if (!ok || curl.multiAddHandle(multi_, easy) != CURLM_OK) {
+      curl.easyCleanup(easy);
       Publish(*transfer, true, "cannot set up an HTTP transfer");
       return;
     }
@@ -208,7 +315,7 @@ class HttpWorker {
     if (it == active_.end()) return;
     HttpTransfer& transfer = *it->second;
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_->easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     transfer.status = static_cast<int>(status);
     if (result == CURLE_OK) {
       Publish(transfer, false, {});
@@ -218,7 +325,7 @@ class HttpWorker {
               "body over " + std::to_string(transfer.limits.maxBodyBytes) + " bytes");
     } else {
       std::string text = transfer.errorBuffer[0] ? std::string(transfer.errorBuffer)
-                                                 : std::string(curl_easy_strerror(result));
+                                                 : std::string(curl_->easyStrerror(result));
       Publish(transfer, true, std::move(text));
     }
     Release(easy);
@@ -226,11 +333,14 @@ class HttpWorker {
   }
 
   void Release(CURL* easy) {
-    curl_multi_remove_handle(multi_, easy);
-    curl_easy_cleanup(easy);
+    curl_->multiRemoveHandle(multi_, easy);
+    curl_->easyCleanup(easy);
   }
 
+  // Null without libcurl; set before the thread starts.
+  const CurlFunctions* curl_ = nullptr;
   CURLM* multi_ = nullptr;
+  std::condition_variable woken_;
   std::mutex mutex_;
   std::vector<std::shared_ptr<HttpTransfer>> incoming_;    // guarded by mutex_
   bool stopping_ = false;                                  // guarded by mutex_

@@ -66,6 +66,11 @@ Store& TheStore() {
   return store;
 }
 
+// The open batches of this thread, and whether a change waits for the save
+// of a batch's end (guarded by the store's mutex).
+thread_local int openBatches = 0;
+bool unsaved = false;
+
 std::string Serialise(const std::map<std::string, Value>& values) {
   Json out = Json::object();
   for (const auto& [key, value] : values) {
@@ -89,6 +94,7 @@ void EnsureLoaded(Store& store) {
 }
 
 void Save(Store& store) {
+  unsaved = false;
   std::string error;
   const std::string bytes = Serialise(store.entries());
   // A file past the bound would read back as corrupt: the last one that fits stays.
@@ -113,12 +119,22 @@ T GetTyped(const std::string& key, T defaultValue) {
   return defaultValue;
 }
 
+// Saves a change now, or at the end of this thread's batch. Caller holds the
+// store's mutex.
+void Changed(Store& store) {
+  if (openBatches > 0) {
+    unsaved = true;
+  } else {
+    Save(store);
+  }
+}
+
 void Put(const std::string& key, Value value) {
   Store& store = TheStore();
   std::lock_guard lock(store.mutex());
   EnsureLoaded(store);
   store.entries()[key] = std::move(value);
-  Save(store);
+  Changed(store);
 }
 
 }  // namespace
@@ -156,7 +172,7 @@ void Prefs::Remove(const std::string& key) {
   Store& store = TheStore();
   std::lock_guard lock(store.mutex());
   EnsureLoaded(store);
-  if (store.entries().erase(key) != 0) Save(store);
+  if (store.entries().erase(key) != 0) Changed(store);
 }
 
 void Prefs::RemoveAll() {
@@ -164,17 +180,29 @@ void Prefs::RemoveAll() {
   std::lock_guard lock(store.mutex());
   EnsureLoaded(store);
   store.entries().clear();
-  Save(store);
+  Changed(store);
 }
 
 void Prefs::Reload() {
   Store& store = TheStore();
   std::lock_guard lock(store.mutex());
+  if (unsaved) Save(store);  // a batch's changes are not forgotten
   store.Forget();
 }
 
 std::string Prefs::FilePath() {
   return Paths::DataFolder() + "/prefs.json";
+}
+
+Prefs::Batch::Batch() {
+  ++openBatches;
+}
+
+Prefs::Batch::~Batch() {
+  if (--openBatches > 0) return;
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex());
+  if (unsaved) Save(store);
 }
 
 }  // namespace eng

@@ -1,7 +1,8 @@
 #pragma once
 // The key-value preference store: saved settings with int, float and string
 // values, kept in one file of the data folder. Each write goes to disk at once
-// and atomically, so a crash never loses what was written before it. A
+// and atomically, so a crash never loses what was written before it (inside a
+// Batch: at the batch's end). A
 // corrupt or unreadable file is logged once and read as empty. Secrets belong
 // in the credential store, never here.
 #include <string>
@@ -27,6 +28,18 @@ class Prefs {
   static void Reload();
   // The file behind the store: <data folder>/prefs.json.
   static std::string FilePath();
+
+  // While one lives, the writes, removals and clears of its thread change the
+  // values at once but are saved together when the outermost batch ends (one
+  // trip to disk instead of one each; none when nothing changed). Keep the
+  // data folder as it is while one lives.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
 };
 
 }  // namespace eng

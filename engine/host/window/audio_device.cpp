@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_output.h"
 #include "engine/core/log.h"
+#include "engine/host/window/sdl_library.h"
 
 namespace eng {
 namespace {
@@ -39,8 +40,11 @@ void LogOnce(const std::string& text) {
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::Open() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    LogOnce(std::string("audio: no sound output, staying silent: ") + SDL_GetError());
+  const SdlFunctions* loaded = LoadSdl();
+  if (!loaded) return nullptr;
+  const SdlFunctions& sdl = *loaded;
+  if (sdl.initSubSystem(SDL_INIT_AUDIO) != 0) {
+    LogOnce(std::string("audio: no sound output, staying silent: ") + sdl.getError());
     return nullptr;
   }
   SDL_AudioSpec want{};
@@ -51,22 +55,23 @@ std::unique_ptr<AudioDevice> AudioDevice::Open() {
   want.callback = MixCallback;
   want.userdata = &DeviceFormat();
   SDL_AudioSpec have{};
-  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  const SDL_AudioDeviceID id = sdl.openAudioDevice(nullptr, 0, &want, &have, 0);
   if (id == 0) {
-    LogOnce(std::string("audio: no sound output, staying silent: ") + SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    LogOnce(std::string("audio: no sound output, staying silent: ") + sdl.getError());
+    sdl.quitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   auto device = std::make_unique<AudioDevice>(id);
   AudioOutput::Instance().SetListening(true);
-  SDL_PauseAudioDevice(id, 0);
+  sdl.pauseAudioDevice(id, 0);
   return device;
 }
 
 AudioDevice::~AudioDevice() {
-  SDL_CloseAudioDevice(id_);  // waits for a running callback to finish
+  const SdlFunctions* sdl = LoadSdl();
+  if (sdl) sdl->closeAudioDevice(id_);  // waits for a running callback to finish
   AudioOutput::Instance().SetListening(false);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (sdl) sdl->quitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/host/window/audio_device.h"
+#include "engine/host/window/sdl_library.h"
 #include "engine/host/window/window_input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/app.h"
@@ -22,6 +23,8 @@ namespace eng {
 using Clock = std::chrono::steady_clock;
 
 struct WindowHost::Sdl {
+  explicit Sdl(const SdlFunctions& functions) : sdl(functions) {}
+  const SdlFunctions& sdl;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
@@ -36,11 +39,11 @@ struct WindowHost::Sdl {
 
   ~Sdl() {
     audio.reset();
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (SDL_WasInit(0) == 0) SDL_Quit();
+    if (texture) sdl.destroyTexture(texture);
+    if (renderer) sdl.destroyRenderer(renderer);
+    if (window) sdl.destroyWindow(window);
+    sdl.quitSubSystem(SDL_INIT_VIDEO);
+    if (sdl.wasInit(0) == 0) sdl.quit();
   }
 };
 
@@ -48,8 +51,11 @@ bool WindowHost::DisplayAvailable() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const SdlFunctions* loaded = LoadSdl();
+  if (!loaded) return false;
+  const SdlFunctions& sdl = *loaded;
+  if (sdl.initSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  sdl.quitSubSystem(SDL_INIT_VIDEO);
   return true;
 }
 
@@ -58,39 +64,45 @@ WindowHost::WindowHost(Scene& scene, Options options) : Host(scene), options_(st
   UiEvents::Install(loop_);
   PhysicsWorld::Install(loop_);
   Input::SetMouseAsTouch(true);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    Log::Error(std::string("window: cannot start the video system: ") + SDL_GetError());
+  const SdlFunctions* loaded = LoadSdl();
+  if (!loaded) {
+    Log::Error("window: cannot start the video system: " + SdlLoadError());
     return;
   }
-  auto sdl = std::make_unique<Sdl>();
-  sdl->audio = AudioDevice::Open();
+  const SdlFunctions& sdl = *loaded;
+  if (sdl.initSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Error(std::string("window: cannot start the video system: ") + sdl.getError());
+    return;
+  }
+  auto s = std::make_unique<Sdl>(sdl);
+  s->audio = AudioDevice::Open();
   const int w = App::ScreenWidth(), h = App::ScreenHeight();
-  sdl->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                 SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
-  if (!sdl->window) {
-    Log::Error(std::string("window: cannot open the window: ") + SDL_GetError());
+  s->window = sdl.createWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+  if (!s->window) {
+    Log::Error(std::string("window: cannot open the window: ") + sdl.getError());
     return;
   }
   if (options_.softwareRenderer) {
     // Also keep the window's own surface off the GPU path.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdl.setHint(SDL_HINT_RENDER_DRIVER, "software");
+    sdl.setHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   Uint32 flags = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   if (options_.softwareRenderer) flags |= SDL_RENDERER_SOFTWARE;
-  sdl->renderer = SDL_CreateRenderer(sdl->window, -1, flags);
-  if (!sdl->renderer) {
-    Log::Error(std::string("window: cannot create a renderer: ") + SDL_GetError());
+  s->renderer = sdl.createRenderer(s->window, -1, flags);
+  if (!s->renderer) {
+    Log::Error(std::string("window: cannot create a renderer: ") + sdl.getError());
     return;
   }
   SDL_DisplayMode mode;
-  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(sdl->window), &mode) == 0 &&
+  if (sdl.getCurrentDisplayMode(sdl.getWindowDisplayIndex(s->window), &mode) == 0 &&
       mode.refresh_rate > 0) {
-    sdl->refreshInterval = 1.0 / mode.refresh_rate;
+    s->refreshInterval = 1.0 / mode.refresh_rate;
   }
   // Typed text (with input methods) reaches the selected input field.
-  SDL_StartTextInput();
-  sdl_ = std::move(sdl);
+  sdl.startTextInput();
+  sdl_ = std::move(s);
   Log::Info("window opened: " + std::to_string(w) + " x " + std::to_string(h));
 }
 
@@ -103,14 +115,15 @@ bool WindowHost::open() const {
 }
 
 unsigned WindowHost::windowId() const {
-  return open() ? SDL_GetWindowID(sdl_->window) : 0;
+  return open() ? sdl_->sdl.getWindowId(sdl_->window) : 0;
 }
 
 void WindowHost::PumpEvents() {
   Sdl& s = *sdl_;
+  const SdlFunctions& sdl = s.sdl;
   SDL_Event event;
   s.events.clear();
-  while (SDL_PollEvent(&event)) {
+  while (sdl.pollEvent(&event)) {
     if (WindowInput::IsQuit(event)) App::Quit();
     WindowInput::Translate(event, App::ScreenHeight(), s.events);
   }
@@ -119,26 +132,27 @@ void WindowHost::PumpEvents() {
 
 void WindowHost::Present() {
   Sdl& s = *sdl_;
+  const SdlFunctions& sdl = s.sdl;
   const FrameBuffer& frame = Renderer::frameBuffer();
   if (frame.empty()) return;
   if (!s.texture || s.textureWidth != frame.width() || s.textureHeight != frame.height()) {
-    if (s.texture) SDL_DestroyTexture(s.texture);
-    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+    if (s.texture) sdl.destroyTexture(s.texture);
+    s.texture = sdl.createTexture(s.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                   frame.width(), frame.height());
     if (!s.texture) {
-      Log::Error(std::string("window: cannot create the screen texture: ") + SDL_GetError());
+      Log::Error(std::string("window: cannot create the screen texture: ") + sdl.getError());
       return;
     }
     s.textureWidth = frame.width();
     s.textureHeight = frame.height();
     // Mouse events arrive in these logical pixels whatever the window's size.
-    SDL_RenderSetLogicalSize(s.renderer, frame.width(), frame.height());
+    sdl.renderSetLogicalSize(s.renderer, frame.width(), frame.height());
   }
-  SDL_UpdateTexture(s.texture, nullptr, frame.bytes(), int(frame.pitch()));
-  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(s.renderer);
-  SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
-  SDL_RenderPresent(s.renderer);
+  sdl.updateTexture(s.texture, nullptr, frame.bytes(), int(frame.pitch()));
+  sdl.setRenderDrawColor(s.renderer, 0, 0, 0, 255);
+  sdl.renderClear(s.renderer);
+  sdl.renderCopy(s.renderer, s.texture, nullptr, nullptr);
+  sdl.renderPresent(s.renderer);
 }
 
 bool WindowHost::Step() {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/host/window/sdl_library.h"
+
 namespace eng {
 namespace {
 
@@ -124,9 +126,10 @@ void WindowInput::Translate(const SDL_Event& event, int screenHeight,
     case SDL_KEYUP: {
       if (event.type == SDL_KEYDOWN && IsPaste(event.key.keysym)) {
         // Ctrl+V: the clipboard's text, typed as a whole.
-        if (char* clip = SDL_GetClipboardText()) {
+        const SdlFunctions* sdl = LoadSdl();
+        if (char* clip = sdl ? sdl->getClipboardText() : nullptr) {
           std::string text = clip;
-          SDL_free(clip);
+          sdl->free(clip);
           if (!text.empty())
             out.push_back({{Kind::Text, Key::Unknown, 0, {}}, {}, std::move(text)});
         }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/platform/paths.h"
@@ -139,6 +140,23 @@ TEST_F(AudioClipFiles, TheShippedClipsLoadByResourcePath) {
     EXPECT_LT(std::abs(int(s.back()) - int(s.front())), 2500) << path;
   }
   EXPECT_FALSE(Log::Contains(LogLevel::Error, "audio clip"));
+}
+
+TEST_F(AudioClipFiles, ALoadedFileHoldsEverySampleTheFileHas) {
+  // The start screen's music: hundreds of kilobytes, read in one piece.
+  const std::string file =
+      std::string(std::getenv("AEROLARK_SOURCE_DIR")) + "/assets/Music/Bgm_Main.wav";
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 100000u);
+  std::string error;
+  const auto parsed = AudioClip::FromWav(bytes, "Music/Bgm_Main", error);
+  const auto loaded = AudioClip::Load("Music/Bgm_Main");
+  ASSERT_TRUE(parsed) << error;
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->samples(), parsed->samples());
+  EXPECT_EQ(loaded->rate(), parsed->rate());
 }
 
 TEST_F(AudioClipFiles, MissingAndBadFilesAreLoggedOncePerPath) {

@@ -89,6 +89,44 @@ TEST_F(PrefsTest, DeletesAreSaved) {
   EXPECT_FALSE(Prefs::Has("TurnY"));
 }
 
+TEST_F(PrefsTest, ABatchSavesItsChangesOnceAtTheOutermostEnd) {
+  {
+    Prefs::Batch nothing;  // no change: no save
+  }
+  EXPECT_FALSE(std::filesystem::exists(File()));
+  {
+    Prefs::Batch batch;
+    Prefs::WriteFloat("Volume", 0.0f);
+    Prefs::WriteInt("LockCamera", 1);
+    {
+      Prefs::Batch inner;
+      Prefs::WriteString("Local_account", "a");
+      Prefs::WriteInt("TurnY", 1);
+    }
+    Prefs::Remove("TurnY");
+    // Read back at once, on disk only at the end.
+    EXPECT_EQ(Prefs::ReadInt("LockCamera"), 1);
+    EXPECT_FALSE(Prefs::Has("TurnY"));
+    EXPECT_FALSE(std::filesystem::exists(File()));
+  }
+  Prefs::Reload();
+  EXPECT_TRUE(Prefs::Has("Volume"));
+  EXPECT_EQ(Prefs::ReadInt("LockCamera"), 1);
+  EXPECT_EQ(Prefs::ReadString("Local_account"), "a");
+  EXPECT_FALSE(Prefs::Has("TurnY"));
+
+  // A reload inside a batch saves what waited instead of dropping it.
+  {
+    Prefs::Batch batch;
+    Prefs::WriteInt("LockCamera", 2);
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::ReadInt("LockCamera"), 2);
+  }
+  // Outside a batch every write is saved at once again.
+  Prefs::WriteInt("TurnY", 3);
+  EXPECT_NE(ReadText(File()).find("TurnY"), std::string::npos);
+}
+
 TEST_F(PrefsTest, WriteInterruptedBeforeTheRenameKeepsTheOldValue) {
   Prefs::WriteInt("TurnY", 1);
   Prefs::WriteString("Local_account", "first");
