@@ -7,10 +7,12 @@
 // battle HUD is available to open.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "battle/ai_control.h"
@@ -79,14 +81,22 @@ class RealFightWorld : public ServicesWorld {
   }
 
   // Sends the messages in order, then runs frames until the client has
-  // handled all of them (at most 15 a frame).
+  // handled all of them (at most 15 a frame). The host is unpaced, so the wait
+  // is bounded in wall time: on a busy machine the receiving thread may take
+  // a while, and a frame is run only every millisecond meanwhile, so that
+  // little engine time passes.
   void Exchange(const std::vector<NetMsg>& messages) {
     for (const NetMsg& message : messages) ASSERT_TRUE(server.Send(message)) << "not connected";
     NetMsg mark;
     mark.WriteString(kMark);
     ASSERT_TRUE(server.Send(mark));
     const int wanted = marks_ + 1;
-    ASSERT_TRUE(host().RunUntil([&] { return marks_ >= wanted; }, 60.0)) << "not handled";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (marks_ < wanted) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "not handled";
+      ASSERT_TRUE(host().Step()) << "the app quit";
+      if (marks_ < wanted) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   template <class... Layouts>
   void Exchange(const Layouts&... layouts) {
