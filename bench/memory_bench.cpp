@@ -5,12 +5,26 @@
 // its screenshot, lobby, quick match, fight, result screen, lobby again; the
 // stand-in as the demo runs it), and a quick match into a 16- and a
 // 64-aircraft fight flown for a while. Each figure is printed beside its goal
-// (24, 28 and 32 MiB). With MEMORY_BENCH_STEPS set, the child also prints the
+// (24, 28 and 32 MiB). Beside them, the demo road as scripts/run takes it:
+// the client program (with what it loads for a window and sound) against the
+// stand-in program, each a process of its own, the client fetching the
+// address list over HTTPS; its figure is the client process's peak resident
+// memory. With MEMORY_BENCH_STEPS set, the child also prints the
 // resident memory (anonymous and file-backed), the heap in use and the
 // high-water mark after every line of its road to stderr, to show where the
 // peak comes and what it is made of.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <vector>
 
 #include <cstdio>
 #include <cstdlib>
@@ -111,6 +125,101 @@ double HighWater(int road) {
       });
   return measured[road] = text.empty() ? 0 : std::atof(text.c_str());
 }
+
+#if defined(AEROLARK_CLIENT_PROGRAM) && defined(AEROLARK_SERVER_PROGRAM)
+// Starts `program` with `args`, its output to `out` (or nowhere); its pid.
+pid_t Spawn(const char* program, const std::vector<std::string>& args, const std::string& out) {
+  std::vector<char*> argv{const_cast<char*>(program)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int fd = ::open(out.empty() ? "/dev/null" : out.c_str(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::dup2(fd, 1);
+      ::dup2(fd, 2);
+    }
+    ::execv(program, argv.data());
+    std::_Exit(127);
+  }
+  return pid;
+}
+
+// The client program's peak resident memory in MiB along the demo road,
+// against the stand-in program started as scripts/run starts it; 0 when the
+// road failed.
+double ProgramHighWater() {
+  char pattern[] = "/tmp/memory-bench-XXXXXX";
+  const char* folder = ::mkdtemp(pattern);
+  if (!folder) return 0;
+  const std::filesystem::path data(folder);
+  const std::string said = (data / "devserver.out").string();
+  const std::string cert = (data / "devserver-cert.pem").string();
+  const pid_t server =
+      Spawn(AEROLARK_SERVER_PROGRAM,
+            {"--balance-port", "0", "--logic-port", "0", "--accounts",
+             (data / "accounts.tsv").string(), "--address-list-port", "0", "--address-list-cert",
+             cert, "--fight-seconds", "6", "--match-size", "3", "--match-wait", "1"},
+            said);
+  std::string balance, addresses;
+  for (int i = 0; i < 100 && addresses.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::ifstream file(said);
+    for (std::string line; std::getline(file, line);) {
+      if (line.rfind("devserver balance=", 0) != 0) continue;
+      balance = line.substr(18, line.find(' ', 18) - 18);
+      if (const std::size_t at = line.rfind(" addresses="); at != std::string::npos) {
+        addresses = line.substr(at + 11);
+      }
+    }
+  }
+  double mib = 0;
+  if (!addresses.empty()) {
+    const pid_t client =
+        Spawn(AEROLARK_CLIENT_PROGRAM,
+              {"--balance", "127.0.0.1:" + balance, "--data-dir", (data / "client").string(),
+               "--address-list", "https://127.0.0.1:" + addresses + "/LarkAddress/AddressText.txt",
+               "--ca-file", cert, "--assets", std::string(AEROLARK_SOURCE_DIR) + "/assets",
+               "--headless", "--script", std::string(AEROLARK_SOURCE_DIR) + "/scripts/demo.script"},
+              {});
+    int status = 0;
+    rusage usage{};
+    if (client > 0 && ::wait4(client, &status, 0, &usage) == client && WIFEXITED(status) &&
+        WEXITSTATUS(status) == 0) {
+      mib = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kB
+    } else {
+      std::fprintf(stderr, "memory_bench: the client program's demo road failed\n");
+    }
+  } else {
+    std::fprintf(stderr, "memory_bench: the stand-in program did not start (%s)\n", said.c_str());
+  }
+  if (server > 0) {
+    ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(data, ignored);
+  return mib;
+}
+
+void BM_ProgramHighWater(benchmark::State& state) {
+  const double mib = ProgramHighWater();
+  for (auto _ : state) benchmark::DoNotOptimize(mib);
+  if (mib <= 0) {
+    state.SkipWithError("the road failed (see stderr)");
+    return;
+  }
+  state.counters["VmHWM_MiB"] = mib;
+  char label[160];
+  std::snprintf(label, sizeof label,
+                "demo road, client program: VmHWM %.1f MiB (goal < %.0f MiB)%s", mib, kGoalDemoMiB,
+                mib < kGoalDemoMiB ? "" : " MISSED");
+  state.SetLabel(label);
+}
+BENCHMARK(BM_ProgramHighWater)->Iterations(1);
+#endif
 
 void BM_HighWater(benchmark::State& state) {
   const int road = static_cast<int>(state.range(0));
