@@ -88,6 +88,9 @@ void PanelMgr::Open(std::string_view name, Factory make, std::string_view templa
   }
   // Without its layer node the copy goes straight under the canvas.
   eng::SceneObject* copy = eng::Templates::Copy(templateName, layerNode ? layerNode : host);
+  // A panel opens now and then: its template is read again then rather than
+  // kept parsed meanwhile.
+  eng::Templates::Forget(templateName);
   if (!copy) {
     // Nothing to show: the panel is taken back so that the type can open later.
     eng::Log::Error("cannot open panel " + typeName + ": no template " + templateName);

@@ -190,6 +190,12 @@ void Templates::ClearCache() {
   TheStore().cache.clear();
 }
 
+void Templates::Forget(std::string_view name) {
+  if (auto it = TheStore().cache.find(name); it != TheStore().cache.end()) {
+    TheStore().cache.erase(it);
+  }
+}
+
 std::unique_ptr<SceneObject> Templates::Build(const Json& description, std::string_view source) {
   try {
     return BuildObject(description, source, 0);

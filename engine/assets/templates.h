@@ -46,6 +46,9 @@ class Templates {
   static std::unique_ptr<SceneObject> Build(const Json& description, std::string_view source);
   // Forgets cached files (tests that rewrite templates).
   static void ClearCache();
+  // Forgets one cached file: a template copied now and then (a panel) need
+  // not stay parsed between its copies.
+  static void Forget(std::string_view name);
 };
 
 }  // namespace eng

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -52,30 +51,50 @@ class RoutineScheduler {
 
  private:
   struct Entry;
+  struct Cold;
   struct Call;
-  void Run(Entry& entry);
+  struct LiveCount;
+  // Entries live by value in one array, so a frame's pass over them reads
+  // memory in order. An index stays valid while the entries keep their
+  // places (see CompactIfIdle), but a reference does not survive anything
+  // that can run a routine or a destructor: a start may grow the array.
+  void Run(std::size_t index);
+  // Adds the routine and runs it up to its first wait: its index, or kNone
+  // when it ended in that run.
+  std::size_t Launch(Behaviour& owner, Routine::Handle handle);
   // Ends a routine now, or marks one being resumed to end at its next wait.
-  void StopEntry(Entry& entry);
+  void StopEntry(std::size_t index);
   // Ends it as `end` (Done or Stopped): stops the nested routine it waits on,
   // then destroys its frame. Nothing for one already ended.
-  void Finish(Entry& entry, RoutineState end);
+  void Finish(std::size_t index, RoutineState end);
   // Resumes the routine `parentId` if it waits for `childId` to end, at once,
   // so a parent goes on in the step its nested routine ended in, not a frame
-  // later.
-  void ResumeParentOf(std::uint64_t childId, std::uint64_t parentId);
-  bool WaitOver(const Entry& entry) const;
-  bool OwnerReady(Entry& entry);
+  // later. `parentAt` is where the parent was last seen.
+  void ResumeParentOf(std::uint64_t childId, std::uint64_t parentId, std::size_t parentAt);
+  // The wait of a waiting routine is over; may run its condition.
+  bool WaitOver(std::size_t index) const;
+  bool OwnerReady(std::size_t index);
+  // Drops ended entries unless a step, a stop loop or a start is going over
+  // the entries, or a routine is being resumed.
+  void CompactIfIdle();
   void Compact();
-  Entry* Find(std::uint64_t id) const;
+  // The index of a routine not yet ended, or kNone.
+  std::size_t Find(std::uint64_t id) const;
+  // The same, trying the index where it was last seen first.
+  std::size_t Find(std::uint64_t id, std::size_t hint) const;
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-  std::vector<std::unique_ptr<Entry>> entries_;  // in id order
-  std::vector<std::uint64_t> ids_;               // entries_[i]->id, for Find
-  // Routines not yet ended, by the owner they were started for.
-  std::unordered_map<const Behaviour*, int> liveByOwner_;
+  std::vector<Entry> entries_;      // in id order
+  std::vector<std::uint64_t> ids_;  // entries_[i].id, for Find
+  std::vector<Cold> cold_;          // what entries_[i] needs only when it ends or fails
+  // Routines not yet ended by owner, at the owner's object id index.
+  std::vector<LiveCount> liveBySlot_;
+  std::vector<std::size_t> moves_;  // Compact's old index to new one, kept for reuse
   std::vector<Call> calls_;
-  std::vector<Entry*> running_;  // stack of routines being run (nested starts)
+  std::vector<std::size_t> running_;  // stack of entries being run (nested starts)
   std::uint64_t nextId_ = 1;
-  int stepDepth_ = 0;
+  std::size_t endedEntries_ = 0;  // ended and not yet compacted away
+  int holdPlaces_ = 0;            // > 0: entries keep their places
 };
 
 }  // namespace eng

@@ -1,10 +1,14 @@
 #include "engine/ui/font.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -71,12 +75,52 @@ bool FindWithFontconfig(std::string& file, int& index) {
   return found;
 }
 
+// FreeType reads the font file through these, a piece at a time, instead of
+// mapping it: the pieces of a large CJK font that glyphs touch would
+// otherwise stay resident for as long as the font is open.
+unsigned long ReadFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                           unsigned long count) {
+  const int fd = static_cast<int>(stream->descriptor.value);
+  if (count == 0) return offset <= stream->size ? 0 : 1;  // a seek: 0 when it is in the file
+  unsigned long done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<unsigned long>(n);
+  }
+  return done;
+}
+
+void CloseFontFile(FT_Stream stream) {
+  if (stream->descriptor.value >= 0) ::close(static_cast<int>(stream->descriptor.value));
+  stream->descriptor.value = -1;
+}
+
+// Opens `file` as a stream over `stream`; false when it cannot be read.
+bool OpenFontStream(const std::string& file, FT_StreamRec& stream) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+    ::close(fd);
+    return false;
+  }
+  stream = FT_StreamRec{};
+  stream.size = static_cast<unsigned long>(info.st_size);
+  stream.descriptor.value = fd;
+  stream.read = ReadFontFile;
+  stream.close = CloseFontFile;
+  return true;
+}
+
 }  // namespace
 
 struct Font::Impl {
   bool tried = false;
   FT_Library library = nullptr;
   FT_Face face = nullptr;
+  FT_StreamRec stream{};  // the open file the face reads from
   std::string path;
   int currentSize = 0;
   std::unordered_map<std::uint64_t, GlyphInfo> glyphs;
@@ -115,7 +159,11 @@ struct Font::Impl {
       Log::Error("UI font not loaded: FreeType did not start; text sizes are estimated");
       return;
     }
-    if (FT_New_Face(library, file.c_str(), index, &face) != 0) {
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &stream;
+    // A face that fails to open closes its stream itself.
+    if (!OpenFontStream(file, stream) || FT_Open_Face(library, &args, index, &face) != 0) {
       face = nullptr;
       Log::Error("UI font not loaded: " + file +
                  " is not a readable font; text sizes are estimated");

@@ -91,6 +91,31 @@ TEST_F(TemplatesTest, CopiesOfTemplateObjectsCopyTheirComponents) {
   EXPECT_NE(copy->Get<Marker>(), row->Get<Marker>());
 }
 
+// A forgotten template is read again at its next copy: the same tree as the
+// cached one gave, and only that template is read again.
+TEST_F(TemplatesTest, AForgottenTemplateIsReadAgainAtItsNextCopy) {
+  Write("Row", R"({"name": "Row", "components": [{"type": "Marker", "label": "x", "count": 2}],
+    "children": [{"name": "Cell", "tag": "Input"}]})");
+  Write("Bullet", R"({"name": "Bullet"})");
+  ASSERT_NE(Templates::Copy("Bullet"), nullptr);
+  SceneObject* cached = Templates::Copy("Row");
+  Templates::Forget("Row");
+  Templates::Forget("Missing");
+  SceneObject* again = Templates::Copy("Row");
+  ASSERT_TRUE(cached && again);
+  EXPECT_EQ(again->name(), cached->name());
+  EXPECT_EQ(again->Get<Marker>()->label, "x");
+  EXPECT_EQ(again->Get<Marker>()->count, 2);
+  ASSERT_NE(again->Find("Cell"), nullptr);
+  EXPECT_EQ(again->Find("Cell")->tag(), "Input");
+  // Rewritten on disk: the forgotten one shows the new text, the cached one the old.
+  std::ofstream(dir_ / "Row.json") << R"({"name": "Row2"})";
+  std::ofstream(dir_ / "Bullet.json") << R"({"name": "Bullet2"})";
+  Templates::Forget("Row");
+  EXPECT_EQ(Templates::Copy("Row")->name(), "Row2(Clone)");
+  EXPECT_EQ(Templates::Copy("Bullet")->name(), "Bullet(Clone)");
+}
+
 struct ErrorCase {
   const char* name;
   const char* text;  // nullptr: no file

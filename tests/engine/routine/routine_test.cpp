@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -217,29 +218,43 @@ TEST_F(RoutineTest, WaitConditionAndFrameTimeAndNested) {
   EXPECT_EQ(log[3], "parent-end@5") << "the parent goes on in the step its child ends in";
 }
 
+// Also when older routines end while the chain waits, so that the chain's
+// entries move down when the ended ones are dropped.
 TEST_F(RoutineTest, NestedEndsPassUpAChainInOneStep) {
-  auto* runner = NewRunner();
-  host.RunFrames(1);  // time 0.25
-  std::vector<std::string> log;
-  auto note = [&log](const char* what) {
-    log.push_back(std::string(what) + "@" + std::to_string(Time::FrameCount()));
-  };
-  auto inner = [](decltype(note)* n) -> Routine {
-    co_await WaitSeconds{0.5};
-    (*n)("inner");
-  };
-  auto middle = [](decltype(note)* n, decltype(inner) in) -> Routine {
-    co_await in(n);
-    (*n)("middle");
-  };
-  runner->StartRoutine([](decltype(note)* n, decltype(middle) mid, decltype(inner) in) -> Routine {
-    co_await mid(n, in);
-    (*n)("outer");
-    co_await NextFrame{};
-    (*n)("outer-next");
-  }(&note, middle, inner));
-  host.RunFrames(4);
-  EXPECT_EQ(log, (std::vector<std::string>{"inner@3", "middle@3", "outer@3", "outer-next@4"}));
+  for (const int endingBefore : {0, 40}) {
+    SCOPED_TRACE(endingBefore);
+    auto* runner = NewRunner();
+    host.RunFrames(1);
+    const long long f = Time::FrameCount();  // a frame boundary of the 0.25 s frames
+    auto waitFrames = [](int frames) -> Routine {
+      for (int i = 0; i < frames; ++i) co_await NextFrame{};
+    };
+    for (int i = 0; i < endingBefore; ++i) runner->StartRoutine(waitFrames(1 + i % 2));
+    std::vector<std::string> log;
+    auto note = [&log, f](const char* what) {
+      log.push_back(std::string(what) + "@" + std::to_string(Time::FrameCount() - f));
+    };
+    auto inner = [](decltype(note)* n) -> Routine {
+      co_await WaitSeconds{0.5};
+      (*n)("inner");
+    };
+    auto middle = [](decltype(note)* n, decltype(inner) in) -> Routine {
+      co_await in(n);
+      (*n)("middle");
+    };
+    runner->StartRoutine(
+        [](decltype(note)* n, decltype(middle) mid, decltype(inner) in) -> Routine {
+          co_await mid(n, in);
+          (*n)("outer");
+          co_await NextFrame{};
+          (*n)("outer-next");
+        }(&note, middle, inner));
+    host.RunFrames(4);
+    EXPECT_EQ(log, (std::vector<std::string>{"inner@2", "middle@2", "outer@2", "outer-next@3"}));
+    EXPECT_EQ(scene.routines().RunningCount(), 0u);
+    scene.Destroy(&runner->object());
+    host.RunFrames(1);
+  }
 }
 
 TEST_F(RoutineTest, WaitsForAnAsynchronousOperation) {
@@ -302,6 +317,38 @@ TEST_F(RoutineTest, RoutineDeactivatingItsOwnObjectEndsSafely) {
   }(runner, &held));
   host.RunFrames(3);
   EXPECT_EQ(held, 0);
+}
+
+// Stops another behaviour's routines when the frame holding it is released.
+struct StopsOnRelease {
+  Runner* other;
+  explicit StopsOnRelease(Runner* o) : other(o) {}
+  StopsOnRelease(StopsOnRelease&& from) noexcept : other(std::exchange(from.other, nullptr)) {}
+  StopsOnRelease& operator=(StopsOnRelease&&) = delete;
+  ~StopsOnRelease() {
+    if (other) other->StopAllRoutines();
+  }
+};
+
+// A routine that ends in its first run, outside any step, and whose released
+// frame stops other routines (so the ended entries are compacted away while
+// it is being started): its start still reports it ended, and the other
+// routines keep their handles.
+TEST_F(RoutineTest, StartOfARoutineWhoseReleaseCompactsTheEntries) {
+  auto* runner = NewRunner();
+  auto* other = NewRunner();
+  host.RunFrames(1);
+  int held = 0;
+  RoutineHandle bystander = runner->StartRoutine(HoldForever(&held));
+  for (int i = 0; i < 3; ++i) other->StartRoutine(HoldForever(&held));
+  RoutineHandle done =
+      runner->StartRoutine([](StopsOnRelease) -> Routine { co_return; }(StopsOnRelease(other)));
+  EXPECT_FALSE(done);
+  EXPECT_EQ(held, 1);
+  EXPECT_TRUE(scene.routines().IsRunning(bystander));
+  EXPECT_EQ(scene.routines().RunningCount(), 1u);
+  host.RunFrames(2);
+  EXPECT_TRUE(scene.routines().IsRunning(bystander));
 }
 
 // Waits on a nested routine that holds a counter forever.

@@ -2,6 +2,8 @@
 // placement, and the estimate when no font can be loaded.
 #include "engine/ui/text_layout.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/core/log.h"
@@ -150,6 +152,49 @@ TEST_F(TextLayoutTest, MissingFontIsLoggedOnceAndSizesAreEstimated) {
   }
   EXPECT_EQ(errors, 1);
   EXPECT_TRUE(Font::Default().Render(0, 20).coverage.empty());
+}
+
+// Lines of /proc/self/maps, and open descriptors, that name `path`.
+int MappingsOf(const std::string& path) {
+  std::ifstream maps("/proc/self/maps");
+  int n = 0;
+  for (std::string line; std::getline(maps, line);) n += line.find(path) != std::string::npos;
+  return n;
+}
+int DescriptorsOf(const std::string& path) {
+  int n = 0;
+  std::error_code error;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    std::error_code ignored;
+    n += std::filesystem::read_symlink(fd.path(), ignored) == path;
+  }
+  return n;
+}
+
+// The font file is read a piece at a time, never mapped (the mapped pieces
+// that glyphs touched would stay resident), through one descriptor that
+// closes with the font; a file that is not a font closes too.
+TEST_F(TextLayoutTest, TheFontFileIsReadNotMappedAndClosesWithTheFont) {
+  const std::string path = Font::Default().path();
+  ASSERT_FALSE(path.empty());
+  for (char32_t c : std::u32string(U"您已与服务器断开连接飞行员游客中文ab")) {
+    const GlyphInfo g = Font::Default().Glyph(c, 30);
+    EXPECT_FALSE(Font::Default().Render(g.glyphIndex, 30).coverage.empty());
+  }
+  EXPECT_EQ(MappingsOf(path), 0);
+  EXPECT_EQ(DescriptorsOf(path), 1);
+  Font::SetPath(path);
+  EXPECT_EQ(DescriptorsOf(path), 0);
+
+  const std::filesystem::path notAFont =
+      std::filesystem::temp_directory_path() / "text_layout_not_a_font.ttf";
+  std::ofstream(notAFont) << "not a font";
+  Log::Clear();
+  Font::SetPath(notAFont.string());
+  EXPECT_FALSE(Font::Default().available());
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "is not a readable font"));
+  EXPECT_EQ(DescriptorsOf(notAFont.string()), 0);
+  std::filesystem::remove(notAFont);
 }
 
 }  // namespace
