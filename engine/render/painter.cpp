@@ -141,10 +141,7 @@ void Painter::DrawSprite(PixelRect rect, const Image& sprite, PixelRect uv, Colo
     if (opaque == 0xFF) {
       std::memcpy(static_cast<void*>(line + x0), texelRow + x0, std::size_t(x1 - x0) * 4);
     } else {
-      for (int x = x0; x < x1; ++x) {
-        const std::uint32_t s = texelRow[x];
-        pixels::Store(line + x, BlendPacked(pixels::Load(line + x), s, int(s >> 24)));
-      }
+      pixels::BlendTexels(line + x0, texelRow + x0, count);
     }
     lastRow = row;
     lastOpaque = opaque == 0xFF;
