@@ -41,11 +41,24 @@ struct Target {
   std::vector<float>& depth;  // 1 / z per pixel, 0 = nothing drawn (z = infinity)
 };
 
+// Where the processor has wider vectors, the row loop below is also built
+// for them and the wider build chosen at load time (same sums, lane by lane).
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define AEROLARK_WIDE_ROWS __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef AEROLARK_WIDE_ROWS
+#define AEROLARK_WIDE_ROWS
+#endif
+
 // One row of an opaque triangle: the per-pixel test of TriangleWeights::At and
 // the depth test, computed for every column and applied as selects, so the
 // loop has no branches and runs several columns at a time.
-void RasteriseOpaqueRow(const TriangleWeights& weights, const std::array<float, 3>& invZ, float py,
-                        int from, int to, std::uint32_t colour, Rgba8* line, float* depthLine) {
+AEROLARK_WIDE_ROWS void RasteriseOpaqueRow(const TriangleWeights& weights,
+                                           const std::array<float, 3>& invZ, float py, int from,
+                                           int to, std::uint32_t colour, Rgba8* line,
+                                           float* depthLine) {
   const std::array<Vector2, 3>& p = weights.p;
   const float inv = weights.inv;
   const float ax = p[0].x, ay = p[0].y;
