@@ -38,7 +38,14 @@ struct View {
 
 struct Target {
   FrameBuffer& frame;
-  std::vector<float>& depth;  // 1 / z per pixel, 0 = nothing drawn (z = infinity)
+  std::vector<float>& depth;                  // 1 / z per pixel, 0 = nothing drawn (z = infinity)
+  std::vector<std::pair<int, int>>& written;  // per stored row: columns depth may be set in
+
+  void MarkWritten(int storedRow, int from, int to) {
+    auto& [lo, hi] = written[std::size_t(storedRow)];
+    lo = std::min(lo, from);
+    hi = std::max(hi, to);
+  }
 };
 
 // Where the processor has wider vectors, the row loop below is also built
@@ -107,6 +114,8 @@ void Rasterise(Target& t, const View& v, std::array<Vector2, 3> p, std::array<fl
     float* depthLine = t.depth.data() + std::size_t(v.height - 1 - y) * v.width;
     int from = x0, to = x1;
     weights.RowSpan(py, from, to);
+    if (from >= to) continue;
+    t.MarkWritten(v.height - 1 - y, from, to);
     if (opaque) {
       RasteriseOpaqueRow(weights, invZ, py, from, to, pixels::Load(&colour), line, depthLine);
       continue;
@@ -244,7 +253,20 @@ void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& 
   target.Clear(Rgba8::From(
       Color{camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1}));
   const int w = target.width(), h = target.height();
-  depth_.assign(std::size_t(w) * h, 0.0f);
+  // Nothing drawn anywhere: only what the last draw wrote needs clearing.
+  if (depth_.size() != std::size_t(w) * h || depthWritten_.size() != std::size_t(h)) {
+    depth_.assign(std::size_t(w) * h, 0.0f);
+    depthWritten_.assign(std::size_t(h), {w, 0});
+  } else {
+    for (int row = 0; row < h; ++row) {
+      auto& [lo, hi] = depthWritten_[std::size_t(row)];
+      if (lo < hi)
+        std::fill(depth_.begin() + std::ptrdiff_t(row) * w + lo,
+                  depth_.begin() + std::ptrdiff_t(row) * w + hi, 0.0f);
+      lo = w;
+      hi = 0;
+    }
+  }
   const float f = 1.0f / std::tan(camera.fieldOfView * 0.5f * math::kDegToRad);
   const float aspect = h > 0 ? float(w) / float(h) : 1.0f;
   const View view{camera.worldToCameraMatrix(),
@@ -256,7 +278,7 @@ void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& 
                   camera.farClipPlane,
                   w,
                   h};
-  Target t{target, depth_};
+  Target t{target, depth_, depthWritten_};
   Walker walker{t,
                 view,
                 camera.transform().position(),
