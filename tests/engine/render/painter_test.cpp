@@ -113,8 +113,8 @@ TEST(PainterTest, SpriteIsStretchedTintedAndCutByItsUvRange) {
 
 TEST(PainterTest, SpriteAtItsOwnSizeBlendsEachTexelByItsAlpha) {
   // 37 x 5 texels of every alpha from 0 up, some rows wholly opaque, drawn
-  // texel for texel (whole, part of it, clipped) over varied pixels: each
-  // pixel is the one-pixel blend of its texel.
+  // texel for texel (whole, part of it, clipped, tinted) over varied pixels:
+  // each pixel is the one-pixel blend of its (tinted) texel.
   Image sprite{37, 5, 4, {}};
   for (int y = 0; y < 5; ++y) {
     for (int x = 0; x < 37; ++x) {
@@ -126,11 +126,13 @@ TEST(PainterTest, SpriteAtItsOwnSizeBlendsEachTexelByItsAlpha) {
   }
   struct Case {
     PixelRect rect, uv, clip;
+    Color tint = Color::White();
   };
   const Case cases[] = {
       {{3, 2, 40, 7}, {0, 0, 1, 1}, {0, 0, 64, 16}},
       {{10, 4, 20, 9}, {10 / 37.0f, 0, 20 / 37.0f, 1}, {0, 0, 64, 16}},
       {{3, 2, 40, 7}, {0, 0, 1, 1}, {12, 3, 29, 6}},
+      {{3, 2, 40, 7}, {0, 0, 1, 1}, {0, 0, 64, 16}, Color::FromBytes(255, 128, 40, 128)},
   };
   for (const Case& c : cases) {
     FrameBuffer f(64, 16);
@@ -141,7 +143,8 @@ TEST(PainterTest, SpriteAtItsOwnSizeBlendsEachTexelByItsAlpha) {
     const FrameBuffer before = f;
     Painter p(f);
     p.SetClip(c.clip);
-    p.DrawSprite(c.rect, sprite, c.uv, Color::White());
+    p.DrawSprite(c.rect, sprite, c.uv, c.tint);
+    const auto tint = c.tint.ToBytes();
     const int firstColumn = int(std::lround(c.uv.xMin * 37));
     for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 64; ++x) {
@@ -152,7 +155,10 @@ TEST(PainterTest, SpriteAtItsOwnSizeBlendsEachTexelByItsAlpha) {
           const int tx = firstColumn + x - int(c.rect.xMin);
           const int ty = 4 - (y - int(c.rect.yMin));
           const std::uint8_t* t = sprite.pixels.data() + (ty * 37 + tx) * 4;
-          want = Unpack(BlendPacked(Pack(want), Pack({t[0], t[1], t[2], t[3]}), t[3]));
+          // Each byte times the tint's, rounded.
+          std::uint8_t m[4];
+          for (int k = 0; k < 4; ++k) m[k] = std::uint8_t((t[k] * tint[k] + 127) / 255);
+          want = Unpack(BlendPacked(Pack(want), Pack({m[0], m[1], m[2], m[3]}), m[3]));
         }
         ASSERT_EQ(f.Pixel(x, y), want) << x << "," << y;
       }
