@@ -32,7 +32,23 @@ void BlendFill(Rgba8* row, std::size_t count, std::uint32_t src, std::uint32_t w
   const auto sr = std::uint16_t((src & 0xFF) * w), sg = std::uint16_t(((src >> 8) & 0xFF) * w),
              sb = std::uint16_t(((src >> 16) & 0xFF) * w), sa = std::uint16_t(255 * w);
   auto* p = reinterpret_cast<std::uint8_t*>(row);
-  for (std::size_t i = 0; i < count; ++i, p += 4) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time, the same sums in 16-bit lanes.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i source = _mm_set_epi16(short(sa), short(sb), short(sg), short(sr), short(sa),
+                                       short(sb), short(sg), short(sr));
+  const __m128i weight = _mm_set1_epi16(short(iw));
+  for (; i + 4 <= count; i += 4, p += 16) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i lo = _mm_srli_epi16(
+        _mm_add_epi16(source, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), weight)), 8);
+    const __m128i hi = _mm_srli_epi16(
+        _mm_add_epi16(source, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), weight)), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < count; ++i, p += 4) {
     p[0] = std::uint8_t(std::uint16_t(sr + p[0] * iw) >> 8);
     p[1] = std::uint8_t(std::uint16_t(sg + p[1] * iw) >> 8);
     p[2] = std::uint8_t(std::uint16_t(sb + p[2] * iw) >> 8);
