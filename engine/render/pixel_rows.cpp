@@ -125,6 +125,9 @@ void BlendTexels(Rgba8* row, const std::uint32_t* texels, std::size_t count) {
   };
   for (; i + 4 <= count; i += 4, p += 16, t += 16) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    // Four see-through texels leave their pixels as they are, untouched.
+    const __m128i alphas = _mm_and_si128(s, opaque);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xFFFF) continue;
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
     // Each texel's alpha over its four lanes.

@@ -85,6 +85,12 @@ TEST(PixelRowsTest, TexelBlendMatchesTheOnePixelBlendForEveryAlpha) {
     for (std::uint32_t& t : texels) {
       if (count == 259) t = (t & 0x00FFFFFFu) | std::uint32_t(&t - texels.data()) << 24;
     }
+    // Whole registers of see-through texels next to ones with a single texel showing.
+    if (count == 259) {
+      for (std::size_t i = 64; i < 96; ++i) texels[i] &= 0x00FFFFFFu;
+      texels[71] |= 0x09000000u;
+      texels[84] |= 0xFF000000u;
+    }
     std::vector<Rgba8> row = Row(count);
     const std::vector<Rgba8> before = row;
     pixels::BlendTexels(row.data(), texels.data(), count);
