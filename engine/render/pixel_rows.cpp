@@ -84,6 +84,7 @@ void BlendCoverage(Rgba8* row, const std::uint8_t* coverage, std::size_t count, 
   for (; i + 4 <= count; i += 4, p += 16) {
     std::uint32_t four;
     std::memcpy(&four, coverage + i, 4);
+    if (four == 0) continue;  // nothing covered: the pixels are left untouched
     // Each coverage byte spread over its pixel's four lanes.
     const __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(four)), zero);
     const __m128i c2 = _mm_unpacklo_epi16(c, c);

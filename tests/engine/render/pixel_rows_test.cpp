@@ -56,6 +56,10 @@ TEST(PixelRowsTest, BlendFillMatchesTheOnePixelBlendForEveryWeight) {
 TEST(PixelRowsTest, CoverageBlendSkipsEmptyCoverageAndScalesByAlpha) {
   std::vector<std::uint8_t> coverage(256);
   for (int i = 0; i < 256; ++i) coverage[std::size_t(i)] = std::uint8_t(i);
+  // Whole registers of nothing covered, beside ones where a single pixel is.
+  std::vector<std::uint8_t> gaps(24, 0);
+  gaps[11] = 200;
+  gaps[20] = 255;
   const std::uint32_t src = Pack({9, 250, 128, 255});
   for (int alpha : {255, 128, 1}) {
     std::vector<Rgba8> row = Row(256);
@@ -68,6 +72,13 @@ TEST(PixelRowsTest, CoverageBlendSkipsEmptyCoverageAndScalesByAlpha) {
       ASSERT_EQ(shorter[i], i >= 1 && i <= 6 ? row[i] : before[i]) << i;
     }
     EXPECT_EQ(row[0], before[0]);
+    std::vector<Rgba8> gapped = Row(gaps.size());
+    const std::vector<Rgba8> gappedBefore = gapped;
+    pixels::BlendCoverage(gapped.data(), gaps.data(), gaps.size(), src, alpha);
+    for (std::size_t i = 0; i < gaps.size(); ++i) {
+      ASSERT_EQ(Pack(gapped[i]), BlendPacked(Pack(gappedBefore[i]), src, Rounded(gaps[i], alpha)))
+          << i;
+    }
     for (std::size_t i = 1; i < row.size(); ++i) {
       ASSERT_EQ(Pack(row[i]), BlendPacked(Pack(before[i]), src, Rounded(int(i), alpha))) << i;
     }
