@@ -153,6 +153,27 @@ void BM_RenderStartScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderStartScreen)->Unit(benchmark::kMillisecond);
 
+// The same screen drawn afresh each frame: the notice's text changes colour
+// every frame, so no kept picture serves.
+void BM_RenderStartScreenRedrawn(benchmark::State& state) {
+  App::SetScreenSize(1280, 720);
+  const std::string folder = std::filesystem::temp_directory_path().string() + "/render_bench";
+  WriteSprites(folder);
+  Sprites::SetFolder(folder);
+  Scene scene;
+  BuildStartScreen(scene);
+  UiText* notice = scene.Find("Canvas/Notice/NoticeText")->Get<UiText>();
+  Renderer::RenderFrame(scene);
+  bool flip = false;
+  for (auto _ : state) {
+    notice->SetColor((flip = !flip) ? Color::White() : Color::Yellow());
+    Renderer::RenderFrame(scene);
+  }
+  benchmark::DoNotOptimize(Renderer::frameBuffer().Pixel(640, 360));
+  Sprites::SetFolder("");
+}
+BENCHMARK(BM_RenderStartScreenRedrawn)->Unit(benchmark::kMillisecond);
+
 // A headless frame of the start screen that nobody looks at (no screenshot
 // asked), next to a bare frame of the frame loop over an empty scene.
 void BM_HeadlessStartScreenFrame(benchmark::State& state) {
@@ -182,8 +203,8 @@ void BM_BareHeadlessFrame(benchmark::State& state) {
 BENCHMARK(BM_BareHeadlessFrame)->Unit(benchmark::kMicrosecond);
 
 // A tip box showing a text of state.range(0) bytes (Chinese, wrapped at the
-// box) over the start screen: a long text must cost about what a short one
-// (64 bytes) or one that just fills the box (2 KiB) does.
+// box) over the start screen, drawn afresh each frame: a long text must cost
+// about what a short one (64 bytes) or one that just fills the box (2 KiB) does.
 void BM_RenderTipText(benchmark::State& state) {
   App::SetScreenSize(1280, 720);
   const std::string folder = std::filesystem::temp_directory_path().string() + "/render_bench";
@@ -198,10 +219,15 @@ void BM_RenderTipText(benchmark::State& state) {
   std::string text;
   const std::string line = "系统提示：网络连接已断开，请检查网络后重试。\n";
   while (text.size() < std::size_t(state.range(0))) text += line;
-  Text(scene, box, "TipText", {640, 360}, {600, 380}, text.c_str(), 24)
-      ->SetAlignment(TextAlign::TopLeft);
+  UiText* tip = Text(scene, box, "TipText", {640, 360}, {600, 380}, text.c_str(), 24);
+  tip->SetAlignment(TextAlign::TopLeft);
   Renderer::RenderFrame(scene);
-  for (auto _ : state) Renderer::RenderFrame(scene);
+  // A new colour each frame: the text is drawn every time, not kept.
+  bool flip = false;
+  for (auto _ : state) {
+    tip->SetColor((flip = !flip) ? Color::White() : Color::Yellow());
+    Renderer::RenderFrame(scene);
+  }
   Sprites::SetFolder("");
 }
 BENCHMARK(BM_RenderTipText)->Arg(64)->Arg(2048)->Arg(9 << 20)->Unit(benchmark::kMillisecond);

@@ -103,6 +103,10 @@ void Painter::DrawSprite(PixelRect rect, const Image& sprite, PixelRect uv, Colo
   }
   const float dv = uv.height() / rect.height();
   const bool plainTint = t.r == 255 && t.g == 255 && t.b == 255 && t.a == 255;
+  // One texel a column, side by side in the sprite (and untinted: direct).
+  const bool contiguous =
+      runs.size() == std::size_t(x1 - x0) && columns.back() - columns.front() == x1 - x0 - 1;
+  const bool direct = plainTint && contiguous;
   const std::uint8_t tint4[4] = {std::uint8_t(t.r), std::uint8_t(t.g), std::uint8_t(t.b),
                                  std::uint8_t(t.a)};
   static thread_local std::vector<std::uint32_t> rowTexels;
@@ -120,11 +124,28 @@ void Painter::DrawSprite(PixelRect rect, const Image& sprite, PixelRect uv, Colo
       continue;
     }
     const std::uint8_t* texels = sprite.pixels.data() + std::size_t(row) * sprite.width * 4;
+    const std::size_t count = std::size_t(x1 - x0);
+    if (direct) {
+      // Untinted at the sprite's own size: the texel row itself is the source.
+      const std::uint8_t* from = texels + std::size_t(columns[0]) * 4;
+      // Rows with any see-through texel are the common case: stop at the first.
+      bool opaque = true;
+      for (std::size_t i = 0; i < count && opaque; ++i) opaque = from[i * 4 + 3] == 0xFF;
+      if (opaque) {
+        std::memcpy(static_cast<void*>(line + x0), from, count * 4);
+      } else {
+        pixels::BlendTexels(line + x0, reinterpret_cast<const std::uint32_t*>(from), count);
+      }
+      lastRow = row;
+      lastOpaque = opaque;
+      continue;
+    }
     // The texels of the row, tinted, then blended (or copied when all opaque).
     std::uint32_t* texelRow = rowTexels.data() - x0;
     std::uint32_t* out = texelRow + x0;
-    const std::size_t count = std::size_t(x1 - x0);
-    if (runs.size() == count) {
+    if (contiguous) {
+      std::memcpy(out, texels + std::size_t(columns[0]) * 4, count * 4);
+    } else if (runs.size() == count) {
       // Not magnified: one texel a column.
       for (std::size_t i = 0; i < count; ++i) {
         std::memcpy(out + i, texels + std::size_t(columns[i]) * 4, 4);
@@ -141,10 +162,7 @@ void Painter::DrawSprite(PixelRect rect, const Image& sprite, PixelRect uv, Colo
     if (opaque == 0xFF) {
       std::memcpy(static_cast<void*>(line + x0), texelRow + x0, std::size_t(x1 - x0) * 4);
     } else {
-      for (int x = x0; x < x1; ++x) {
-        const std::uint32_t s = texelRow[x];
-        pixels::Store(line + x, BlendPacked(pixels::Load(line + x), s, int(s >> 24)));
-      }
+      pixels::BlendTexels(line + x0, texelRow + x0, count);
     }
     lastRow = row;
     lastOpaque = opaque == 0xFF;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/render/painter.h"
 
 namespace eng::pixels {
@@ -28,7 +32,23 @@ void BlendFill(Rgba8* row, std::size_t count, std::uint32_t src, std::uint32_t w
   const auto sr = std::uint16_t((src & 0xFF) * w), sg = std::uint16_t(((src >> 8) & 0xFF) * w),
              sb = std::uint16_t(((src >> 16) & 0xFF) * w), sa = std::uint16_t(255 * w);
   auto* p = reinterpret_cast<std::uint8_t*>(row);
-  for (std::size_t i = 0; i < count; ++i, p += 4) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time, the same sums in 16-bit lanes.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i source = _mm_set_epi16(short(sa), short(sb), short(sg), short(sr), short(sa),
+                                       short(sb), short(sg), short(sr));
+  const __m128i weight = _mm_set1_epi16(short(iw));
+  for (; i + 4 <= count; i += 4, p += 16) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i lo = _mm_srli_epi16(
+        _mm_add_epi16(source, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), weight)), 8);
+    const __m128i hi = _mm_srli_epi16(
+        _mm_add_epi16(source, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), weight)), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < count; ++i, p += 4) {
     p[0] = std::uint8_t(std::uint16_t(sr + p[0] * iw) >> 8);
     p[1] = std::uint8_t(std::uint16_t(sg + p[1] * iw) >> 8);
     p[2] = std::uint8_t(std::uint16_t(sb + p[2] * iw) >> 8);
@@ -44,7 +64,37 @@ void BlendCoverage(Rgba8* row, const std::uint8_t* coverage, std::size_t count, 
              s2 = std::uint16_t((src >> 16) & 0xFF);
   const auto al = std::uint16_t(alpha);
   auto* p = reinterpret_cast<std::uint8_t*>(row);
-  for (std::size_t i = 0; i < count; ++i, p += 4) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time, each pixel's four channels in 16-bit lanes; the
+  // same sums as the loop below, lane by lane (none exceeds 16 bits).
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i source =
+      _mm_set_epi16(255, short(s2), short(s1), short(s0), 255, short(s2), short(s1), short(s0));
+  const __m128i scale = _mm_set1_epi16(short(al));
+  const __m128i half = _mm_set1_epi16(128), full = _mm_set1_epi16(256);
+  const auto blendTwo = [&](__m128i pixels, __m128i cover) {
+    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(cover, scale), half);
+    const __m128i a = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    const __m128i w = _mm_add_epi16(a, _mm_srli_epi16(a, 7));
+    const __m128i sum =
+        _mm_add_epi16(_mm_mullo_epi16(source, w), _mm_mullo_epi16(pixels, _mm_sub_epi16(full, w)));
+    return _mm_srli_epi16(sum, 8);
+  };
+  for (; i + 4 <= count; i += 4, p += 16) {
+    std::uint32_t four;
+    std::memcpy(&four, coverage + i, 4);
+    if (four == 0) continue;  // nothing covered: the pixels are left untouched
+    // Each coverage byte spread over its pixel's four lanes.
+    const __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(four)), zero);
+    const __m128i c2 = _mm_unpacklo_epi16(c, c);
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i lo = blendTwo(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(c2, c2));
+    const __m128i hi = blendTwo(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(c2, c2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < count; ++i, p += 4) {
     // round(coverage * alpha / 255), as (v + v / 256) / 256 with v = product + 128.
     const auto v = std::uint16_t(coverage[i] * al + 128);
     const auto a = std::uint16_t(std::uint16_t(v + (v >> 8)) >> 8);
@@ -53,6 +103,53 @@ void BlendCoverage(Rgba8* row, const std::uint8_t* coverage, std::size_t count, 
     p[0] = std::uint8_t(std::uint16_t(s0 * w + p[0] * iw) >> 8);
     p[1] = std::uint8_t(std::uint16_t(s1 * w + p[1] * iw) >> 8);
     p[2] = std::uint8_t(std::uint16_t(s2 * w + p[2] * iw) >> 8);
+    p[3] = std::uint8_t(std::uint16_t(255 * w + p[3] * iw) >> 8);
+  }
+}
+
+void BlendTexels(Rgba8* row, const std::uint32_t* texels, std::size_t count) {
+  // As BlendCoverage, with the texel's alpha for the weight: a + a / 128 is 0
+  // (the pixel kept) at alpha 0 and 256 (the texel, made opaque) at 255.
+  auto* p = reinterpret_cast<std::uint8_t*>(row);
+  const auto* t = reinterpret_cast<const std::uint8_t*>(texels);
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time in 16-bit lanes, as in BlendCoverage.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i full = _mm_set1_epi16(256);
+  const auto blendTwo = [&](__m128i pixels, __m128i source, __m128i alpha) {
+    const __m128i w = _mm_add_epi16(alpha, _mm_srli_epi16(alpha, 7));
+    const __m128i sum =
+        _mm_add_epi16(_mm_mullo_epi16(source, w), _mm_mullo_epi16(pixels, _mm_sub_epi16(full, w)));
+    return _mm_srli_epi16(sum, 8);
+  };
+  for (; i + 4 <= count; i += 4, p += 16, t += 16) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    // Four see-through texels leave their pixels as they are, untouched.
+    const __m128i alphas = _mm_and_si128(s, opaque);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xFFFF) continue;
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+    // Each texel's alpha over its four lanes.
+    const auto spread = [](__m128i x) {
+      return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xFF), 0xFF);
+    };
+    const __m128i so = _mm_or_si128(s, opaque);
+    const __m128i lo =
+        blendTwo(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(so, zero), spread(sLo));
+    const __m128i hi =
+        blendTwo(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(so, zero), spread(sHi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < count; ++i, p += 4, t += 4) {
+    const auto a = std::uint16_t(t[3]);
+    const auto w = std::uint16_t(a + (a >> 7));
+    const auto iw = std::uint16_t(256 - w);
+    p[0] = std::uint8_t(std::uint16_t(t[0] * w + p[0] * iw) >> 8);
+    p[1] = std::uint8_t(std::uint16_t(t[1] * w + p[1] * iw) >> 8);
+    p[2] = std::uint8_t(std::uint16_t(t[2] * w + p[2] * iw) >> 8);
     p[3] = std::uint8_t(std::uint16_t(255 * w + p[3] * iw) >> 8);
   }
 }

@@ -32,6 +32,10 @@ void BlendFill(Rgba8* row, std::size_t count, std::uint32_t src, std::uint32_t w
 void BlendCoverage(Rgba8* row, const std::uint8_t* coverage, std::size_t count, std::uint32_t src,
                    int alpha);
 
+// Blends `count` packed texels over as many pixels, each by its own alpha:
+// BlendPacked(pixel, texel, texel alpha) for every pixel, without branches.
+void BlendTexels(Rgba8* row, const std::uint32_t* texels, std::size_t count);
+
 // Multiplies each byte of `count` packed texels by the matching tint byte
 // (R, G, B, A), rounded: (x * t + 127) / 255.
 void Tint(std::uint32_t* texels, std::size_t count, const std::uint8_t (&tint)[4]);

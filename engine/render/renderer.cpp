@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/core/hook_call.h"
 #include "engine/core/log.h"
@@ -57,7 +58,8 @@ void ApplyImageEffects(const Camera& camera, FrameBuffer& frame, State& s) {
     }
     source = destination;
   }
-  if (source != &frame) ImageOps::CopyImage(*source, frame);
+  // The last output is the scratch buffer: the two trade pixels instead of a copy.
+  if (source != &frame) std::swap(frame, *source);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -13,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/painter.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/pixel_rows.h"
 #include "engine/render/triangle_span.h"
 
 namespace eng {
@@ -36,8 +38,58 @@ struct View {
 
 struct Target {
   FrameBuffer& frame;
-  std::vector<float>& depth;  // 1 / z per pixel, 0 = nothing drawn (z = infinity)
+  std::vector<float>& depth;                  // 1 / z per pixel, 0 = nothing drawn (z = infinity)
+  std::vector<std::pair<int, int>>& written;  // per stored row: columns depth may be set in
+
+  void MarkWritten(int storedRow, int from, int to) {
+    auto& [lo, hi] = written[std::size_t(storedRow)];
+    lo = std::min(lo, from);
+    hi = std::max(hi, to);
+  }
 };
+
+// Where the processor has wider vectors, the row loop below is also built
+// for them and the wider build chosen at load time (same sums, lane by lane).
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define AEROLARK_WIDE_ROWS __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef AEROLARK_WIDE_ROWS
+#define AEROLARK_WIDE_ROWS
+#endif
+
+// One row of an opaque triangle: the per-pixel test of TriangleWeights::At and
+// the depth test, computed for every column and applied as selects, so the
+// loop has no branches and runs several columns at a time.
+AEROLARK_WIDE_ROWS void RasteriseOpaqueRow(const TriangleWeights& weights,
+                                           const std::array<float, 3>& invZ, float py, int from,
+                                           int to, std::uint32_t colour, Rgba8* line,
+                                           float* depthLine) {
+  const std::array<Vector2, 3>& p = weights.p;
+  const float inv = weights.inv;
+  const float ax = p[0].x, ay = p[0].y;
+  const float e1x = p[2].x - ax, e1y = p[2].y - ay, e2x = p[1].x - ax, e2y = p[1].y - ay;
+  const float dy = py - ay;
+  const float z0 = invZ[0], z1 = invZ[1], z2 = invZ[2];
+  auto* out = reinterpret_cast<unsigned char*>(line);
+  for (int x = from; x < to; ++x) {
+    const float px = x + 0.5f;
+    // The same sums as TriangleWeights::At, term for term.
+    const float w1 = ((px - ax) * e1y - dy * e1x) * inv;
+    const float w2 = (e2x * dy - e2y * (px - ax)) * inv;
+    const float w0 = 1.0f - w1 - w2;
+    const float iz = w0 * z0 + w1 * z1 + w2 * z2;
+    const float depth = depthLine[x];
+    const int pass = int(!(w0 < 0)) & int(!(w1 < 0)) & int(!(w2 < 0)) & int(!(iz <= depth));
+    depthLine[x] = pass ? iz : depth;
+    std::uint32_t old;
+    std::memcpy(&old, out + std::size_t(x) * 4, 4);
+    const std::uint32_t keep = std::uint32_t(pass) - 1u;  // all ones where the pixel stays
+    const std::uint32_t now = (colour & ~keep) | (old & keep);
+    std::memcpy(out + std::size_t(x) * 4, &now, 4);
+  }
+}
 
 // Rasterises a screen triangle with per-corner 1/z, keeping the nearest.
 void Rasterise(Target& t, const View& v, std::array<Vector2, 3> p, std::array<float, 3> invZ,
@@ -62,6 +114,12 @@ void Rasterise(Target& t, const View& v, std::array<Vector2, 3> p, std::array<fl
     float* depthLine = t.depth.data() + std::size_t(v.height - 1 - y) * v.width;
     int from = x0, to = x1;
     weights.RowSpan(py, from, to);
+    if (from >= to) continue;
+    t.MarkWritten(v.height - 1 - y, from, to);
+    if (opaque) {
+      RasteriseOpaqueRow(weights, invZ, py, from, to, pixels::Load(&colour), line, depthLine);
+      continue;
+    }
     for (int x = from; x < to; ++x) {
       const float px = x + 0.5f;
       const auto [w0, w1, w2] = weights.At(px, py);
@@ -69,11 +127,7 @@ void Rasterise(Target& t, const View& v, std::array<Vector2, 3> p, std::array<fl
       const float iz = w0 * invZ[0] + w1 * invZ[1] + w2 * invZ[2];
       if (iz <= depthLine[x]) continue;
       depthLine[x] = iz;
-      if (opaque) {
-        line[x] = colour;
-      } else {
-        BlendPixel(line[x], colour.r, colour.g, colour.b, colour.a);
-      }
+      BlendPixel(line[x], colour.r, colour.g, colour.b, colour.a);
     }
   }
 }
@@ -199,7 +253,20 @@ void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& 
   target.Clear(Rgba8::From(
       Color{camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1}));
   const int w = target.width(), h = target.height();
-  depth_.assign(std::size_t(w) * h, 0.0f);
+  // Nothing drawn anywhere: only what the last draw wrote needs clearing.
+  if (depth_.size() != std::size_t(w) * h || depthWritten_.size() != std::size_t(h)) {
+    depth_.assign(std::size_t(w) * h, 0.0f);
+    depthWritten_.assign(std::size_t(h), {w, 0});
+  } else {
+    for (int row = 0; row < h; ++row) {
+      auto& [lo, hi] = depthWritten_[std::size_t(row)];
+      if (lo < hi)
+        std::fill(depth_.begin() + std::ptrdiff_t(row) * w + lo,
+                  depth_.begin() + std::ptrdiff_t(row) * w + hi, 0.0f);
+      lo = w;
+      hi = 0;
+    }
+  }
   const float f = 1.0f / std::tan(camera.fieldOfView * 0.5f * math::kDegToRad);
   const float aspect = h > 0 ? float(w) / float(h) : 1.0f;
   const View view{camera.worldToCameraMatrix(),
@@ -211,7 +278,7 @@ void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& 
                   camera.farClipPlane,
                   w,
                   h};
-  Target t{target, depth_};
+  Target t{target, depth_, depthWritten_};
   Walker walker{t,
                 view,
                 camera.transform().position(),

@@ -30,6 +30,9 @@ class SceneRenderer {
   int WindingOf(const std::shared_ptr<const Mesh>& mesh);
 
   std::vector<float> depth_;
+  // Per stored row, the columns [first, second) whose depth the last Draw
+  // may have written: only they need clearing again.
+  std::vector<std::pair<int, int>> depthWritten_;
   std::unordered_map<const Mesh*, std::pair<std::weak_ptr<const Mesh>, int>> windings_;
   std::size_t trianglesDrawn_ = 0;
 };

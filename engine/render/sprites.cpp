@@ -17,6 +17,7 @@ struct Picture {
 struct Cache {
   std::string folder;
   std::map<std::string, Picture, std::less<>> pictures;
+  unsigned long long generation = 0;
 };
 
 Cache& TheCache() {
@@ -79,6 +80,11 @@ std::string Sprites::Folder() {
 
 void Sprites::ClearCache() {
   TheCache().pictures.clear();
+  ++TheCache().generation;
+}
+
+unsigned long long Sprites::generation() {
+  return TheCache().generation;
 }
 
 }  // namespace eng

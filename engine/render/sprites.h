@@ -20,6 +20,9 @@ class Sprites {
   static void SetFolder(std::string folder);
   static std::string Folder();
   static void ClearCache();
+  // Changes whenever the cache is forgotten: a picture Get gave may have
+  // been replaced since.
+  static unsigned long long generation();
 };
 
 }  // namespace eng

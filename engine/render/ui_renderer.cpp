@@ -240,39 +240,127 @@ bool CoversTargetOpaquely(UiGraphic& g, const FrameBuffer& target) {
 
 }  // namespace
 
+namespace {
+
+// Appends the bytes of plain values to a key.
+struct InputKey {
+  std::vector<std::uint8_t>& bytes;
+
+  template <class T>
+  void Put(const T& value) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
+    bytes.insert(bytes.end(), p, p + sizeof value);
+  }
+  void PutColor(Color c) { Put(c.r), Put(c.g), Put(c.b), Put(c.a); }
+  void PutVector(Vector3 v) { Put(v.x), Put(v.y), Put(v.z); }
+  void PutPlace(const Transform& t) {
+    PutVector(t.position());
+    const Quaternion r = t.rotation();
+    Put(r.x), Put(r.y), Put(r.z), Put(r.w);
+    PutVector(t.worldScale());
+  }
+};
+
+// What a graphic is drawn with, found once a frame.
+struct Drawn {
+  UiGraphic* graphic;
+  UiText* text;         // null for meshes
+  const Image* sprite;  // the image's sprite, if any
+  std::optional<RectF> clip;
+};
+
+}  // namespace
+
 void UiRenderer::Draw(const Scene& scene, FrameBuffer& target, std::optional<Rgba8> clearFirst) {
   Painter painter(target);
-  outlines_.ForgetIfFontChanged(Font::Default().path());
+  const std::string& fontPath = Font::Default().path();
+  outlines_.ForgetIfFontChanged(fontPath);
   std::vector<UiGraphic*> graphics;
+  std::vector<Drawn> drawn;
+  std::size_t firstCanvas = 0;  // graphics of the first canvas
+  bool anyCanvas = false;
   for (UiCanvas* canvas : UiCanvas::All(scene)) {
     graphics.clear();
     canvas->CollectGraphics(graphics);
-    // A clear nobody would see is skipped.
-    if (clearFirst) {
-      if (graphics.empty() || !CoversTargetOpaquely(*graphics.front(), target)) {
-        target.Clear(*clearFirst);
-      }
-      clearFirst.reset();
-    }
+    if (!anyCanvas) firstCanvas = graphics.size();
+    anyCanvas = true;
     for (UiGraphic* g : graphics) {
-      // Masks above the graphic clip it to their bounds.
-      if (const std::optional<RectF> clip = UiMask::ClipOf(g->object())) {
-        if (clip->width <= 0 || clip->height <= 0) continue;
-        painter.SetClip({clip->xMin(), clip->yMin(), clip->xMax(), clip->yMax()});
-      } else {
-        painter.ResetClip();
-      }
-      if (auto* text = dynamic_cast<UiText*>(g)) {
-        DrawText(painter, *text, outlines_);
-        continue;
-      }
-      const Image* sprite = nullptr;
-      if (auto* image = dynamic_cast<UiImage*>(g)) sprite = Sprites::Get(image->sprite());
-      DrawMesh(painter, *g, g->mesh(), sprite);
+      Drawn d{g, dynamic_cast<UiText*>(g), nullptr, UiMask::ClipOf(g->object())};
+      if (auto* image = dynamic_cast<UiImage*>(g)) d.sprite = Sprites::Get(image->sprite());
+      drawn.push_back(d);
     }
   }
+  if (!clearFirst) {
+    lastInputs_.clear();
+    keptValid_ = false;
+  }
+  // Everything the cleared picture is made from, to tell an unchanged frame.
+  std::vector<std::uint8_t> inputs;
+  if (clearFirst) {
+    InputKey key{inputs};
+    key.Put(target.width()), key.Put(target.height()), key.Put(*clearFirst);
+    key.Put(Sprites::generation()), key.Put(fontPath.size());
+    inputs.insert(inputs.end(), fontPath.begin(), fontPath.end());
+    key.Put(firstCanvas), key.Put(drawn.size());
+    for (const Drawn& d : drawn) {
+      key.Put(d.clip.has_value());
+      if (d.clip)
+        key.Put(d.clip->xMin()), key.Put(d.clip->yMin()), key.Put(d.clip->xMax()),
+            key.Put(d.clip->yMax());
+      key.PutPlace(d.graphic->transform());
+      if (d.text) {
+        key.Put(d.text->layoutSerial());
+        key.PutColor(d.text->color()), key.PutColor(d.text->outlineColor());
+        key.Put(d.text->outlineWidth());
+        continue;
+      }
+      key.Put(d.sprite);
+      const UiMesh& mesh = d.graphic->mesh();
+      key.Put(mesh.vertices().size()), key.Put(mesh.indices().size());
+      for (const UiVertex& v : mesh.vertices()) {
+        key.PutVector(v.position), key.Put(v.color), key.Put(v.uv.x), key.Put(v.uv.y);
+      }
+      const auto* idx = reinterpret_cast<const std::uint8_t*>(mesh.indices().data());
+      inputs.insert(inputs.end(), idx, idx + mesh.indices().size() * sizeof(std::uint32_t));
+    }
+    if (keptValid_ && inputs == lastInputs_ && kept_.width() == target.width() &&
+        kept_.height() == target.height()) {
+      target.CopyFrom(kept_);
+      ++framesReused_;
+      return;
+    }
+  }
+  // A clear nobody would see is skipped.
+  if (clearFirst && anyCanvas) {
+    if (firstCanvas == 0 || !CoversTargetOpaquely(*drawn.front().graphic, target)) {
+      target.Clear(*clearFirst);
+    }
+  }
+  for (const Drawn& d : drawn) {
+    // Masks above the graphic clip it to their bounds.
+    if (d.clip) {
+      if (d.clip->width <= 0 || d.clip->height <= 0) continue;
+      painter.SetClip({d.clip->xMin(), d.clip->yMin(), d.clip->xMax(), d.clip->yMax()});
+    } else {
+      painter.ResetClip();
+    }
+    if (d.text) {
+      DrawText(painter, *d.text, outlines_);
+      continue;
+    }
+    DrawMesh(painter, *d.graphic, d.graphic->mesh(), d.sprite);
+  }
   painter.ResetClip();
-  if (clearFirst) target.Clear(*clearFirst);
+  if (clearFirst && !anyCanvas) target.Clear(*clearFirst);
+  if (clearFirst) {
+    if (inputs == lastInputs_) {
+      kept_.CopyFrom(target);
+      keptValid_ = true;
+    } else {
+      keptValid_ = false;
+      lastInputs_.swap(inputs);
+    }
+  }
 }
 
 }  // namespace eng

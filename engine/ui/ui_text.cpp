@@ -3,6 +3,10 @@
 #include "engine/ui/ui_rect.h"
 
 namespace eng {
+namespace {
+// Layouts built so far, by every text: each build's serial number.
+unsigned long long layoutsBuilt = 0;
+}  // namespace
 
 UiText::UiText(const UiText& other)
     : CopyableComponent(other),
@@ -60,9 +64,14 @@ const TextLayout& UiText::layout() const {
     request.wrapWidth = WrapWidth();
     request.box = r ? r->localRect() : RectF{};
     request.align = align_;
-    cache_ = Cache{TextLayout::Build(text_, request), r, version};
+    cache_ = Cache{TextLayout::Build(text_, request), r, version, ++layoutsBuilt};
   }
   return cache_->layout;
+}
+
+unsigned long long UiText::layoutSerial() const {
+  layout();
+  return cache_->serial;
 }
 
 }  // namespace eng

@@ -44,6 +44,9 @@ class UiText : public CopyableComponent<UiText, UiGraphic> {
   // The glyphs placed in the rect's local space (origin at the pivot),
   // aligned and wrapped; cached until the text, its settings or the rect change.
   const TextLayout& layout() const;
+  // Names the layout layout() gives: a new number whenever it is built again,
+  // never shared with another text's layout.
+  unsigned long long layoutSerial() const;
 
  protected:
   // Texts are drawn from their glyphs, not from a mesh.
@@ -62,6 +65,7 @@ class UiText : public CopyableComponent<UiText, UiGraphic> {
     TextLayout layout;
     const void* rect = nullptr;
     unsigned rectVersion = 0;
+    unsigned long long serial = 0;
   };
   mutable std::optional<Cache> cache_;
 };

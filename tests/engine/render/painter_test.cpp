@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace eng {
 namespace {
 
@@ -107,6 +109,61 @@ TEST(PainterTest, SpriteIsStretchedTintedAndCutByItsUvRange) {
   // Without a usable picture the rect is drawn in the tint.
   p.DrawSprite({0, 0, 8, 8}, Image{}, {0, 0, 1, 1}, Color::Red());
   EXPECT_EQ(CountColour(f, kRed), 64);
+}
+
+TEST(PainterTest, SpriteAtItsOwnSizeBlendsEachTexelByItsAlpha) {
+  // 37 x 5 texels of every alpha from 0 up, some rows wholly opaque, drawn
+  // texel for texel (whole, part of it, clipped, tinted) over varied pixels:
+  // each pixel is the one-pixel blend of its (tinted) texel.
+  Image sprite{37, 5, 4, {}};
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 37; ++x) {
+      const bool opaqueRow = y == 1;
+      sprite.pixels.insert(sprite.pixels.end(),
+                           {std::uint8_t(x * 7), std::uint8_t(y * 50), std::uint8_t(255 - x),
+                            std::uint8_t(opaqueRow ? 255 : (x * 37 + y * 11) % 256)});
+    }
+  }
+  struct Case {
+    PixelRect rect, uv, clip;
+    Color tint = Color::White();
+  };
+  const Case cases[] = {
+      {{3, 2, 40, 7}, {0, 0, 1, 1}, {0, 0, 64, 16}},
+      {{10, 4, 20, 9}, {10 / 37.0f, 0, 20 / 37.0f, 1}, {0, 0, 64, 16}},
+      {{3, 2, 40, 7}, {0, 0, 1, 1}, {12, 3, 29, 6}},
+      {{3, 2, 40, 7}, {0, 0, 1, 1}, {0, 0, 64, 16}, Color::FromBytes(255, 128, 40, 128)},
+  };
+  for (const Case& c : cases) {
+    FrameBuffer f(64, 16);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 64; ++x)
+        f.SetPixel(x, y, {std::uint8_t(x * 4), 90, std::uint8_t(y * 16), 255});
+    }
+    const FrameBuffer before = f;
+    Painter p(f);
+    p.SetClip(c.clip);
+    p.DrawSprite(c.rect, sprite, c.uv, c.tint);
+    const auto tint = c.tint.ToBytes();
+    const int firstColumn = int(std::lround(c.uv.xMin * 37));
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const PixelRect in = PixelRect::Intersect(c.rect, c.clip);
+        const bool covered = x >= in.xMin && x < in.xMax && y >= in.yMin && y < in.yMax;
+        Rgba8 want = before.Pixel(x, y);
+        if (covered) {
+          const int tx = firstColumn + x - int(c.rect.xMin);
+          const int ty = 4 - (y - int(c.rect.yMin));
+          const std::uint8_t* t = sprite.pixels.data() + (ty * 37 + tx) * 4;
+          // Each byte times the tint's, rounded.
+          std::uint8_t m[4];
+          for (int k = 0; k < 4; ++k) m[k] = std::uint8_t((t[k] * tint[k] + 127) / 255);
+          want = Unpack(BlendPacked(Pack(want), Pack({m[0], m[1], m[2], m[3]}), m[3]));
+        }
+        ASSERT_EQ(f.Pixel(x, y), want) << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(PainterTest, TriangleCoversItsInsideWithInterpolatedColours) {

@@ -56,14 +56,58 @@ TEST(PixelRowsTest, BlendFillMatchesTheOnePixelBlendForEveryWeight) {
 TEST(PixelRowsTest, CoverageBlendSkipsEmptyCoverageAndScalesByAlpha) {
   std::vector<std::uint8_t> coverage(256);
   for (int i = 0; i < 256; ++i) coverage[std::size_t(i)] = std::uint8_t(i);
+  // Whole registers of nothing covered, beside ones where a single pixel is.
+  std::vector<std::uint8_t> gaps(24, 0);
+  gaps[11] = 200;
+  gaps[20] = 255;
   const std::uint32_t src = Pack({9, 250, 128, 255});
   for (int alpha : {255, 128, 1}) {
     std::vector<Rgba8> row = Row(256);
     const std::vector<Rgba8> before = row;
     pixels::BlendCoverage(row.data(), coverage.data(), row.size(), src, alpha);
+    // A run that stops short of a whole register leaves the rest alone.
+    std::vector<Rgba8> shorter = before;
+    pixels::BlendCoverage(shorter.data() + 1, coverage.data() + 1, 6, src, alpha);
+    for (std::size_t i = 0; i < shorter.size(); ++i) {
+      ASSERT_EQ(shorter[i], i >= 1 && i <= 6 ? row[i] : before[i]) << i;
+    }
     EXPECT_EQ(row[0], before[0]);
+    std::vector<Rgba8> gapped = Row(gaps.size());
+    const std::vector<Rgba8> gappedBefore = gapped;
+    pixels::BlendCoverage(gapped.data(), gaps.data(), gaps.size(), src, alpha);
+    for (std::size_t i = 0; i < gaps.size(); ++i) {
+      ASSERT_EQ(Pack(gapped[i]), BlendPacked(Pack(gappedBefore[i]), src, Rounded(gaps[i], alpha)))
+          << i;
+    }
     for (std::size_t i = 1; i < row.size(); ++i) {
       ASSERT_EQ(Pack(row[i]), BlendPacked(Pack(before[i]), src, Rounded(int(i), alpha))) << i;
+    }
+  }
+}
+
+TEST(PixelRowsTest, TexelBlendMatchesTheOnePixelBlendForEveryAlpha) {
+  // Every alpha 0..255 against varied pixels, in runs that end mid-register.
+  for (std::size_t count : {1u, 3u, 6u, 259u}) {
+    std::vector<std::uint32_t> texels(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      texels[i] = Pack({std::uint8_t(i * 91), std::uint8_t(i * 13 + 7), std::uint8_t(255 - i),
+                        std::uint8_t(i * 149 + count)});
+    }
+    for (std::uint32_t& t : texels) {
+      if (count == 259) t = (t & 0x00FFFFFFu) | std::uint32_t(&t - texels.data()) << 24;
+    }
+    // Whole registers of see-through texels next to ones with a single texel showing.
+    if (count == 259) {
+      for (std::size_t i = 64; i < 96; ++i) texels[i] &= 0x00FFFFFFu;
+      texels[71] |= 0x09000000u;
+      texels[84] |= 0xFF000000u;
+    }
+    std::vector<Rgba8> row = Row(count);
+    const std::vector<Rgba8> before = row;
+    pixels::BlendTexels(row.data(), texels.data(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint32_t want = BlendPacked(Pack(before[i]), texels[i], int(texels[i] >> 24));
+      ASSERT_EQ(Pack(row[i]), want) << "count " << count << " pixel " << i;
     }
   }
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/assets/templates.h"
 #include "engine/core/log.h"
@@ -17,6 +18,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_components.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scene_renderer.h"
 #include "tests/support/process_state.h"
 
 namespace eng {
@@ -94,6 +96,41 @@ TEST_F(SceneRenderTest, NearerMeshHidesFartherOneWhateverTheDrawingOrder) {
   Box({0, 0, 8}, Color::Blue());
   host.RunFrames(1);
   EXPECT_TRUE(IsReddish(Centre()));
+}
+
+TEST_F(SceneRenderTest, EachDrawStartsFromAnEmptyDepthWhateverTheLastOneDrew) {
+  // One renderer draws frames whose meshes move, shrink and vanish; each
+  // picture is what a renderer drawing its first frame gives.
+  MeshRenderer* near = Box({-0.5f, 0, 4}, Color::Red(), {2, 2, 1});
+  MeshRenderer* far = Box({0.5f, 0.2f, 9}, Color::Green(), {6, 3, 1});
+  SceneRenderer reused;
+  FrameBuffer got(kW, kH), want(kW, kH);
+  const std::function<void()> steps[] = {
+      [] {},
+      [&] {
+        near->transform().SetPosition({1.5f, -0.5f, 5});
+      },
+      [&] { near->object().SetOwnActive(false); },
+      [&] {
+        far->transform().SetLocalScale({1, 1, 1});
+      },
+      [&] {
+        far->transform().SetPosition({-2, 1, 20});
+      },
+      [&] { near->object().SetOwnActive(true); },
+      [&] { far->SetEnabled(false); },
+  };
+  int step = 0;
+  for (const auto& change : steps) {
+    change();
+    reused.Draw(scene, *camera, got);
+    SceneRenderer afresh;
+    afresh.Draw(scene, *camera, want);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) ASSERT_EQ(got.Pixel(x, y), want.Pixel(x, y)) << step;
+    }
+    ++step;
+  }
 }
 
 TEST_F(SceneRenderTest, InactiveDisabledAndBehindMeshesAreNotDrawn) {
