@@ -76,8 +76,12 @@ class UiFrameReuseTest : public ::testing::Test {
       FrameBuffer want(frame.width(), frame.height());
       afresh.Draw(scene, want, clearColour);
       // The first draw after a change must draw; the third has the picture kept.
-      if (i == 0) EXPECT_EQ(reused.framesReused(), reusedBefore) << step;
-      if (i == 2) EXPECT_EQ(reused.framesReused(), reusedBefore + 1) << step;
+      if (i == 0) {
+        EXPECT_EQ(reused.framesReused(), reusedBefore) << step;
+      }
+      if (i == 2) {
+        EXPECT_EQ(reused.framesReused(), reusedBefore + 1) << step;
+      }
       for (int y = 0; y < frame.height(); ++y) {
         for (int x = 0; x < frame.width(); ++x) {
           ASSERT_EQ(frame.Pixel(x, y), want.Pixel(x, y))
