@@ -92,24 +92,52 @@ struct BodyStep {
 
 namespace {
 
+// Bodies and colliders sit all over the heap and the step reads a few bytes
+// of each and of its object: reading ahead hides most of that latency. Items
+// a few places on are fetched, then the objects of those nearer, then (when
+// `components`) the component lists of the nearest; `fn` sees each live item
+// in order, as a plain walk would.
+template <class T, class Fn>
+void ForEachLive(const std::vector<Ref<T>>& items, bool components, Fn&& fn) {
+  constexpr std::size_t kItemAhead = 8, kObjectAhead = 4, kListAhead = 2;
+  const std::size_t count = items.size();
+  for (std::size_t n = 0; n < count; ++n) {
+    if (n + kItemAhead < count) {
+      if (const T* ahead = items[n + kItemAhead].get()) __builtin_prefetch(ahead);
+    }
+    if (n + kObjectAhead < count) {
+      const T* ahead = items[n + kObjectAhead].get();
+      if (ahead && ahead->attached()) {
+        const char* object = reinterpret_cast<const char*>(&ahead->object());
+        __builtin_prefetch(object);
+        __builtin_prefetch(object + 64);
+      }
+    }
+    if (components && n + kListAhead < count) {
+      const T* ahead = items[n + kListAhead].get();
+      if (ahead && ahead->attached()) __builtin_prefetch(ahead->object().components().data());
+    }
+    if (T* item = items[n].get()) fn(*item);
+  }
+}
+
 // Every body active in the scene takes its rotation target and moves; each
 // records how far it moved, which the colliders below it read next.
 void MoveBodies(const SceneMembers& members, float dt) {
   auto& bodies = detail::LiveSet<RigidBody>::Instance();
   bodies.Prune();
-  for (const Ref<RigidBody>& ref : bodies.items()) {
-    RigidBody* body = ref.get();
-    if (!body || !body->attached() || !body->object().activeInTree()) continue;
-    if (!members.Holds(body->object())) continue;
-    body->ApplyMoveRotation();
-    if (body->kinematic()) {
-      detail::BodyStep::SetMove(*body, Vector3());
-      continue;
+  ForEachLive(bodies.items(), false, [&](RigidBody& body) {
+    if (!body.attached() || !body.object().activeInTree()) return;
+    if (!members.Holds(body.object())) return;
+    body.ApplyMoveRotation();
+    if (body.kinematic()) {
+      detail::BodyStep::SetMove(body, Vector3());
+      return;
     }
-    const Vector3 move = body->velocity() * dt;
-    body->transform().Translate(move, Space::World);
-    detail::BodyStep::SetMove(*body, move);
-  }
+    const Vector3 move = body.velocity() * dt;
+    body.transform().Translate(move, Space::World);
+    detail::BodyStep::SetMove(body, move);
+  });
 }
 
 // A body found up the tree of an active collider is active in the same scene,
@@ -118,11 +146,11 @@ void PlaceColliders(const SceneMembers& members, std::vector<Proxy>& proxies) {
   auto& colliders = detail::LiveSet<BoxCollider>::Instance();
   colliders.Prune();
   proxies.clear();
-  for (const Ref<BoxCollider>& ref : colliders.items()) {
-    BoxCollider* c = ref.get();
-    if (!c || !c->enabled() || !c->attached() || c->destroyRequested()) continue;
+  ForEachLive(colliders.items(), true, [&](BoxCollider& collider) {
+    const BoxCollider* c = &collider;
+    if (!c->enabled() || !c->attached() || c->destroyRequested()) return;
     SceneObject& object = c->object();
-    if (!object.activeInTree() || !members.Holds(object)) continue;
+    if (!object.activeInTree() || !members.Holds(object)) return;
     Proxy p;
     const WorldPlacement world = object.transform().world();
     const Vector3 half = Vector3::Scale(world.scale, c->size()) * 0.5f;
@@ -143,7 +171,7 @@ void PlaceColliders(const SceneMembers& members, std::vector<Proxy>& proxies) {
     p.high = {std::max(start.x, p.box.center.x) + e.x, std::max(start.y, p.box.center.y) + e.y,
               std::max(start.z, p.box.center.z) + e.z};
     proxies.push_back(p);
-  }
+  });
 }
 
 float Along(Vector3 v, int axis) {
