@@ -5,21 +5,10 @@
 namespace eng {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t version = 1;
-};
-
-// Slot table: index + version handles; a freed slot bumps its version so old
-// handles never match again.
-struct Registry {
-  std::vector<Slot> slots{Slot{}};  // slot 0 is never used
-  std::vector<std::uint32_t> free;
-};
+using Registry = detail::ObjectRegistry;
 
 Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
+  return detail::TheObjectRegistry();
 }
 
 ObjectId Allocate(Object* object) {
@@ -30,7 +19,7 @@ ObjectId Allocate(Object* object) {
     r.free.pop_back();
   } else {
     index = static_cast<std::uint32_t>(r.slots.size());
-    r.slots.push_back(Slot{});
+    r.slots.push_back(detail::ObjectSlot{});
   }
   r.slots[index].object = object;
   return ObjectId{index, r.slots[index].version};
@@ -47,21 +36,11 @@ Object::~Object() {
 void Object::Retire() {
   if (id_.version == 0) return;
   Registry& r = TheRegistry();
-  Slot& slot = r.slots[id_.index];
+  detail::ObjectSlot& slot = r.slots[id_.index];
   slot.object = nullptr;
   if (++slot.version == 0) slot.version = 1;
   r.free.push_back(id_.index);
   id_ = {};
 }
-
-namespace detail {
-Object* LookupObject(ObjectId id) {
-  if (id.version == 0) return nullptr;
-  const Registry& r = TheRegistry();
-  if (id.index >= r.slots.size()) return nullptr;
-  const Slot& slot = r.slots[id.index];
-  return slot.version == id.version ? slot.object : nullptr;
-}
-}  // namespace detail
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 // Main thread only.
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace eng {
 
@@ -38,8 +39,32 @@ class Object {
 };
 
 namespace detail {
-Object* LookupObject(ObjectId id);
+
+// Slot table: index + version handles; a freed slot bumps its version so old
+// handles never match again. Here so that every handle's look-up is inline.
+struct ObjectSlot {
+  Object* object = nullptr;
+  std::uint32_t version = 1;
+};
+struct ObjectRegistry {
+  std::vector<ObjectSlot> slots{ObjectSlot{}};  // slot 0 is never used
+  std::vector<std::uint32_t> free;
+};
+
+inline ObjectRegistry& TheObjectRegistry() {
+  static ObjectRegistry registry;
+  return registry;
 }
+
+inline Object* LookupObject(ObjectId id) {
+  if (id.version == 0) return nullptr;
+  const ObjectRegistry& r = TheObjectRegistry();
+  if (id.index >= r.slots.size()) return nullptr;
+  const ObjectSlot& slot = r.slots[id.index];
+  return slot.version == id.version ? slot.object : nullptr;
+}
+
+}  // namespace detail
 
 template <class T>
 class Ref {

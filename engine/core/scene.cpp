@@ -340,6 +340,32 @@ void Scene::MergePending(CallList& list) {
                      bySerial);
 }
 
+namespace {
+
+// The behaviours of a list sit all over the heap and most calls are short:
+// the next few behaviours, then the objects of the nearer ones, are fetched
+// while the current one runs. Only a hint; it changes nothing.
+template <class Entries>
+void ReadAhead(const Entries& entries, std::size_t i) {
+  constexpr std::size_t kBehaviourAhead = 8, kObjectAhead = 4;
+  const std::size_t count = entries.size();
+  if (i + kBehaviourAhead < count) {
+    if (const Behaviour* ahead = entries[i + kBehaviourAhead].behaviour.get()) {
+      __builtin_prefetch(ahead);
+    }
+  }
+  if (i + kObjectAhead < count) {
+    const Behaviour* ahead = entries[i + kObjectAhead].behaviour.get();
+    if (ahead && ahead->attached()) {
+      const char* object = reinterpret_cast<const char*>(&ahead->object());
+      __builtin_prefetch(object);
+      __builtin_prefetch(object + 64);
+    }
+  }
+}
+
+}  // namespace
+
 void Scene::RunCalls(CallList& list, const char* name, void (Behaviour::*hook)()) {
   MergePending(list);
   bool stale = false;
@@ -347,6 +373,7 @@ void Scene::RunCalls(CallList& list, const char* name, void (Behaviour::*hook)()
   // one re-activated during it is merged at once, so it is called this run
   // when it comes later in creation order, as a walk of every behaviour would.
   for (std::size_t i = 0; i < list.entries.size(); ++i) {
+    ReadAhead(list.entries, i);
     Behaviour* b = list.entries[i].behaviour.get();
     if (!b || !b->enabledInTree() || (b->emptyHooks_ & list.hook)) {
       stale = true;

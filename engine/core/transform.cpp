@@ -17,14 +17,36 @@ const Transform* Transform::ParentTransform() const {
   return parent ? &parent->transform() : nullptr;
 }
 
+namespace {
+
+// A point in the space of an object placed at `p`, in world space.
+Vector3 ToWorld(const WorldPlacement& p, Vector3 local) {
+  return p.position + p.rotation * Vector3::Scale(p.scale, local);
+}
+
+Vector3 ToLocal(const WorldPlacement& p, Vector3 world) {
+  return Vector3::Scale(SafeInverse(p.scale),
+                        Quaternion::Inverse(p.rotation) * (world - p.position));
+}
+
+}  // namespace
+
+WorldPlacement Transform::world() const {
+  const Transform* parent = ParentTransform();
+  if (!parent) return {localPosition_, localRotation_, localScale_};
+  const WorldPlacement up = parent->world();
+  return {ToWorld(up, localPosition_), up.rotation * localRotation_,
+          Vector3::Scale(up.scale, localScale_)};
+}
+
 Vector3 Transform::position() const {
   const Transform* parent = ParentTransform();
-  return parent ? parent->PointToWorld(localPosition_) : localPosition_;
+  return parent ? ToWorld(parent->world(), localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(Vector3 world) {
   const Transform* parent = ParentTransform();
-  localPosition_ = parent ? parent->PointToLocal(world) : world;
+  localPosition_ = parent ? ToLocal(parent->world(), world) : world;
 }
 
 Quaternion Transform::rotation() const {
@@ -43,12 +65,11 @@ Vector3 Transform::worldScale() const {
 }
 
 Vector3 Transform::PointToWorld(Vector3 local) const {
-  return position() + rotation() * Vector3::Scale(worldScale(), local);
+  return ToWorld(world(), local);
 }
 
 Vector3 Transform::PointToLocal(Vector3 world) const {
-  return Vector3::Scale(SafeInverse(worldScale()),
-                        Quaternion::Inverse(rotation()) * (world - position()));
+  return ToLocal(this->world(), world);
 }
 
 void Transform::LookAt(Vector3 target, Vector3 up) {
@@ -74,11 +95,15 @@ void Transform::RotateBy(Quaternion delta, Space space) {
 }
 
 void Transform::Translate(Vector3 delta, Space space) {
-  if (space == Space::Self) {
-    SetPosition(position() + DirectionToWorld(delta));
-  } else {
-    SetPosition(position() + delta);
+  const Transform* parent = ParentTransform();
+  if (!parent) {
+    localPosition_ = localPosition_ + (space == Space::Self ? localRotation_ * delta : delta);
+    return;
   }
+  // The parent's placement once for both ways.
+  const WorldPlacement up = parent->world();
+  const Vector3 shift = space == Space::Self ? (up.rotation * localRotation_) * delta : delta;
+  localPosition_ = ToLocal(up, ToWorld(up, localPosition_) + shift);
 }
 
 }  // namespace eng

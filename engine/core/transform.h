@@ -11,6 +11,14 @@ class SceneObject;
 
 enum class Space { Self, World };
 
+// An object's world position, rotation and scale, as position(), rotation()
+// and worldScale() give them.
+struct WorldPlacement {
+  Vector3 position;
+  Quaternion rotation = Quaternion::Identity();
+  Vector3 scale = Vector3::One();
+};
+
 class Transform {
  public:
   explicit Transform(SceneObject& owner) : owner_(&owner) {}
@@ -33,6 +41,9 @@ class Transform {
   void SetEuler(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
   // Product of the scales up the parent chain (exact without rotated, non-uniform parents).
   Vector3 worldScale() const;
+  // The three world values in one walk up the parents (the same values, for
+  // the price of one).
+  WorldPlacement world() const;
 
   Vector3 forward() const { return rotation() * Vector3::Forward(); }
   Vector3 right() const { return rotation() * Vector3::Right(); }

@@ -43,9 +43,25 @@ struct ContactHash {
   }
 };
 
+// Candidate pairs in sweep order, by the start of each box along the axis.
+struct SweepEntry {
+  float low;
+  std::uint32_t proxy;
+};
+
+struct Enter {
+  Ref<SceneObject> a, b;
+  std::size_t first, second;  // proxy indices that met, for a stable order
+};
+
 struct State {
   const FrameLoop* loop = nullptr;
   std::unordered_set<Contact, ContactHash> touching;  // pairs of sides touching last step
+  // Working lists of a step, kept so a step allocates nothing once warm.
+  std::unordered_set<Contact, ContactHash> nextTouching;
+  std::vector<Proxy> proxies;
+  std::vector<SweepEntry> sweep;
+  std::vector<Enter> enters;
 };
 
 std::weak_ptr<State>& CurrentState() {
@@ -64,63 +80,87 @@ class SceneMembers {
   const Scene* scene_;
 };
 
-// How far each body moved in this step, by body key; sorted for look-ups.
-class Moves {
- public:
-  void Reserve(std::size_t n) { moves_.reserve(n); }
-  void Add(std::uint64_t key, Vector3 move) { moves_.emplace_back(key, move); }
-  void Seal() {
-    std::sort(moves_.begin(), moves_.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-  }
-  const Vector3* Find(std::uint64_t key) const {
-    const auto at = std::lower_bound(moves_.begin(), moves_.end(), key,
-                                     [](const auto& m, std::uint64_t k) { return m.first < k; });
-    return at != moves_.end() && at->first == key ? &at->second : nullptr;
-  }
+}  // namespace
 
- private:
-  std::vector<std::pair<std::uint64_t, Vector3>> moves_;
+// The step's own record on each body.
+namespace detail {
+struct BodyStep {
+  static void SetMove(RigidBody& body, Vector3 move) { body.stepMove_ = move; }
+  static Vector3 Move(const RigidBody& body) { return body.stepMove_; }
 };
+}  // namespace detail
 
-Moves MoveBodies(const SceneMembers& members, float dt) {
-  auto& bodies = detail::LiveSet<RigidBody>::Instance();
-  bodies.Prune();
-  Moves moved;
-  moved.Reserve(bodies.items().size());
-  for (const Ref<RigidBody>& ref : bodies.items()) {
-    RigidBody* body = ref.get();
-    if (!body || !body->attached() || !body->object().activeInTree()) continue;
-    if (!members.Holds(body->object())) continue;
-    body->ApplyMoveRotation();
-    if (body->kinematic()) continue;
-    const Vector3 move = body->velocity() * dt;
-    Transform& t = body->transform();
-    t.SetPosition(t.position() + move);
-    moved.Add(Key(body->id()), move);
+namespace {
+
+// Bodies and colliders sit all over the heap and the step reads a few bytes
+// of each and of its object: reading ahead hides most of that latency. Items
+// a few places on are fetched, then the objects of those nearer, then (when
+// `components`) the component lists of the nearest; `fn` sees each live item
+// in order, as a plain walk would.
+template <class T, class Fn>
+void ForEachLive(const std::vector<Ref<T>>& items, bool components, Fn&& fn) {
+  constexpr std::size_t kItemAhead = 8, kObjectAhead = 4, kListAhead = 2;
+  const std::size_t count = items.size();
+  for (std::size_t n = 0; n < count; ++n) {
+    if (n + kItemAhead < count) {
+      if (const T* ahead = items[n + kItemAhead].get()) __builtin_prefetch(ahead);
+    }
+    if (n + kObjectAhead < count) {
+      const T* ahead = items[n + kObjectAhead].get();
+      if (ahead && ahead->attached()) {
+        const char* object = reinterpret_cast<const char*>(&ahead->object());
+        __builtin_prefetch(object);
+        __builtin_prefetch(object + 64);
+      }
+    }
+    if (components && n + kListAhead < count) {
+      const T* ahead = items[n + kListAhead].get();
+      if (ahead && ahead->attached()) __builtin_prefetch(ahead->object().components().data());
+    }
+    if (T* item = items[n].get()) fn(*item);
   }
-  moved.Seal();
-  return moved;
 }
 
-std::vector<Proxy> PlaceColliders(const SceneMembers& members, const Moves& moved) {
+// Every body active in the scene takes its rotation target and moves; each
+// records how far it moved, which the colliders below it read next.
+void MoveBodies(const SceneMembers& members, float dt) {
+  auto& bodies = detail::LiveSet<RigidBody>::Instance();
+  bodies.Prune();
+  ForEachLive(bodies.items(), false, [&](RigidBody& body) {
+    if (!body.attached() || !body.object().activeInTree()) return;
+    if (!members.Holds(body.object())) return;
+    body.ApplyMoveRotation();
+    if (body.kinematic()) {
+      detail::BodyStep::SetMove(body, Vector3());
+      return;
+    }
+    const Vector3 move = body.velocity() * dt;
+    body.transform().Translate(move, Space::World);
+    detail::BodyStep::SetMove(body, move);
+  });
+}
+
+// A body found up the tree of an active collider is active in the same scene,
+// so the step just moved it and its record is this step's.
+void PlaceColliders(const SceneMembers& members, std::vector<Proxy>& proxies) {
   auto& colliders = detail::LiveSet<BoxCollider>::Instance();
   colliders.Prune();
-  std::vector<Proxy> proxies;
-  proxies.reserve(colliders.items().size());
-  for (const Ref<BoxCollider>& ref : colliders.items()) {
-    BoxCollider* c = ref.get();
-    if (!c || !c->enabled() || !c->attached() || c->destroyRequested()) continue;
+  proxies.clear();
+  ForEachLive(colliders.items(), true, [&](BoxCollider& collider) {
+    const BoxCollider* c = &collider;
+    if (!c->enabled() || !c->attached() || c->destroyRequested()) return;
     SceneObject& object = c->object();
-    if (!object.activeInTree() || !members.Holds(object)) continue;
+    if (!object.activeInTree() || !members.Holds(object)) return;
     Proxy p;
-    const Transform& t = object.transform();
-    const Vector3 half = Vector3::Scale(t.worldScale(), c->size()) * 0.5f;
-    p.box = OrientedBox::Make(t.PointToWorld(c->center()), t.rotation(), half);
-    if (RigidBody* body = object.FindUpward<RigidBody>()) {
+    const WorldPlacement world = object.transform().world();
+    const Vector3 half = Vector3::Scale(world.scale, c->size()) * 0.5f;
+    const Vector3 center =
+        world.position + world.rotation * Vector3::Scale(world.scale, c->center());
+    p.box = OrientedBox::Make(center, world.rotation, half);
+    if (const RigidBody* body = object.FindUpward<RigidBody>()) {
       p.side = &body->object();
       p.moving = true;
-      if (const Vector3* move = moved.Find(Key(body->id()))) p.move = *move;
+      p.move = detail::BodyStep::Move(*body);
     } else {
       p.side = &object;
     }
@@ -131,8 +171,7 @@ std::vector<Proxy> PlaceColliders(const SceneMembers& members, const Moves& move
     p.high = {std::max(start.x, p.box.center.x) + e.x, std::max(start.y, p.box.center.y) + e.y,
               std::max(start.z, p.box.center.z) + e.z};
     proxies.push_back(p);
-  }
-  return proxies;
+  });
 }
 
 float Along(Vector3 v, int axis) {
@@ -147,7 +186,7 @@ bool BoundsMeet(const Proxy& a, const Proxy& b) {
 // Sort and sweep along the axis where the boxes spread most; calls fn(i, j)
 // for each pair whose step bounds meet, i < j in proxy order.
 template <class Fn>
-void CandidatePairs(const std::vector<Proxy>& proxies, Fn&& fn) {
+void CandidatePairs(const std::vector<Proxy>& proxies, std::vector<SweepEntry>& sweep, Fn&& fn) {
   if (proxies.size() < 2) return;
   int axis = 0;
   float widest = -1;
@@ -162,27 +201,26 @@ void CandidatePairs(const std::vector<Proxy>& proxies, Fn&& fn) {
       axis = k;
     }
   }
-  std::vector<std::size_t> order(proxies.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-    return Along(proxies[x].low, axis) < Along(proxies[y].low, axis);
+  sweep.clear();
+  for (std::size_t i = 0; i < proxies.size(); ++i) {
+    sweep.push_back({Along(proxies[i].low, axis), static_cast<std::uint32_t>(i)});
+  }
+  // Equal starts keep proxy order, so the pairs come in a fixed order.
+  std::sort(sweep.begin(), sweep.end(), [](const SweepEntry& x, const SweepEntry& y) {
+    return x.low < y.low || (x.low == y.low && x.proxy < y.proxy);
   });
   // Each box against the ones that start within its extent along the axis.
-  for (std::size_t n = 0; n < order.size(); ++n) {
-    const Proxy& p = proxies[order[n]];
+  for (std::size_t n = 0; n < sweep.size(); ++n) {
+    const std::size_t i = sweep[n].proxy;
+    const Proxy& p = proxies[i];
     const float high = Along(p.high, axis);
-    for (std::size_t m = n + 1; m < order.size(); ++m) {
-      const Proxy& q = proxies[order[m]];
-      if (Along(q.low, axis) > high) break;
-      if (BoundsMeet(p, q)) fn(std::min(order[n], order[m]), std::max(order[n], order[m]));
+    for (std::size_t m = n + 1; m < sweep.size(); ++m) {
+      if (sweep[m].low > high) break;
+      const std::size_t j = sweep[m].proxy;
+      if (BoundsMeet(p, proxies[j])) fn(std::min(i, j), std::max(i, j));
     }
   }
 }
-
-struct Enter {
-  Ref<SceneObject> a, b;
-  std::size_t first, second;  // proxy indices that met, for a stable order
-};
 
 void Deliver(SceneObject* to, SceneObject& other) {
   Collision collision{Ref<SceneObject>(&other), other.tag(), other.name()};
@@ -197,12 +235,15 @@ void Deliver(SceneObject* to, SceneObject& other) {
 
 void Step(State& state, Scene& scene) {
   const SceneMembers members(scene);
-  const auto moved = MoveBodies(members, static_cast<float>(Time::FixedStep()));
-  const std::vector<Proxy> proxies = PlaceColliders(members, moved);
+  MoveBodies(members, static_cast<float>(Time::FixedStep()));
+  std::vector<Proxy>& proxies = state.proxies;
+  PlaceColliders(members, proxies);
 
-  std::unordered_set<Contact, ContactHash> touching;
-  std::vector<Enter> enters;
-  CandidatePairs(proxies, [&](std::size_t i, std::size_t j) {
+  std::unordered_set<Contact, ContactHash>& touching = state.nextTouching;
+  touching.clear();
+  std::vector<Enter>& enters = state.enters;
+  enters.clear();
+  CandidatePairs(proxies, state.sweep, [&](std::size_t i, std::size_t j) {
     const Proxy& p = proxies[i];
     const Proxy& q = proxies[j];
     if (p.side == q.side || (!p.moving && !q.moving)) return;
@@ -213,12 +254,17 @@ void Step(State& state, Scene& scene) {
     touching.insert(c);
     if (!state.touching.count(c)) enters.push_back({p.side, q.side, i, j});
   });
-  state.touching = std::move(touching);
+  std::swap(state.touching, touching);
 
-  std::sort(enters.begin(), enters.end(), [](const Enter& x, const Enter& y) {
+  if (enters.empty()) return;
+  // The calls may end the loop and this state with it: from here on the step
+  // uses only its own list.
+  std::vector<Enter> delivering = std::move(enters);
+  enters.clear();
+  std::sort(delivering.begin(), delivering.end(), [](const Enter& x, const Enter& y) {
     return std::tie(x.first, x.second) < std::tie(y.first, y.second);
   });
-  for (const Enter& e : enters) {
+  for (const Enter& e : delivering) {
     // Either side may be gone or switched off by an earlier call.
     if (SceneObject* a = e.a.get(); a && a->activeInTree()) {
       if (SceneObject* b = e.b.get()) Deliver(a, *b);

@@ -13,6 +13,10 @@
 
 namespace eng {
 
+namespace detail {
+struct BodyStep;
+}
+
 class RigidBody : public CopyableComponent<RigidBody> {
  public:
   RigidBody();
@@ -50,6 +54,10 @@ class RigidBody : public CopyableComponent<RigidBody> {
   // one at the step means the rotation was set directly since.
   Quaternion targetSetOn_;
   bool RotationSetSinceTarget() const;
+  // How far the current physics step moved the body (zero when kinematic);
+  // written and read by that step only.
+  Vector3 stepMove_;
+  friend struct detail::BodyStep;
 };
 
 }  // namespace eng

@@ -154,6 +154,25 @@ TEST_F(PhysicsTest, AChildColliderReportsForTheBodysObject) {
   EXPECT_TRUE(Hits(tail).empty());  // parts of one body never collide with each other
 }
 
+// A collider two levels below a fast body is swept along the body's move of
+// the step, so it does not pass through a thin wall unseen either.
+TEST_F(PhysicsTest, AColliderBelowAFastBodySweepsAlongTheBodysMove) {
+  constexpr float kSpeed = 3000;
+  const float step = kSpeed * static_cast<float>(kStep);
+  SceneObject* wall = Box("Wall", {0, 0, 0}, {3, 0.05f, 3}, false);
+  SceneObject* jet = scene().Create("Jet");
+  jet->SetTag("Player");
+  jet->transform().SetPosition({0, step * 0.5f, 0});
+  jet->Add<RigidBody>()->SetVelocity({0, -kSpeed, 0});
+  jet->Add<HitRecorder>();
+  SceneObject* frame = scene().Create("Frame", jet);
+  Box("Nose", {0, step * 0.5f, 0}, {0.2f, 0.2f, 0.2f}, false, frame);
+  Run(3);
+  EXPECT_EQ(Hits(wall), Names{"Jet/Player"});
+  EXPECT_EQ(jet->Get<HitRecorder>()->hits, Names{"Wall/WallTag"});
+  EXPECT_LT(jet->transform().position().y, -2.0f * step);
+}
+
 TEST_F(PhysicsTest, TwoStaticBoxesNeverCollide) {
   SceneObject* a = Box("A", {0, 0, 0}, {2, 2, 2}, false);
   Box("B", {1, 0, 0}, {2, 2, 2}, false);
