@@ -3,6 +3,10 @@
 // The ratio between the two is the figure of merit.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -89,17 +93,31 @@ void StartMix(eng::Scene& scene, int routines, long long* counter, bool start = 
 }
 
 // Per-routine cost of a frame at 100, 1,000 and 4,000 live routines: the
-// items rate should stay flat.
+// items rate should stay flat. Goal: at 4,000 within 1.5x of the cost at 100.
+constexpr double kGoalRoutineRatio = 1.5;
+
 void BM_RoutinesPerFrame(benchmark::State& state) {
+  static double costAt100 = 0;  // CPU seconds per routine per frame
   eng::Time::Reset();
   eng::Scene scene;
   eng::HeadlessHost host(scene, {.dt = 1.0 / 64, .paced = false});
   long long resumed = 0;
-  StartMix(scene, int(state.range(0)), &resumed);
+  const int live = int(state.range(0));
+  StartMix(scene, live, &resumed);
   host.RunFrames(2);
+  const std::clock_t start = std::clock();
   for (auto _ : state) host.Step();
+  const double perRoutine = double(std::clock() - start) / CLOCKS_PER_SEC /
+                            double(std::max<std::int64_t>(state.iterations(), 1)) / live;
   benchmark::DoNotOptimize(resumed);
   state.SetItemsProcessed(state.iterations() * state.range(0));
+  if (live == 100) costAt100 = perRoutine;
+  if (costAt100 > 0) {
+    char label[96];
+    std::snprintf(label, sizeof label, "%.0f ns a routine = %.2fx the cost at 100 (goal <= %.1fx)",
+                  perRoutine * 1e9, perRoutine / costAt100, kGoalRoutineRatio);
+    state.SetLabel(label);
+  }
 }
 BENCHMARK(BM_RoutinesPerFrame)->Arg(100)->Arg(1000)->Arg(4000);
 

@@ -5,10 +5,15 @@
 // motion blur on that camera.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "battle/battle_meshes.h"
 #include "engine/core/scene.h"
@@ -82,6 +87,15 @@ void WriteSprites(const std::string& folder) {
   WriteFileBytes(folder + "/UIImg/button.png", png);
 }
 
+// A 1280 x 720 screen drawing the bench's sprites (written to a temporary
+// folder); Sprites::SetFolder("") puts the game's back.
+void UseBenchSprites() {
+  App::SetScreenSize(1280, 720);
+  const std::string folder = std::filesystem::temp_directory_path().string() + "/render_bench";
+  WriteSprites(folder);
+  Sprites::SetFolder(folder);
+}
+
 void BuildStartScreen(Scene& scene) {
   SceneObject* canvas = scene.Create("Canvas");
   canvas->Add<UiCanvas>();
@@ -139,27 +153,42 @@ void BM_MemsetSameBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_MemsetSameBuffer)->Unit(benchmark::kMicrosecond);
 
+// Goal: the start screen within 5x of a memset of the frame.
+constexpr double kGoalStartScreenRatio = 5;
+
 void BM_RenderStartScreen(benchmark::State& state) {
-  App::SetScreenSize(1280, 720);
-  const std::string folder = std::filesystem::temp_directory_path().string() + "/render_bench";
-  WriteSprites(folder);
-  Sprites::SetFolder(folder);
+  UseBenchSprites();
   Scene scene;
   BuildStartScreen(scene);
   Renderer::RenderFrame(scene);  // loads sprites and glyphs
+  const std::clock_t start = std::clock();
   for (auto _ : state) Renderer::RenderFrame(scene);
+  const double perFrame = double(std::clock() - start) / CLOCKS_PER_SEC /
+                          double(std::max<std::int64_t>(state.iterations(), 1));
   benchmark::DoNotOptimize(Renderer::frameBuffer().Pixel(640, 360));
   Sprites::SetFolder("");
+  // Beside a memset of the same frame, timed here the same way.
+  std::vector<std::uint32_t> frame(std::size_t{1280} * 720);
+  constexpr int kMemsets = 200;
+  const std::clock_t memsetStart = std::clock();
+  for (int i = 0; i < kMemsets; ++i) {
+    std::memset(frame.data(), i & 0xff, frame.size() * sizeof frame[0]);
+    benchmark::ClobberMemory();
+  }
+  const double perMemset = double(std::clock() - memsetStart) / CLOCKS_PER_SEC / kMemsets;
+  if (perMemset > 0) {
+    char label[96];
+    std::snprintf(label, sizeof label, "%.1fx a memset of the frame (goal <= %.0fx)",
+                  perFrame / perMemset, kGoalStartScreenRatio);
+    state.SetLabel(label);
+  }
 }
 BENCHMARK(BM_RenderStartScreen)->Unit(benchmark::kMillisecond);
 
 // The same screen drawn afresh each frame: the notice's text changes colour
 // every frame, so no kept picture serves.
 void BM_RenderStartScreenRedrawn(benchmark::State& state) {
-  App::SetScreenSize(1280, 720);
-  const std::string folder = std::filesystem::temp_directory_path().string() + "/render_bench";
-  WriteSprites(folder);
-  Sprites::SetFolder(folder);
+  UseBenchSprites();
   Scene scene;
   BuildStartScreen(scene);
   UiText* notice = scene.Find("Canvas/Notice/NoticeText")->Get<UiText>();
@@ -177,11 +206,8 @@ BENCHMARK(BM_RenderStartScreenRedrawn)->Unit(benchmark::kMillisecond);
 // A headless frame of the start screen that nobody looks at (no screenshot
 // asked), next to a bare frame of the frame loop over an empty scene.
 void BM_HeadlessStartScreenFrame(benchmark::State& state) {
-  App::SetScreenSize(1280, 720);
   Time::Reset();
-  const std::string folder = std::filesystem::temp_directory_path().string() + "/render_bench";
-  WriteSprites(folder);
-  Sprites::SetFolder(folder);
+  UseBenchSprites();
   Scene scene;
   HeadlessHost host(scene, {.dt = 1.0 / 64, .paced = false});
   Renderer::Install(host.loop());
@@ -206,10 +232,7 @@ BENCHMARK(BM_BareHeadlessFrame)->Unit(benchmark::kMicrosecond);
 // box) over the start screen, drawn afresh each frame: a long text must cost
 // about what a short one (64 bytes) or one that just fills the box (2 KiB) does.
 void BM_RenderTipText(benchmark::State& state) {
-  App::SetScreenSize(1280, 720);
-  const std::string folder = std::filesystem::temp_directory_path().string() + "/render_bench";
-  WriteSprites(folder);
-  Sprites::SetFolder(folder);
+  UseBenchSprites();
   Scene scene;
   BuildStartScreen(scene);
   SceneObject* canvas = scene.Find("Canvas");

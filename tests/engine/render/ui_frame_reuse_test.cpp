@@ -20,6 +20,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "tests/support/process_state.h"
+#include "ui_place.h"
 
 namespace eng {
 namespace {
@@ -47,12 +48,7 @@ class UiFrameReuseTest : public ::testing::Test {
 
   SceneObject* Place(const char* name, float x, float y, float w, float h,
                      SceneObject* parent = nullptr) {
-    SceneObject* o = scene.Create(name, parent ? parent : canvas);
-    UiRect* r = o->Add<UiRect>();
-    r->SetPivot({0, 0});
-    r->SetSize({w, h});
-    o->transform().SetPosition({x, y, 0});
-    return o;
+    return test::PlaceRect(scene, parent ? parent : canvas, name, x, y, w, h);
   }
   // A w x h sprite of one colour with a transparent left column.
   void WriteSprite(const std::string& name, int w, int h, Rgba8 c) {

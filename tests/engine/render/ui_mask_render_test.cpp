@@ -17,6 +17,7 @@
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_toggle.h"
 #include "tests/support/process_state.h"
+#include "ui_place.h"
 
 namespace eng {
 namespace {
@@ -39,12 +40,7 @@ class UiMaskRenderTest : public ::testing::Test {
   // An object whose rect covers [x, x + w) x [y, y + h) on screen.
   SceneObject* Place(const char* name, float x, float y, float w, float h,
                      SceneObject* parent = nullptr) {
-    SceneObject* o = scene.Create(name, parent ? parent : canvas);
-    UiRect* r = o->Add<UiRect>();
-    r->SetPivot({0, 0});
-    r->SetSize({w, h});
-    o->transform().SetPosition({x, y, 0});
-    return o;
+    return test::PlaceRect(scene, parent ? parent : canvas, name, x, y, w, h);
   }
   const FrameBuffer& Frame() {
     host.RunFrames(1);
