@@ -149,12 +149,9 @@ TEST_P(LobbyDeadEndTest, TheLockedButtonsComeBackWithTheTip) {
   const Request request = Requests()[static_cast<size_t>(index)];
   SCOPED_TRACE(request.what);
   for (const char* name : {"CSGetSkinInfo", "CSGetLineInfo"}) logic.Ignore(name);
-  if (server == Server::Silent) {
-    logic.Ignore(request.sent);
-  } else {
-    logic.OnMessage(request.sent,
-                    [](TestServer& s, int connection, NetMsg&) { s.CloseClient(connection); });
-  }
+  // A closing server closes once the request has come and the lock has been
+  // seen: closed at once, the close could end the wait before the look.
+  logic.Ignore(request.sent);
   // The host is paced, so on a busy machine a press can take a good part of a
   // second: the time-out must outlast the press for the lock to be seen.
   NetCenter::client().replyTimeout = 2.0;
@@ -162,6 +159,7 @@ TEST_P(LobbyDeadEndTest, TheLockedButtonsComeBackWithTheTip) {
   request.ask(*this);
   ASSERT_FALSE(Usable(request.usable.front())) << "the request locks";
   ASSERT_TRUE(RunUntil([&] { return logic.CountOf(request.sent) == 1; }));
+  if (server == Server::Closes) logic.CloseClient(TestServer::kLatest);
 
   // Within the time-out and some slack for a busy machine.
   ASSERT_TRUE(RunUntil([this] { return TipShown(MainPanel::kConnectFailedTip); }, 10.0));

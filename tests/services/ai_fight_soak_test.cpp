@@ -91,7 +91,7 @@ class AiFightSoakTest : public ServicesWorld {
     BuildWithServices(/*paced=*/false);
     eng::PhysicsWorld::Install(host().loop());
     BuildCameraRig(scene());
-    ASSERT_TRUE(ConnectThenUnpace(server.ClientHost(), server.Port()));
+    ASSERT_TRUE(ConnectThenUnpace(server));
     PlayerData& profile = PlayerData::Instance();
     profile.SetUserId(kOwnId);
     profile.SetRoomMaster(1);

@@ -48,6 +48,7 @@ class BattleWorld : public ServicesWorld {
     client().Connect(server.ClientHost(), server.Port(), ServerKind::LogicServer);
     ASSERT_TRUE(host().RunUntil([this] { return client().IsConnected(); }, 5.0))
         << "no connection to the scripted server";
+    ASSERT_TRUE(server.WaitForConnections(1)) << "the scripted server did not accept";
   }
   void TearDown() override {
     client().dispatcher.RemoveHandler(kMark);

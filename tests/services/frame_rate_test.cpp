@@ -71,7 +71,7 @@ class FrameRateFight : public ServicesWorld, public ::testing::WithParamInterfac
     eng::PhysicsWorld::Install(host().loop());
     host().loop().AddHook(eng::FramePhase::FixedStep, [this] { ++fixedSteps; });
     BuildCameraRig(scene());
-    ASSERT_TRUE(ConnectThenUnpace(server.ClientHost(), server.Port()));
+    ASSERT_TRUE(ConnectThenUnpace(server));
     PlayerData& profile = PlayerData::Instance();
     profile.SetUserId(kOwnId);
     profile.SetRoomMaster(1);

@@ -71,6 +71,7 @@ class RealFightWorld : public ServicesWorld {
     host().SetPaced(true);
     client().Connect(server.ClientHost(), server.Port(), ServerKind::LogicServer);
     ASSERT_TRUE(host().RunUntil([this] { return client().IsConnected(); }, 5.0));
+    ASSERT_TRUE(server.WaitForConnections(1)) << "the scripted server did not accept";
     host().SetPaced(false);
   }
   void TearDown() override {

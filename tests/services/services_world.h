@@ -19,6 +19,7 @@
 #include "shell/global_data.h"
 #include "shell/tip_panel.h"
 #include "tests/shell/shell_world.h"
+#include "tests/support/test_server.h"
 
 namespace aero::test {
 
@@ -60,13 +61,14 @@ class ServicesWorld : public ShellWorld {
   }
 
   // Connects the client as to a logic server on paced frames, so the
-  // connection has real time to come up, then goes on unpaced.
-  bool ConnectThenUnpace(const std::string& host, int port) {
+  // connection has real time to come up, then goes on unpaced. Both ends:
+  // the server can send only once it has accepted.
+  bool ConnectThenUnpace(TestServer& server) {
     this->host().SetPaced(true);
-    client().Connect(host, port, ServerKind::LogicServer);
+    client().Connect(server.ClientHost(), server.Port(), ServerKind::LogicServer);
     const bool connected = this->host().RunUntil([this] { return client().IsConnected(); }, 5.0);
     this->host().SetPaced(false);
-    return connected;
+    return connected && server.WaitForConnections(1);
   }
 
   GameMrg& mrg() { return *services.gameMrg; }

@@ -27,6 +27,9 @@
 namespace eng {
 namespace {
 
+// How long a press waits for its target to come under the pointer.
+constexpr double kSettleSeconds = 0.25;
+
 std::string Quoted(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
@@ -277,8 +280,23 @@ DriverStatus ScriptDriver::PressAt(std::string_view target, SceneObject& o) {
     return DriverStatus::Fail("the UI's pointer handling installed", "none");
   }
   if (!o.activeInTree()) return DriverStatus::Fail(std::string(target) + " active", "inactive");
+  if (!RectOf(o)) return DriverStatus::Fail("a rect on " + std::string(target), "none");
+  // Rows a list has just made may be placed by its layout a frame later, as
+  // the player would see them: a press that cannot reach its target yet
+  // waits a moment for them.
+  const Ref<SceneObject> weak(&o);
+  const auto reaches = [&weak] {
+    const SceneObject* t = weak.get();
+    const UiRect* r = t && t->activeInTree() ? RectOf(*t) : nullptr;
+    const SceneObject* taker = r ? UiEvents::PressTarget(r->screenCenter()) : nullptr;
+    return taker && IsAncestorOrSelf(taker, t);
+  };
+  if (!reaches()) RunUntilBoth(reaches, kSettleSeconds);
+  if (!weak) return DriverStatus::Fail(std::string(target) + " there", "it was removed");
   const UiRect* rect = RectOf(o);
-  if (!rect) return DriverStatus::Fail("a rect on " + std::string(target), "none");
+  if (!o.activeInTree() || !rect) {
+    return DriverStatus::Fail(std::string(target) + " active", "inactive");
+  }
   const Vector2 p = rect->screenCenter();
   const SceneObject* taker = UiEvents::PressTarget(p);
   if (!IsAncestorOrSelf(taker, &o) || !taker) {
