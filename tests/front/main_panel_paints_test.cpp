@@ -42,7 +42,8 @@ TEST_F(PaintsTest, OpeningAndClosingSwapTheDemosAndTheButtons) {
   Press("OtherInfo/ColorInfoBtn");
   EXPECT_EQ(BannerCalls(), std::vector<std::string>{"ShowBannerAD"});
   EXPECT_TRUE(Shown("SkinInfo"));
-  EXPECT_EQ(logic.CountOf("CSGetSkinInfo"), 1);
+  // The request is on its way to the server's reading thread.
+  EXPECT_TRUE(RunUntil([this] { return logic.CountOf("CSGetSkinInfo") == 1; }));
   EXPECT_TRUE(PageDemo()->ownActive());
   EXPECT_FALSE(LobbyDemo()->ownActive());
   for (const char* path : {"MatchBtn1", "MatchBtn2", "MatchBtn3"})

@@ -66,7 +66,8 @@ TEST_F(ScienceTest, OpeningAndClosingThePage) {
   Press("OtherInfo/ScienceBtn");
   EXPECT_EQ(BannerCalls(), std::vector<std::string>{"ShowBannerAD"});
   EXPECT_TRUE(Shown("ScienceInfo"));
-  EXPECT_EQ(logic.CountOf("CSGetScience"), 1);
+  // The request is on its way to the server's reading thread.
+  EXPECT_TRUE(RunUntil([this] { return logic.CountOf("CSGetScience") == 1; }));
   for (const char* path : {"MatchBtn1", "MatchBtn2", "MatchBtn3"})
     EXPECT_FALSE(Shown(path)) << path;
   EXPECT_FALSE(Usable("OtherInfo/ColorInfoBtn"));
