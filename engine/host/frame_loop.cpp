@@ -24,6 +24,8 @@ const char* PhaseName(FramePhase phase) {
       return "fixed-step hook: ";
     case FramePhase::Input:
       return "input hook: ";
+    case FramePhase::Layout:
+      return "layout hook: ";
     case FramePhase::Render:
       return "render hook: ";
     case FramePhase::EndOfFrame:
@@ -95,9 +97,10 @@ void FrameLoop::RunFrame(double dt) {
   }
   Input::BeginFrame();  // 5
   RunHooks(FramePhase::Input);
-  scene_.RunFrameCalls();                 // 6
-  scene_.routines().RunRoutineStep();     // 7
-  scene_.RunLateFrameCalls();             // 8
+  scene_.RunFrameCalls();              // 6
+  scene_.routines().RunRoutineStep();  // 7
+  scene_.RunLateFrameCalls();          // 8
+  RunHooks(FramePhase::Layout);
   RunHooks(FramePhase::Render);           // 9
   scene_.routines().RunEndOfFrameStep();  // 10
   RunHooks(FramePhase::EndOfFrame);

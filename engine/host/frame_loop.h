@@ -11,12 +11,13 @@
 //   5. input and UI events (the input hooks)
 //   6. per-frame calls, in creation order
 //   7. due delayed calls, then routines whose wait is over
-//   8. late per-frame calls
+//   8. late per-frame calls, then the layout hooks (UI layout that must stand
+//      before the frame is drawn)
 //   9. render hooks
 //  10. end-of-frame routines (from a snapshot) and end-of-frame hooks (tweens)
 //  11. pending destructions complete
 //
-// Engine modules (UI, physics, render, tweens) plug into steps 4, 5, 9 and 10
+// Engine modules (UI, physics, render, tweens) plug into steps 4, 5, 8, 9 and 10
 // through hooks, so this file knows none of them.
 #include <functional>
 #include <vector>
@@ -25,7 +26,7 @@ namespace eng {
 
 class Scene;
 
-enum class FramePhase { PlatformCallbacks, FixedStep, Input, Render, EndOfFrame };
+enum class FramePhase { PlatformCallbacks, FixedStep, Input, Layout, Render, EndOfFrame };
 
 class FrameLoop {
  public:

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_input_field.h"
+#include "engine/ui/ui_layout_group.h"
 #include "engine/ui/ui_selectable.h"
 
 namespace eng {
@@ -206,6 +207,7 @@ void UiEvents::Install(FrameLoop& loop) {
   state->loop = &loop;
   CurrentState() = state;
   loop.AddHook(FramePhase::Input, [state] { ProcessFrame(*state); });
+  loop.AddHook(FramePhase::Layout, [&loop] { UiLayoutGroup::LayOutUnstarted(loop.scene()); });
 }
 
 bool UiEvents::Installed() {

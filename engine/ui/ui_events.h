@@ -20,8 +20,8 @@ class UiSelectable;
 
 class UiEvents {
  public:
-  // Adds the input-step hook to the loop; a second call for the same loop
-  // does nothing. The state (presses, selection) lives as long as the loop.
+  // Adds the input-step hook and the UI's layout hook to the loop; a second
+  // call for the same loop does nothing. The state (presses, selection) lives as long as the loop.
   static void Install(FrameLoop& loop);
   // True while the loop it was installed on lives.
   static bool Installed();

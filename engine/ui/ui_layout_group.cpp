@@ -1,11 +1,39 @@
 #include "engine/ui/ui_layout_group.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/ui_rect.h"
 
 namespace eng {
+namespace {
+
+// Groups activated since their object joined and not started yet.
+std::vector<Ref<UiLayoutGroup>>& Unstarted() {
+  static std::vector<Ref<UiLayoutGroup>> groups;
+  return groups;
+}
+
+}  // namespace
+
+void UiLayoutGroup::OnActivated() {
+  if (started()) return;
+  std::vector<Ref<UiLayoutGroup>>& groups = Unstarted();
+  const auto self = [this](const Ref<UiLayoutGroup>& ref) { return ref.get() == this; };
+  if (std::none_of(groups.begin(), groups.end(), self)) groups.emplace_back(this);
+}
+
+void UiLayoutGroup::LayOutUnstarted(const Scene& scene) {
+  std::vector<Ref<UiLayoutGroup>>& groups = Unstarted();
+  std::erase_if(groups, [&scene](const Ref<UiLayoutGroup>& ref) {
+    UiLayoutGroup* group = ref.get();
+    if (!group || group->started()) return true;
+    if (group->object().scene() != &scene) return false;
+    if (group->enabledInTree() && !group->object().destroyRequested()) group->LayOutIfChanged();
+    return false;
+  });
+}
 
 void UiLayoutGroup::LayOut() {
   UiRect* group = RectOf(object());

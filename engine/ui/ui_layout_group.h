@@ -10,7 +10,10 @@
 //
 // It lays out at the end of every frame (late per-frame call), so rows copied
 // from a template or removed during a frame are in place before the frame is
-// drawn; LayOut does it at once.
+// drawn; LayOut does it at once. A group that became active during a frame
+// has no late call before its start in the next one: the UI's layout hook
+// (installed with the UI's events, after the late calls) lays those out, so a
+// page opened and filled in one frame is drawn with its rows in place.
 #include <cstdint>
 
 #include "engine/core/behaviour.h"
@@ -39,6 +42,10 @@ class UiLayoutGroup : public CopyableComponent<UiLayoutGroup, Behaviour> {
   // nothing.
   void LayOutIfChanged();
   void OnLateFrame() override { LayOutIfChanged(); }
+  void OnActivated() override;
+
+  // Lays out the groups of `scene` that became active but have not started.
+  static void LayOutUnstarted(const Scene& scene);
 
  private:
   LayoutAxis axis_ = LayoutAxis::Vertical;

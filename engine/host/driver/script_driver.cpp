@@ -281,9 +281,8 @@ DriverStatus ScriptDriver::PressAt(std::string_view target, SceneObject& o) {
   }
   if (!o.activeInTree()) return DriverStatus::Fail(std::string(target) + " active", "inactive");
   if (!RectOf(o)) return DriverStatus::Fail("a rect on " + std::string(target), "none");
-  // Rows a list has just made may be placed by its layout a frame later, as
-  // the player would see them: a press that cannot reach its target yet
-  // waits a moment for them.
+  // A press that cannot reach its target yet (something still over it, a
+  // list's rows still moving into place) waits a moment, as a player would.
   const Ref<SceneObject> weak(&o);
   const auto reaches = [&weak] {
     const SceneObject* t = weak.get();

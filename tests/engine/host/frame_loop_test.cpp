@@ -33,6 +33,7 @@ TEST(FrameLoopGuardTest, AThrowingHookDoesNotSkipTheRestOfTheFrame) {
   const Case cases[] = {
       {FramePhase::Input, true, "input hook: ui broke"},
       {FramePhase::FixedStep, true, "fixed-step hook: ui broke"},
+      {FramePhase::Layout, true, "layout hook: ui broke"},
       {FramePhase::Render, true, "render hook: ui broke"},
       {FramePhase::Render, false, "render hook: unknown exception"},
       {FramePhase::PlatformCallbacks, false, "platform-callback hook: unknown exception"},

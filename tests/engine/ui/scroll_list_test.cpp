@@ -3,11 +3,12 @@
 // scrolls by drag and by the wheel, stops at both ends, and a click on row 57
 // after scrolling reaches row 57 only; a press that turns into a drag scrolls
 // and does not click; rows added or removed during a frame are laid out again
-// by its end.
+// by its end, also in a list opened during that frame.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/ui_layout_group.h"
@@ -24,8 +25,9 @@ constexpr float kRowHeight = 36, kSpacing = 4;
 class ScrollListTest : public UiFixture {
  protected:
   // "List" centred at (400, 300), 300 x 400: its mask spans y 100..500.
-  void BuildList(int rows) {
+  void BuildList(int rows, bool hidden = false) {
     list = Element("List", {400, 300}, {300, 400});
+    list->SetOwnActive(!hidden);
     area = list->Add<UiScrollArea>();
     mask = Element("Mask", {400, 300}, {300, 400}, list);
     mask->Add<UiMask>();
@@ -216,6 +218,32 @@ TEST_F(ScrollListTest, EveryChangeARowListSeesIsLaidOutByTheFrameEnd) {
         << c.what;
     Destroy(list);
     host.RunFrames(1);
+  }
+}
+
+// Runs a task once in its per-frame call, as a message handler does.
+class OnceInAFrame : public Behaviour {
+ public:
+  std::function<void()> task;
+  void OnFrame() override {
+    if (auto t = std::exchange(task, nullptr)) t();
+  }
+};
+
+// A page opened and filled within one frame (a press opens it and the
+// answer arrives before the frame's handlers run): its group has not started
+// yet, but the rows stand in place when the frame is drawn.
+TEST_F(ScrollListTest, AListOpenedAndFilledInOneFrameIsLaidOutByItsEnd) {
+  BuildList(0, /*hidden=*/true);
+  auto* handler = scene.Create("Handler")->Add<OnceInAFrame>();
+  host.RunFrames(1);
+  handler->task = [this] {
+    list->SetOwnActive(true);
+    for (int i = 0; i < 3; ++i) AddRow(i);
+  };
+  host.RunFrames(1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(RectOf(*Row(i))->screenRect().yMax(), 500 - i * (kRowHeight + kSpacing)) << i;
   }
 }
 
