@@ -12,7 +12,8 @@
 // memory. With MEMORY_BENCH_STEPS set, the child also prints the
 // resident memory (anonymous and file-backed), the heap in use and the
 // high-water mark after every line of its road to stderr, to show where the
-// peak comes and what it is made of.
+// peak comes and what it is made of; for the client program, a line each time
+// its high-water mark rises, with the last step it printed.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -48,9 +49,9 @@ constexpr const char* kQuickMatch = R"(
   wait-open ControlPanel 30
 )";
 
-// A field of /proc/self/status in MiB ("VmHWM", "VmRSS"); 0 when absent.
-double StatusMiB(std::string_view field) {
-  std::ifstream status("/proc/self/status");
+// A field of /proc/<process>/status in MiB ("VmHWM", "VmRSS"); 0 when absent.
+double StatusMiB(std::string_view field, const std::string& process = "self") {
+  std::ifstream status("/proc/" + process + "/status");
   std::string line;
   while (std::getline(status, line)) {
     if (line.compare(0, field.size(), field) == 0 && line.size() > field.size() &&
@@ -147,6 +148,36 @@ pid_t Spawn(const char* program, const std::vector<std::string>& args, const std
   return pid;
 }
 
+// The last line of the file `path` ("" when none).
+std::string LastLine(const std::string& path) {
+  std::ifstream file(path);
+  std::string last;
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty()) last = line;
+  }
+  return last;
+}
+
+// Until the client ends, prints its resident memory (anonymous and
+// file-backed) each time its high-water mark rose, beside the last line it
+// printed (the demo's steps), to stderr. Leaves the client to be reaped.
+void WatchClient(pid_t client, const std::string& said) {
+  const std::string process = std::to_string(client);
+  double shown = 0;
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(client), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == 0) {
+    const double hwm = StatusMiB("VmHWM", process);
+    if (hwm >= shown + 0.25) {
+      shown = hwm;
+      std::fprintf(stderr, "  rss %6.1f (anon %6.1f, files %6.1f) hwm %6.1f MiB  after: %s\n",
+                   StatusMiB("VmRSS", process), StatusMiB("RssAnon", process),
+                   StatusMiB("RssFile", process), hwm, LastLine(said).c_str());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 // The client program's peak resident memory in MiB along the demo road,
 // against the stand-in program started as scripts/run starts it; 0 when the
 // road failed.
@@ -156,6 +187,8 @@ double ProgramHighWater() {
   if (!folder) return 0;
   const std::filesystem::path data(folder);
   const std::string said = (data / "devserver.out").string();
+  const bool steps = std::getenv("MEMORY_BENCH_STEPS") != nullptr;
+  const std::string clientSaid = (data / "client.out").string();
   const std::string cert = (data / "devserver-cert.pem").string();
   const pid_t server =
       Spawn(AEROLARK_SERVER_PROGRAM,
@@ -183,9 +216,10 @@ double ProgramHighWater() {
                "--address-list", "https://127.0.0.1:" + addresses + "/LarkAddress/AddressText.txt",
                "--ca-file", cert, "--assets", std::string(AEROLARK_SOURCE_DIR) + "/assets",
                "--headless", "--script", std::string(AEROLARK_SOURCE_DIR) + "/scripts/demo.script"},
-              {});
+              steps ? clientSaid : std::string());
     int status = 0;
     rusage usage{};
+    if (steps && client > 0) WatchClient(client, clientSaid);
     if (client > 0 && ::wait4(client, &status, 0, &usage) == client && WIFEXITED(status) &&
         WEXITSTATUS(status) == 0) {
       mib = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kB

@@ -62,6 +62,12 @@ void ApplyImageEffects(const Camera& camera, FrameBuffer& frame, State& s) {
   if (source != &frame) std::swap(frame, *source);
 }
 
+void ReleaseBuffers(State& s) {
+  if (!s.frame.empty()) s.frame = FrameBuffer();
+  s.scratch.reset();
+  s.scene.ReleaseBuffers();
+}
+
 }  // namespace
 
 FrameBuffer& Renderer::frameBuffer() {
@@ -94,6 +100,11 @@ void Renderer::Install(FrameLoop& loop, DrawMode mode) {
       state.due.reset();
       RenderFrame(loop.scene());
     } else {
+      // A whole frame went by with nobody asking for its picture: the
+      // buffers go until one is asked for again (any picture asked for from
+      // now on is drawn afresh anyway), so a headless client does not keep
+      // a screen's worth of pixels for a screenshot taken once.
+      if (state.due.lock() == token) ReleaseBuffers(state);
       state.due = token;
     }
   });

@@ -6,7 +6,8 @@
 // only what is active in the tree. A window draws every frame; without one
 // nobody looks, so a frame is drawn only when its pixels are asked for
 // (frameBuffer(): screenshots, captures, render tests), from the scene as it
-// is then. Main thread only.
+// is then, and once a frame goes by with nobody asking, the picture and depth
+// buffers are given back until the next picture. Main thread only.
 #include "engine/render/frame_buffer.h"
 
 namespace eng {
@@ -17,7 +18,8 @@ class Scene;
 // When the render step draws.
 enum class DrawMode {
   EveryFrame,  // a window shows each frame
-  OnRequest,   // the first frameBuffer() after a render step draws
+  OnRequest,   // the first frameBuffer() after a render step draws; the buffers
+               // go after a render step without one
 };
 
 class Renderer {

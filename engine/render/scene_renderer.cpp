@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <new>
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -38,7 +39,7 @@ struct View {
 
 struct Target {
   FrameBuffer& frame;
-  std::vector<float>& depth;                  // 1 / z per pixel, 0 = nothing drawn (z = infinity)
+  float* depth;                               // 1 / z per pixel, 0 = nothing drawn (z = infinity)
   std::vector<std::pair<int, int>>& written;  // per stored row: columns depth may be set in
 
   void MarkWritten(int storedRow, int from, int to) {
@@ -111,7 +112,7 @@ void Rasterise(Target& t, const View& v, std::array<Vector2, 3> p, std::array<fl
   for (int y = y0; y < y1; ++y) {
     const float py = y + 0.5f;
     Rgba8* line = t.frame.Line(y);
-    float* depthLine = t.depth.data() + std::size_t(v.height - 1 - y) * v.width;
+    float* depthLine = t.depth + std::size_t(v.height - 1 - y) * v.width;
     int from = x0, to = x1;
     weights.RowSpan(py, from, to);
     if (from >= to) continue;
@@ -205,7 +206,7 @@ void DrawParticles(Target& t, const View& v, const ParticleSystem& p) {
   const Rgba8 colour = Rgba8::From(p.settings().spawnColor);
   for (int y = y0; y < y1; ++y) {
     Rgba8* line = t.frame.Line(y);
-    float* depthLine = t.depth.data() + std::size_t(v.height - 1 - y) * v.width;
+    float* depthLine = t.depth + std::size_t(v.height - 1 - y) * v.width;
     for (int x = x0; x < x1; ++x) {
       if (iz <= depthLine[x]) continue;
       BlendPixel(line[x], colour.r, colour.g, colour.b, colour.a);
@@ -249,20 +250,30 @@ int SceneRenderer::WindingOf(const std::shared_ptr<const Mesh>& mesh) {
   return winding;
 }
 
+void SceneRenderer::ReleaseBuffers() {
+  depth_.reset();
+  depthSize_ = 0;
+  std::vector<std::pair<int, int>>().swap(depthWritten_);
+}
+
 void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& target) {
   target.Clear(Rgba8::From(
       Color{camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1}));
   const int w = target.width(), h = target.height();
   // Nothing drawn anywhere: only what the last draw wrote needs clearing.
-  if (depth_.size() != std::size_t(w) * h || depthWritten_.size() != std::size_t(h)) {
-    depth_.assign(std::size_t(w) * h, 0.0f);
+  if (!depth_ || depthSize_ != std::size_t(w) * h || depthWritten_.size() != std::size_t(h)) {
+    depth_.reset();
+    depthSize_ = std::size_t(w) * h;
+    depth_.reset(
+        static_cast<float*>(std::calloc(std::max<std::size_t>(depthSize_, 1), sizeof(float))));
+    if (!depth_) throw std::bad_alloc();
     depthWritten_.assign(std::size_t(h), {w, 0});
   } else {
     for (int row = 0; row < h; ++row) {
       auto& [lo, hi] = depthWritten_[std::size_t(row)];
       if (lo < hi)
-        std::fill(depth_.begin() + std::ptrdiff_t(row) * w + lo,
-                  depth_.begin() + std::ptrdiff_t(row) * w + hi, 0.0f);
+        std::fill(depth_.get() + std::ptrdiff_t(row) * w + lo,
+                  depth_.get() + std::ptrdiff_t(row) * w + hi, 0.0f);
       lo = w;
       hi = 0;
     }
@@ -278,7 +289,7 @@ void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& 
                   camera.farClipPlane,
                   w,
                   h};
-  Target t{target, depth_, depthWritten_};
+  Target t{target, depth_.get(), depthWritten_};
   Walker walker{t,
                 view,
                 camera.transform().position(),

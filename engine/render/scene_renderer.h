@@ -2,6 +2,7 @@
 // Draws the 3-D scene through one camera into a frame buffer: flat-shaded,
 // depth-tested mesh renderers (clipped at the near plane) and playing
 // particle systems as points. Used by the Renderer each frame.
+#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -25,11 +26,21 @@ class SceneRenderer {
   // the back faces of closed opaque meshes never do).
   std::size_t trianglesDrawn() const { return trianglesDrawn_; }
 
+  // Gives the depth buffer back; the next Draw makes a new one.
+  void ReleaseBuffers();
+
  private:
   // Mesh::ClosedWinding of each mesh drawn, worked out once per mesh.
   int WindingOf(const std::shared_ptr<const Mesh>& mesh);
 
-  std::vector<float> depth_;
+  struct FreeDepth {
+    void operator()(float* depth) const { std::free(depth); }
+  };
+  // 1 / z per pixel, from calloc: a large fresh block is zero pages not yet
+  // touched, so only the pages of rows something is drawn into become
+  // resident (a UI-only frame, or a small aircraft, needs little of it).
+  std::unique_ptr<float[], FreeDepth> depth_;
+  std::size_t depthSize_ = 0;
   // Per stored row, the columns [first, second) whose depth the last Draw
   // may have written: only they need clearing again.
   std::vector<std::pair<int, int>> depthWritten_;

@@ -99,8 +99,9 @@ TEST_F(SceneRenderTest, NearerMeshHidesFartherOneWhateverTheDrawingOrder) {
 }
 
 TEST_F(SceneRenderTest, EachDrawStartsFromAnEmptyDepthWhateverTheLastOneDrew) {
-  // One renderer draws frames whose meshes move, shrink and vanish; each
-  // picture is what a renderer drawing its first frame gives.
+  // One renderer draws frames whose meshes move, shrink and vanish, and
+  // gives its depth buffer back between two of them; each picture is what a
+  // renderer drawing its first frame gives.
   MeshRenderer* near = Box({-0.5f, 0, 4}, Color::Red(), {2, 2, 1});
   MeshRenderer* far = Box({0.5f, 0.2f, 9}, Color::Green(), {6, 3, 1});
   SceneRenderer reused;
@@ -118,6 +119,11 @@ TEST_F(SceneRenderTest, EachDrawStartsFromAnEmptyDepthWhateverTheLastOneDrew) {
         far->transform().SetPosition({-2, 1, 20});
       },
       [&] { near->object().SetOwnActive(true); },
+      // A depth buffer given back and made anew starts empty too.
+      [&] { reused.ReleaseBuffers(); },
+      [&] {
+        near->transform().SetPosition({-0.5f, 0.5f, 6});
+      },
       [&] { far->SetEnabled(false); },
   };
   int step = 0;

@@ -1,6 +1,8 @@
 // A screenshot of a UI screen rendered by the headless host is a decodable
 // PNG of the screen's size showing the screen (not a blank picture), and the
-// JPEG capture of the same frame decodes to the same size.
+// JPEG capture of the same frame decodes to the same size. A headless host
+// gives its picture buffers back after a frame nobody looked at: a picture
+// asked for later is the one a host that kept them draws.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +12,8 @@
 #include "engine/core/time.h"
 #include "engine/host/headless_host.h"
 #include "engine/platform/app.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_capture.h"
 #include "engine/ui/ui_button.h"
@@ -87,6 +91,52 @@ TEST(ScreenshotTest, HeadlessUiScreenIsWrittenAsADecodablePicture) {
   EXPECT_EQ(jpeg->width, 1280);
   EXPECT_EQ(jpeg->height, 720);
   eng::test::ResetProcessState();
+}
+
+TEST(ScreenshotTest, APictureAskedForAfterUnseenFramesIsTheOneDrawnWithoutThePause) {
+  // A camera's view with a box, under a UI button; the same JPEG bytes and
+  // pixels whether the host drew every frame or went frames without a picture.
+  constexpr int kW = 320, kH = 180;
+  auto pictures = [](bool everyFrame) {
+    eng::test::ResetProcessState();
+    App::SetScreenSize(kW, kH);
+    Scene scene;
+    HeadlessHost host(scene, {.dt = 1.0 / 64, .paced = false});
+    Renderer::Install(host.loop(), everyFrame ? DrawMode::EveryFrame : DrawMode::OnRequest);
+    scene.Create("Camera")->Add<Camera>()->backgroundColor = Color::FromBytes(20, 40, 90);
+    SceneObject* box = scene.Create("Box");
+    box->transform().SetPosition({0.5f, 0, 5});
+    box->transform().SetEuler({20, 30, 0});
+    box->Add<MeshRenderer>()->material().color = Color::FromBytes(200, 120, 40);
+    SceneObject* canvas = scene.Create("Canvas");
+    canvas->Add<UiCanvas>();
+    Button(scene, canvas, "OnlineBtn", "联网模式", {100, 40});
+    // The RGBA frame and its JPEG, at each picture asked for.
+    std::vector<std::vector<std::uint8_t>> taken;
+    auto take = [&] {
+      const FrameBuffer& frame = Renderer::frameBuffer();
+      taken.emplace_back(frame.bytes(), frame.bytes() + frame.pitch() * frame.height());
+      taken.push_back(ScreenCapture::EncodeScreenJpeg());
+    };
+    host.RunFrames(1);
+    take();
+    host.RunFrames(3);  // nobody looks
+    take();
+    box->transform().SetPosition({-0.5f, 0.3f, 6});
+    host.RunFrames(2);
+    take();
+    eng::test::ResetProcessState();
+    return taken;
+  };
+  const auto kept = pictures(true);
+  const auto afresh = pictures(false);
+  ASSERT_EQ(afresh.size(), kept.size());
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(kept[i].empty());
+    EXPECT_TRUE(afresh[i] == kept[i]);
+  }
+  EXPECT_TRUE(kept[4] != kept[0]) << "the box moved";
 }
 
 }  // namespace
