@@ -38,8 +38,9 @@ struct View {
 
 struct Target {
   FrameBuffer& frame;
-  std::vector<float>& depth;                  // 1 / z per pixel, 0 = nothing drawn (z = infinity)
-  std::vector<std::pair<int, int>>& written;  // per stored row: columns depth may be set in
+  std::vector<float>& depth;  // 1 / z per pixel, 0 = nothing drawn (z = infinity)
+  std::vector<std::pair<int, int>>&
+      written;  // per stored row: columns pixels or depth may be set in
 
   void MarkWritten(int storedRow, int from, int to) {
     auto& [lo, hi] = written[std::size_t(storedRow)];
@@ -202,8 +203,10 @@ void DrawParticles(Target& t, const View& v, const ParticleSystem& p) {
             x1 = std::min(v.width, int(at.x + size * 0.5f) + 1);
   const int y0 = std::max(0, int(at.y - size * 0.5f)),
             y1 = std::min(v.height, int(at.y + size * 0.5f) + 1);
+  if (x0 >= x1) return;
   const Rgba8 colour = Rgba8::From(p.settings().spawnColor);
   for (int y = y0; y < y1; ++y) {
+    t.MarkWritten(v.height - 1 - y, x0, x1);
     Rgba8* line = t.frame.Line(y);
     float* depthLine = t.depth.data() + std::size_t(v.height - 1 - y) * v.width;
     for (int x = x0; x < x1; ++x) {
@@ -249,20 +252,29 @@ int SceneRenderer::WindingOf(const std::shared_ptr<const Mesh>& mesh) {
   return winding;
 }
 
-void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& target) {
-  target.Clear(Rgba8::From(
-      Color{camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1}));
+void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& target,
+                         bool holdsLastDraw) {
+  const Rgba8 background = Rgba8::From(
+      Color{camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1});
   const int w = target.width(), h = target.height();
+  const bool sized = depth_.size() == std::size_t(w) * h && written_.size() == std::size_t(h);
+  // Outside what the last draw wrote, a kept picture is the background already.
+  const bool clearWritten = holdsLastDraw && sized && background == background_;
+  if (!clearWritten) target.Clear(background);
+  background_ = background;
   // Nothing drawn anywhere: only what the last draw wrote needs clearing.
-  if (depth_.size() != std::size_t(w) * h || depthWritten_.size() != std::size_t(h)) {
+  if (!sized) {
     depth_.assign(std::size_t(w) * h, 0.0f);
-    depthWritten_.assign(std::size_t(h), {w, 0});
+    written_.assign(std::size_t(h), {w, 0});
   } else {
+    const std::uint32_t fill = pixels::Load(&background);
     for (int row = 0; row < h; ++row) {
-      auto& [lo, hi] = depthWritten_[std::size_t(row)];
-      if (lo < hi)
+      auto& [lo, hi] = written_[std::size_t(row)];
+      if (lo < hi) {
         std::fill(depth_.begin() + std::ptrdiff_t(row) * w + lo,
                   depth_.begin() + std::ptrdiff_t(row) * w + hi, 0.0f);
+        if (clearWritten) pixels::Fill(target.Row(row) + lo, std::size_t(hi - lo), fill);
+      }
       lo = w;
       hi = 0;
     }
@@ -278,7 +290,7 @@ void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& 
                   camera.farClipPlane,
                   w,
                   h};
-  Target t{target, depth_, depthWritten_};
+  Target t{target, depth_, written_};
   Walker walker{t,
                 view,
                 camera.transform().position(),
