@@ -41,12 +41,21 @@ __attribute__((target("avx2"), always_inline)) inline __m256i TowardsWide(__m256
 
 // 32 channels at a time, the same sums as the narrow path lane by lane. Each
 // block of the accumulated picture is stored only where it changed: a settled
-// picture (a still sky) then leaves its memory clean. Returns the channels
-// done.
+// picture (a still sky) then leaves its memory clean. The output goes to
+// memory past the caches: it is written whole, and only the UI reads parts
+// of it again. Returns the channels done.
 __attribute__((target("avx2"))) std::size_t BlendWide(const std::uint8_t* f, std::uint8_t* a,
                                                       std::uint8_t* o, std::size_t count,
                                                       int weight) {
   std::size_t i = 0;
+  // The output's streaming stores want 32-byte aligned addresses: the
+  // channels before the first such address go one by one.
+  const std::size_t head = (32 - reinterpret_cast<std::uintptr_t>(o) % 32) % 32;
+  if (count < head + 32) return 0;
+  for (; i < head; ++i) {
+    a[i] = Towards(a[i], f[i], weight);
+    o[i] = a[i];
+  }
   const __m256i zero = _mm256_setzero_si256();
   const __m256i w = _mm256_set1_epi16(static_cast<short>(weight));
   const __m256i roundUp = _mm256_set1_epi16(kWeightOne - 1);
@@ -63,8 +72,9 @@ __attribute__((target("avx2"))) std::size_t BlendWide(const std::uint8_t* f, std
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(value, old)) != -1) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(a + i), value);
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + i), value);
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(o + i), value);
   }
+  _mm_sfence();
   return i;
 }
 
