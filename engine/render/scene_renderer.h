@@ -3,6 +3,7 @@
 // depth-tested mesh renderers (clipped at the near plane) and playing
 // particle systems as points. Used by the Renderer each frame.
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -41,6 +42,9 @@ class SceneRenderer {
   Rgba8 background_;
   std::unordered_map<const Mesh*, std::pair<std::weak_ptr<const Mesh>, int>> windings_;
   std::size_t trianglesDrawn_ = 0;
+  // What the renderer makes of components, by their dynamic type (mesh,
+  // particles or neither).
+  std::unordered_map<const std::type_info*, int> kinds_;
 };
 
 }  // namespace eng
