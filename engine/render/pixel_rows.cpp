@@ -2,13 +2,120 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "engine/render/painter.h"
 
 namespace eng::pixels {
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Where the processor has 256-bit integer vectors, the blends below also run
+// eight pixels a step: the same sums lane by lane as their narrow loops
+// (unpacking and packing work within 128-bit halves, so pixels keep their
+// places). Each returns the pixels it did.
+#define AEROLARK_WIDE_BLENDS 1
+
+bool HasWideVectors() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+__attribute__((target("avx2"))) std::size_t BlendFillWide(std::uint8_t* p, std::size_t count,
+                                                          __m128i source128, std::uint16_t iw) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i source = _mm256_broadcastsi128_si256(source128);
+  const __m256i weight = _mm256_set1_epi16(short(iw));
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8, p += 32) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i lo = _mm256_srli_epi16(
+        _mm256_add_epi16(source, _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), weight)), 8);
+    const __m256i hi = _mm256_srli_epi16(
+        _mm256_add_epi16(source, _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), weight)), 8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
+__attribute__((target("avx2"))) std::size_t BlendCoverageWide(std::uint8_t* p,
+                                                              const std::uint8_t* coverage,
+                                                              std::size_t count, __m128i source128,
+                                                              std::uint16_t alpha) {
+  const __m256i source = _mm256_broadcastsi128_si256(source128);
+  const __m256i scale = _mm256_set1_epi16(short(alpha));
+  const __m256i half = _mm256_set1_epi16(128), full = _mm256_set1_epi16(256);
+  const __m256i zero = _mm256_setzero_si256();
+  // Each coverage byte spread over its pixel's four 16-bit lanes, for the
+  // pixels the low and the high unpacking give (0, 1 | 4, 5 and 2, 3 | 6, 7).
+  // A shuffle index with its top bit set gives a zero byte.
+  constexpr char kZero = char(0x80);
+  const __m256i spreadLo = _mm256_setr_epi8(
+      0, kZero, 0, kZero, 0, kZero, 0, kZero, 1, kZero, 1, kZero, 1, kZero, 1, kZero,  //
+      4, kZero, 4, kZero, 4, kZero, 4, kZero, 5, kZero, 5, kZero, 5, kZero, 5, kZero);
+  const __m256i spreadHi = _mm256_setr_epi8(
+      2, kZero, 2, kZero, 2, kZero, 2, kZero, 3, kZero, 3, kZero, 3, kZero, 3, kZero,  //
+      6, kZero, 6, kZero, 6, kZero, 6, kZero, 7, kZero, 7, kZero, 7, kZero, 7, kZero);
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8, p += 32) {
+    long long eight;
+    std::memcpy(&eight, coverage + i, 8);
+    if (eight == 0) continue;  // nothing covered: the pixels are left untouched
+    const __m256i c = _mm256_set1_epi64x(eight);
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i out[2];
+    const __m256i pixels[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
+    const __m256i covers[2] = {_mm256_shuffle_epi8(c, spreadLo), _mm256_shuffle_epi8(c, spreadHi)};
+    for (int k = 0; k < 2; ++k) {
+      const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(covers[k], scale), half);
+      const __m256i a = _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+      const __m256i w = _mm256_add_epi16(a, _mm256_srli_epi16(a, 7));
+      const __m256i sum = _mm256_add_epi16(
+          _mm256_mullo_epi16(source, w), _mm256_mullo_epi16(pixels[k], _mm256_sub_epi16(full, w)));
+      out[k] = _mm256_srli_epi16(sum, 8);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(out[0], out[1]));
+  }
+  return i;
+}
+
+__attribute__((target("avx2"))) std::size_t BlendTexelsWide(std::uint8_t* p, const std::uint8_t* t,
+                                                            std::size_t count) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256i full = _mm256_set1_epi16(256);
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8, p += 32, t += 32) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t));
+    // Eight see-through texels leave their pixels as they are, untouched.
+    const __m256i alphas = _mm256_and_si256(s, opaque);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) continue;
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i so = _mm256_or_si256(s, opaque);
+    const __m256i pixels[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
+    const __m256i sources[2] = {_mm256_unpacklo_epi8(so, zero), _mm256_unpackhi_epi8(so, zero)};
+    const __m256i texels[2] = {_mm256_unpacklo_epi8(s, zero), _mm256_unpackhi_epi8(s, zero)};
+    __m256i out[2];
+    for (int k = 0; k < 2; ++k) {
+      // Each texel's alpha over its four lanes.
+      const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(texels[k], 0xFF), 0xFF);
+      const __m256i w = _mm256_add_epi16(alpha, _mm256_srli_epi16(alpha, 7));
+      const __m256i sum =
+          _mm256_add_epi16(_mm256_mullo_epi16(sources[k], w),
+                           _mm256_mullo_epi16(pixels[k], _mm256_sub_epi16(full, w)));
+      out[k] = _mm256_srli_epi16(sum, 8);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(out[0], out[1]));
+  }
+  return i;
+}
+#endif
+
+}  // namespace
 
 void Fill(Rgba8* row, std::size_t count, std::uint32_t colour) {
   if (count == 0) return;
@@ -39,6 +146,12 @@ void BlendFill(Rgba8* row, std::size_t count, std::uint32_t src, std::uint32_t w
   const __m128i source = _mm_set_epi16(short(sa), short(sb), short(sg), short(sr), short(sa),
                                        short(sb), short(sg), short(sr));
   const __m128i weight = _mm_set1_epi16(short(iw));
+#if defined(AEROLARK_WIDE_BLENDS)
+  if (HasWideVectors()) {
+    i = BlendFillWide(p, count, source, iw);
+    p += i * 4;
+  }
+#endif
   for (; i + 4 <= count; i += 4, p += 16) {
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i lo = _mm_srli_epi16(
@@ -81,6 +194,12 @@ void BlendCoverage(Rgba8* row, const std::uint8_t* coverage, std::size_t count, 
         _mm_add_epi16(_mm_mullo_epi16(source, w), _mm_mullo_epi16(pixels, _mm_sub_epi16(full, w)));
     return _mm_srli_epi16(sum, 8);
   };
+#if defined(AEROLARK_WIDE_BLENDS)
+  if (HasWideVectors()) {
+    i = BlendCoverageWide(p, coverage, count, source, al);
+    p += i * 4;
+  }
+#endif
   for (; i + 4 <= count; i += 4, p += 16) {
     std::uint32_t four;
     std::memcpy(&four, coverage + i, 4);
@@ -124,6 +243,13 @@ void BlendTexels(Rgba8* row, const std::uint32_t* texels, std::size_t count) {
         _mm_add_epi16(_mm_mullo_epi16(source, w), _mm_mullo_epi16(pixels, _mm_sub_epi16(full, w)));
     return _mm_srli_epi16(sum, 8);
   };
+#if defined(AEROLARK_WIDE_BLENDS)
+  if (HasWideVectors()) {
+    i = BlendTexelsWide(p, t, count);
+    p += i * 4;
+    t += i * 4;
+  }
+#endif
   for (; i + 4 <= count; i += 4, p += 16, t += 16) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
     // Four see-through texels leave their pixels as they are, untouched.

@@ -23,6 +23,9 @@ struct State {
   SceneRenderer scene;
   UiRenderer ui;
   std::unique_ptr<FrameBuffer> scratch;
+  // The scratch buffer holds the scene renderer's last picture, untouched:
+  // the next scene draw goes there and clears only what that one wrote.
+  bool sceneKept = false;
   // Alive while the hook of the loop it names is: the loop owns the hook.
   std::weak_ptr<FrameLoop*> installedOn;
   DrawMode mode = DrawMode::OnRequest;
@@ -36,14 +39,20 @@ State& TheState() {
   return state;
 }
 
-// Runs the camera's enabled effects in component order, each reading the
-// previous output; the last output becomes the frame.
-void ApplyImageEffects(const Camera& camera, FrameBuffer& frame, State& s) {
-  FrameBuffer* source = &frame;
+// Runs the camera's enabled effects in component order on the scene's
+// picture in `drawn` (the frame or the scratch buffer), each reading the
+// previous output; the last output becomes the frame. True when the scratch
+// buffer then holds the scene's picture untouched: no effect wrote into it
+// and the UI will not draw on it.
+bool ApplyImageEffects(const Camera& camera, FrameBuffer& drawn, State& s) {
+  FrameBuffer* source = &drawn;
+  bool intact = true;
   for (ImageEffect* effect : camera.object().GetAll<ImageEffect>()) {
     if (!effect->enabledInTree()) continue;
     if (!s.scratch) s.scratch = std::make_unique<FrameBuffer>();
-    FrameBuffer* destination = source == &frame ? s.scratch.get() : &frame;
+    FrameBuffer* other = &drawn == &s.frame ? s.scratch.get() : &s.frame;
+    FrameBuffer* destination = source == &drawn ? other : &drawn;
+    if (destination == &drawn) intact = false;
     if (destination->width() != source->width() || destination->height() != source->height()) {
       destination->Resize(source->width(), source->height());
     }
@@ -51,20 +60,24 @@ void ApplyImageEffects(const Camera& camera, FrameBuffer& frame, State& s) {
                      [&] { effect->ProcessImage(*source, *destination); })) {
       continue;
     }
-    if (destination->width() != frame.width() || destination->height() != frame.height()) {
+    if (destination->width() != drawn.width() || destination->height() != drawn.height()) {
       Log::Error(std::string("image effect ") + effect->TypeName() +
                  " changed the frame size; its output is dropped");
       continue;
     }
     source = destination;
   }
-  // The last output is the scratch buffer: the two trade pixels instead of a copy.
-  if (source != &frame) std::swap(frame, *source);
+  // The last output is the scratch buffer: the two trade pixels instead of a
+  // copy (the scene's picture, if it was in the frame, goes to the scratch).
+  const bool kept = intact && source != &drawn;
+  if (source != &s.frame) std::swap(s.frame, *source);
+  return kept;
 }
 
 void ReleaseBuffers(State& s) {
   if (!s.frame.empty()) s.frame = FrameBuffer();
   s.scratch.reset();
+  s.sceneKept = false;
   s.scene.ReleaseBuffers();
 }
 
@@ -123,9 +136,12 @@ void Renderer::RenderFrame(Scene& scene) {
   State& s = TheState();
   const int w = App::ScreenWidth(), h = App::ScreenHeight();
   if (s.frame.width() != w || s.frame.height() != h) s.frame.Resize(w, h);
+  const bool kept = s.sceneKept && s.scratch && s.scratch->width() == w && s.scratch->height() == h;
+  s.sceneKept = false;
   if (Camera* camera = Camera::Active(scene)) {
-    s.scene.Draw(scene, *camera, s.frame);
-    ApplyImageEffects(*camera, s.frame, s);
+    FrameBuffer& drawn = kept ? *s.scratch : s.frame;
+    s.scene.Draw(scene, *camera, drawn, kept);
+    s.sceneKept = ApplyImageEffects(*camera, drawn, s);
     s.ui.Draw(scene, s.frame);
   } else {
     s.ui.Draw(scene, s.frame, Rgba8{0, 0, 0, 255});

@@ -7,6 +7,8 @@
 #include <functional>
 #include <limits>
 #include <new>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -39,8 +41,9 @@ struct View {
 
 struct Target {
   FrameBuffer& frame;
-  float* depth;                               // 1 / z per pixel, 0 = nothing drawn (z = infinity)
-  std::vector<std::pair<int, int>>& written;  // per stored row: columns depth may be set in
+  float* depth;  // 1 / z per pixel, 0 = nothing drawn (z = infinity)
+  std::vector<std::pair<int, int>>&
+      written;  // per stored row: columns pixels or depth may be set in
 
   void MarkWritten(int storedRow, int from, int to) {
     auto& [lo, hi] = written[std::size_t(storedRow)];
@@ -203,8 +206,10 @@ void DrawParticles(Target& t, const View& v, const ParticleSystem& p) {
             x1 = std::min(v.width, int(at.x + size * 0.5f) + 1);
   const int y0 = std::max(0, int(at.y - size * 0.5f)),
             y1 = std::min(v.height, int(at.y + size * 0.5f) + 1);
+  if (x0 >= x1) return;
   const Rgba8 colour = Rgba8::From(p.settings().spawnColor);
   for (int y = y0; y < y1; ++y) {
+    t.MarkWritten(v.height - 1 - y, x0, x1);
     Rgba8* line = t.frame.Line(y);
     float* depthLine = t.depth + std::size_t(v.height - 1 - y) * v.width;
     for (int x = x0; x < x1; ++x) {
@@ -214,22 +219,42 @@ void DrawParticles(Target& t, const View& v, const ParticleSystem& p) {
   }
 }
 
+// What a component is to the scene renderer.
+constexpr int kOtherKind = 0, kMeshKind = 1, kParticlesKind = 2;
+
 struct Walker {
   Target& target;
   const View& view;
   Vector3 eye;
   std::function<int(const std::shared_ptr<const Mesh>&)> windingOf;
+  std::unordered_map<const std::type_info*, int>& kinds;
   std::size_t drawn = 0;
   std::vector<Vector3> world, cam;
   std::vector<const ParticleSystem*> particles;
 
+  // What the renderer makes of a component of this dynamic type: found once
+  // per type, since a failing cast costs a walk of the type's bases.
+  int KindOf(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    auto it = kinds.find(type);
+    if (it != kinds.end()) return it->second;
+    const int kind = dynamic_cast<const MeshRenderer*>(&c)     ? kMeshKind
+                     : dynamic_cast<const ParticleSystem*>(&c) ? kParticlesKind
+                                                               : kOtherKind;
+    kinds.emplace(type, kind);
+    return kind;
+  }
+
   void Visit(const SceneObject& o) {
     if (!o.activeInTree()) return;
     for (const auto& component : o.components()) {
-      if (auto* r = dynamic_cast<const MeshRenderer*>(component.get())) {
+      const int kind = KindOf(*component);
+      if (kind == kMeshKind) {
+        auto* r = dynamic_cast<const MeshRenderer*>(component.get());
         if (r->enabled() && r->mesh() && r->mesh()->Valid())
           DrawMesh(target, view, *r, windingOf(r->mesh()), eye, drawn, world, cam);
-      } else if (auto* p = dynamic_cast<const ParticleSystem*>(component.get())) {
+      } else if (kind == kParticlesKind) {
+        auto* p = dynamic_cast<const ParticleSystem*>(component.get());
         if (p->enabled() && p->playing()) particles.push_back(p);
       }
     }
@@ -253,27 +278,37 @@ int SceneRenderer::WindingOf(const std::shared_ptr<const Mesh>& mesh) {
 void SceneRenderer::ReleaseBuffers() {
   depth_.reset();
   depthSize_ = 0;
-  std::vector<std::pair<int, int>>().swap(depthWritten_);
+  std::vector<std::pair<int, int>>().swap(written_);
 }
 
-void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& target) {
-  target.Clear(Rgba8::From(
-      Color{camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1}));
+void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& target,
+                         bool holdsLastDraw) {
+  const Rgba8 background = Rgba8::From(
+      Color{camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1});
   const int w = target.width(), h = target.height();
+  const bool sized =
+      depth_ && depthSize_ == std::size_t(w) * h && written_.size() == std::size_t(h);
+  // Outside what the last draw wrote, a kept picture is the background already.
+  const bool clearWritten = holdsLastDraw && sized && background == background_;
+  if (!clearWritten) target.Clear(background);
+  background_ = background;
   // Nothing drawn anywhere: only what the last draw wrote needs clearing.
-  if (!depth_ || depthSize_ != std::size_t(w) * h || depthWritten_.size() != std::size_t(h)) {
+  if (!sized) {
     depth_.reset();
     depthSize_ = std::size_t(w) * h;
     depth_.reset(
         static_cast<float*>(std::calloc(std::max<std::size_t>(depthSize_, 1), sizeof(float))));
     if (!depth_) throw std::bad_alloc();
-    depthWritten_.assign(std::size_t(h), {w, 0});
+    written_.assign(std::size_t(h), {w, 0});
   } else {
+    const std::uint32_t fill = pixels::Load(&background);
     for (int row = 0; row < h; ++row) {
-      auto& [lo, hi] = depthWritten_[std::size_t(row)];
-      if (lo < hi)
+      auto& [lo, hi] = written_[std::size_t(row)];
+      if (lo < hi) {
         std::fill(depth_.get() + std::ptrdiff_t(row) * w + lo,
                   depth_.get() + std::ptrdiff_t(row) * w + hi, 0.0f);
+        if (clearWritten) pixels::Fill(target.Row(row) + lo, std::size_t(hi - lo), fill);
+      }
       lo = w;
       hi = 0;
     }
@@ -289,11 +324,12 @@ void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& 
                   camera.farClipPlane,
                   w,
                   h};
-  Target t{target, depth_.get(), depthWritten_};
+  Target t{target, depth_.get(), written_};
   Walker walker{t,
                 view,
                 camera.transform().position(),
                 [this](const std::shared_ptr<const Mesh>& mesh) { return WindingOf(mesh); },
+                kinds_,
                 0,
                 {},
                 {},

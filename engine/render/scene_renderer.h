@@ -4,6 +4,7 @@
 // particle systems as points. Used by the Renderer each frame.
 #include <cstdlib>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -20,7 +21,11 @@ class SceneRenderer {
  public:
   // Clears `target` to the camera's background colour and draws every mesh
   // renderer and particle system that is enabled and active in the tree.
-  void Draw(const Scene& scene, const Camera& camera, FrameBuffer& target);
+  // `holdsLastDraw`: the caller vouches that `target` holds exactly the
+  // picture of this renderer's last Draw, untouched since; then only what
+  // that draw wrote is cleared, when the size and colour match.
+  void Draw(const Scene& scene, const Camera& camera, FrameBuffer& target,
+            bool holdsLastDraw = false);
 
   // Triangles that reached the rasteriser in the last Draw (after clipping;
   // the back faces of closed opaque meshes never do).
@@ -41,11 +46,16 @@ class SceneRenderer {
   // resident (a UI-only frame, or a small aircraft, needs little of it).
   std::unique_ptr<float[], FreeDepth> depth_;
   std::size_t depthSize_ = 0;
-  // Per stored row, the columns [first, second) whose depth the last Draw
-  // may have written: only they need clearing again.
-  std::vector<std::pair<int, int>> depthWritten_;
+  // Per stored row, the columns [first, second) whose pixels or depth the
+  // last Draw may have written: only they need clearing again.
+  std::vector<std::pair<int, int>> written_;
+  // The background the last Draw cleared to.
+  Rgba8 background_;
   std::unordered_map<const Mesh*, std::pair<std::weak_ptr<const Mesh>, int>> windings_;
   std::size_t trianglesDrawn_ = 0;
+  // What the renderer makes of components, by their dynamic type (mesh,
+  // particles or neither).
+  std::unordered_map<const std::type_info*, int> kinds_;
 };
 
 }  // namespace eng

@@ -1,10 +1,13 @@
 #include "shell/effects/motion_blur_effect.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -25,6 +28,62 @@ inline std::uint8_t Towards(int old, int now, int weight) {
   return static_cast<std::uint8_t>(old + ((delta + (delta > 0 ? kWeightOne - 1 : 0)) >> 7));
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define AEROLARK_BLUR_WIDE 1
+// Towards for 16 channels in 16-bit lanes (see the narrow path below).
+__attribute__((target("avx2"), always_inline)) inline __m256i TowardsWide(__m256i now, __m256i old,
+                                                                          __m256i w,
+                                                                          __m256i roundUp) {
+  const __m256i delta = _mm256_mullo_epi16(_mm256_sub_epi16(now, old), w);
+  const __m256i up = _mm256_and_si256(_mm256_cmpgt_epi16(delta, _mm256_setzero_si256()), roundUp);
+  return _mm256_add_epi16(old, _mm256_srai_epi16(_mm256_add_epi16(delta, up), 7));
+}
+
+// 32 channels at a time, the same sums as the narrow path lane by lane. Each
+// block of the accumulated picture is stored only where it changed: a settled
+// picture (a still sky) then leaves its memory clean. The output goes to
+// memory past the caches: it is written whole, and only the UI reads parts
+// of it again. Returns the channels done.
+__attribute__((target("avx2"))) std::size_t BlendWide(const std::uint8_t* f, std::uint8_t* a,
+                                                      std::uint8_t* o, std::size_t count,
+                                                      int weight) {
+  std::size_t i = 0;
+  // The output's streaming stores want 32-byte aligned addresses: the
+  // channels before the first such address go one by one.
+  const std::size_t head = (32 - reinterpret_cast<std::uintptr_t>(o) % 32) % 32;
+  if (count < head + 32) return 0;
+  for (; i < head; ++i) {
+    a[i] = Towards(a[i], f[i], weight);
+    o[i] = a[i];
+  }
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i w = _mm256_set1_epi16(static_cast<short>(weight));
+  const __m256i roundUp = _mm256_set1_epi16(kWeightOne - 1);
+  for (; i + 32 <= count; i += 32) {
+    const __m256i now = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(f + i));
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    // Unpacking and packing both work within 128-bit halves, so the bytes
+    // come back in their places.
+    const __m256i low =
+        TowardsWide(_mm256_unpacklo_epi8(now, zero), _mm256_unpacklo_epi8(old, zero), w, roundUp);
+    const __m256i high =
+        TowardsWide(_mm256_unpackhi_epi8(now, zero), _mm256_unpackhi_epi8(old, zero), w, roundUp);
+    const __m256i value = _mm256_packus_epi16(low, high);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(value, old)) != -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(a + i), value);
+    }
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(o + i), value);
+  }
+  _mm_sfence();
+  return i;
+}
+
+bool HasWideVectors() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 // The blur's blend in one pass over the picture: `accum` moves towards the
 // frame and the result goes to `out` as well. Rows are stored without
 // padding, so the pictures are flat byte arrays.
@@ -39,6 +98,9 @@ void BlendInto(const eng::FrameBuffer& frame, eng::FrameBuffer& accum, eng::Fram
   auto* a = reinterpret_cast<std::uint8_t*>(accum.Row(0));
   auto* o = reinterpret_cast<std::uint8_t*>(out.Row(0));
   std::size_t i = 0;
+#if defined(AEROLARK_BLUR_WIDE)
+  if (HasWideVectors()) i = BlendWide(f, a, o, count, weight);
+#endif
 #if defined(__SSE2__)
   // 16 channels at a time in 16-bit lanes: |difference x weight| <= 255 x 128,
   // and with the rounding term at most 32767, so nothing overflows.

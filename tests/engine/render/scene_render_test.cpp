@@ -139,6 +139,63 @@ TEST_F(SceneRenderTest, EachDrawStartsFromAnEmptyDepthWhateverTheLastOneDrew) {
   }
 }
 
+TEST_F(SceneRenderTest, ADrawIntoItsOwnLastPictureClearsOnlyWhatThatOneWrote) {
+  // A renderer drawing each frame into the picture it drew the frame before
+  // (the caller vouching it is untouched) clears only what that draw wrote:
+  // the picture must be exactly a draw into a buffer of noise, while solid
+  // and see-through meshes and points move, vanish and the background changes.
+  MeshRenderer* solid = Box({-0.5f, 0, 4}, Color::Red(), {2, 2, 1});
+  MeshRenderer* glass = Box({0.5f, 0.2f, 6}, Color{0, 0, 1, 0.5f}, {3, 2, 1});
+  SceneObject* smoke = scene.Create("Smoke");
+  smoke->transform().SetPosition({-2.5f, 1.5f, 5});
+  ParticleSystem* points = smoke->Add<ParticleSystem>();
+  points->settings().spawnColor = Color{1, 1, 0, 0.5f};
+  points->settings().spawnSize = 0.5f;
+  points->Play();
+  SceneRenderer kept;
+  FrameBuffer got(kW, kH), want(kW, kH);
+  const std::function<void()> steps[] = {
+      [] {},
+      [&] {
+        solid->transform().SetPosition({1.5f, -0.5f, 5});
+      },
+      [&] {
+        smoke->transform().SetPosition({2, -1.5f, 4});
+      },
+      [&] {
+        glass->transform().SetPosition({-2, 1, 6});
+      },
+      [&] { solid->object().SetOwnActive(false); },
+      [&] { camera->backgroundColor = Color::FromBytes(10, 20, 30); },
+      [&] { points->Stop(); },
+      [&] { solid->object().SetOwnActive(true); },
+      [&] {
+        camera->transform().SetPosition({0.5f, 0.5f, 0});
+      },
+      [&] { glass->SetEnabled(false); },
+  };
+  std::uint32_t noise = 12345;
+  int step = 0;
+  for (const auto& change : steps) {
+    change();
+    kept.Draw(scene, *camera, got, step > 0);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        noise = noise * 1664525u + 1013904223u;
+        want.SetPixel(x, y,
+                      {std::uint8_t(noise >> 24), std::uint8_t(noise >> 16),
+                       std::uint8_t(noise >> 8), std::uint8_t(noise)});
+      }
+    }
+    SceneRenderer afresh;
+    afresh.Draw(scene, *camera, want);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) ASSERT_EQ(got.Pixel(x, y), want.Pixel(x, y)) << step;
+    }
+    ++step;
+  }
+}
+
 TEST_F(SceneRenderTest, InactiveDisabledAndBehindMeshesAreNotDrawn) {
   MeshRenderer* hidden = Box({0, 0, 4}, Color::Red());
   hidden->object().SetOwnActive(false);

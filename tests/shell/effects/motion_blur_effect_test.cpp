@@ -3,6 +3,15 @@
 // again on a new frame size and released when the effect is switched off.
 #include "shell/effects/motion_blur_effect.h"
 
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/ui_renderer.h"
+#include "engine/ui/ui_image.h"
 #include "tests/shell/effects/effects_world.h"
 
 namespace aero::test {
@@ -29,6 +38,73 @@ struct PaintAll : eng::CopyableComponent<PaintAll, eng::ImageEffect> {
     destination.Clear({grey, grey, grey, 255});
   }
 };
+
+// The default effect: a plain copy of its source.
+struct CopyAcross : eng::CopyableComponent<CopyAcross, eng::ImageEffect> {};
+
+// Stands in for a drawn scene of noise: every channel, alpha too, random,
+// except the rows of the lower half on odd frames, which keep their last
+// values (so parts of the picture settle). Keeps what it drew.
+struct PaintNoise : eng::CopyableComponent<PaintNoise, eng::ImageEffect> {
+  std::uint32_t seed = 7;
+  int frame = 0;
+  eng::FrameBuffer drawn;
+  void ProcessImage(const eng::FrameBuffer& source, eng::FrameBuffer& destination) override {
+    if (drawn.width() != source.width() || drawn.height() != source.height()) {
+      drawn.Resize(source.width(), source.height());
+    }
+    for (int row = 0; row < drawn.height(); ++row) {
+      if (frame % 2 == 1 && row >= drawn.height() / 2) continue;
+      for (int x = 0; x < drawn.width(); ++x) {
+        seed = seed * 1664525u + 1013904223u;
+        drawn.Row(row)[x] = {std::uint8_t(seed >> 24), std::uint8_t(seed >> 16),
+                             std::uint8_t(seed >> 8), std::uint8_t(seed >> 4)};
+      }
+    }
+    ++frame;
+    destination.CopyFrom(drawn);
+  }
+};
+
+// The blur's rule on one channel, written plainly: `accum` moves towards
+// `now` by (1 - blur) of the difference in 1/128 steps, rounded away from
+// `accum`.
+std::uint8_t PlainTowards(int accum, int now, float blurSize) {
+  const int weight = static_cast<int>(std::lround((1 - blurSize) * 128));
+  const int delta = (now - accum) * weight;
+  const int step = delta > 0 ? (delta + 127) / 128 : -((-delta) / 128 + ((-delta) % 128 ? 1 : 0));
+  return static_cast<std::uint8_t>(accum + step);
+}
+
+// Folds `frame` into `accum` by the plain rule.
+void PlainBlend(const eng::FrameBuffer& frame, eng::FrameBuffer& accum, float blurSize) {
+  for (int row = 0; row < frame.height(); ++row) {
+    for (int x = 0; x < frame.width(); ++x) {
+      const eng::Rgba8 f = frame.Row(row)[x];
+      eng::Rgba8& a = accum.Row(row)[x];
+      a = {PlainTowards(a.r, f.r, blurSize), PlainTowards(a.g, f.g, blurSize),
+           PlainTowards(a.b, f.b, blurSize), PlainTowards(a.a, f.a, blurSize)};
+    }
+  }
+}
+
+::testing::AssertionResult SamePixels(const eng::FrameBuffer& got, const eng::FrameBuffer& want) {
+  if (got.width() != want.width() || got.height() != want.height()) {
+    return ::testing::AssertionFailure() << "size " << got.width() << "x" << got.height();
+  }
+  for (int row = 0; row < got.height(); ++row) {
+    for (int x = 0; x < got.width(); ++x) {
+      const eng::Rgba8 g = got.Row(row)[x], w = want.Row(row)[x];
+      if (!(g == w)) {
+        return ::testing::AssertionFailure()
+               << "pixel " << x << ", row " << row << ": " << int(g.r) << " " << int(g.g) << " "
+               << int(g.b) << " " << int(g.a) << " instead of " << int(w.r) << " " << int(w.g)
+               << " " << int(w.b) << " " << int(w.a);
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
 
 class MotionBlurTest : public EffectsWorld {
  protected:
@@ -107,6 +183,106 @@ TEST_F(MotionBlurTest, EveryPixelBlendsAlikeOnAnOddSizedScreen) {
   for (int frame = 0; frame < 40; ++frame) host.RunFrames(1);
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 5; ++x) EXPECT_EQ(Grey(x, y), 255) << x << ", " << y;
+  }
+}
+
+TEST_F(MotionBlurTest, EveryChannelFollowsThePlainRuleOverFramesOfNoise) {
+  // Sizes whose rows end inside a block of the blend's wide paths; half the
+  // picture settling on odd frames; blur sizes giving small, middling and
+  // large steps, with even and odd weights (26, 51, 115 of 128).
+  square->SetEnabled(false);
+  blur->SetEnabled(false);
+  auto* noise = blur->object().Add<PaintNoise>();
+  auto* last = blur->object().Add<MotionBlurEffect>();
+  struct Case {
+    int width, height;
+    float blurSize;
+  };
+  for (const Case c : {Case{37, 23, 0.8f}, Case{64, 9, 0.6f}, Case{101, 7, 0.1f}}) {
+    SCOPED_TRACE(c.width);
+    eng::App::SetScreenSize(c.width, c.height);
+    last->SetEnabled(false);
+    last->_blurSize = c.blurSize;
+    last->SetEnabled(true);
+    eng::FrameBuffer accum;
+    for (int frame = 0; frame < 6; ++frame) {
+      host.RunFrames(1);
+      if (frame == 0) {
+        accum.CopyFrom(noise->drawn);
+      } else {
+        PlainBlend(noise->drawn, accum, c.blurSize);
+      }
+      ASSERT_TRUE(SamePixels(eng::Renderer::frameBuffer(), accum)) << "frame " << frame;
+    }
+  }
+}
+
+TEST_F(MotionBlurTest, TheFrameIsTheDrawnSceneBlurredOverFramesUnderTheUi) {
+  // The frame drawn each frame with moving meshes and a UI image over it:
+  // exactly the scene drawn afresh, then the effects by their plain rules,
+  // then the UI, however the effects before the blur are set up.
+  square->SetEnabled(false);
+  eng::SceneObject* cam = &blur->object();
+  cam->Get<eng::Camera>()->backgroundColor = eng::Color::FromBytes(90, 140, 200);
+  const auto box = [&](eng::Vector3 at, eng::Color colour) {
+    eng::SceneObject* o = scene.Create("Box");
+    o->transform().SetPosition(at);
+    o->Add<eng::MeshRenderer>()->material().color = colour;
+    return o;
+  };
+  eng::SceneObject* red = box({-0.5f, 0, 4}, eng::Color::Red());
+  eng::SceneObject* green = box({1, 0.5f, 6}, eng::Color{0, 1, 0, 0.6f});
+  eng::SceneObject* panel = Place("Panel", 20, 8, 12, 6);
+  panel->Add<eng::UiImage>()->SetColor(eng::Color{1, 1, 1, 0.5f});
+  const std::function<void(int)> moves = [&](int frame) {
+    red->transform().SetPosition({-1.5f + 0.4f * frame, 0.1f * frame, 4});
+    green->transform().SetPosition({1 - 0.3f * frame, 0.5f, 6});
+    green->SetOwnActive(frame % 3 != 2);
+  };
+  struct Setup {
+    const char* name;
+    int copies;          // plain copying effects before the blur
+    int offFrom, offTo;  // frames [from, to) with the blur switched off
+  };
+  for (const Setup setup :
+       {Setup{"blur", 0, 0, 0}, Setup{"a copy, blur", 1, 0, 0}, Setup{"two copies, blur", 2, 0, 0},
+        Setup{"blur off a while", 0, 3, 5}}) {
+    SCOPED_TRACE(setup.name);
+    std::vector<CopyAcross*> copies;
+    for (int i = 0; i < setup.copies; ++i) copies.push_back(cam->Add<CopyAcross>());
+    if (setup.copies > 0) {
+      // Before the blur in component order: the blur is added again after them.
+      eng::Destroy(blur);
+      host.RunFrames(1);
+      blur = cam->Add<MotionBlurEffect>();
+    }
+    blur->SetEnabled(false);
+    blur->SetEnabled(true);
+    eng::FrameBuffer accum;
+    bool accumulating = false;
+    for (int frame = 0; frame < 10; ++frame) {
+      moves(frame);
+      const bool on = frame < setup.offFrom || frame >= setup.offTo;
+      blur->SetEnabled(on);
+      host.RunFrames(1);
+      eng::FrameBuffer want(eng::App::ScreenWidth(), eng::App::ScreenHeight());
+      eng::SceneRenderer afresh;
+      afresh.Draw(scene, *cam->Get<eng::Camera>(), want);
+      if (on) {
+        if (!accumulating) {
+          accum.CopyFrom(want);
+        } else {
+          PlainBlend(want, accum, blur->_blurSize);
+        }
+        want.CopyFrom(accum);
+      }
+      accumulating = on;
+      eng::UiRenderer ui;
+      ui.Draw(scene, want);
+      ASSERT_TRUE(SamePixels(eng::Renderer::frameBuffer(), want)) << "frame " << frame;
+    }
+    for (CopyAcross* copy : copies) eng::Destroy(copy);
+    host.RunFrames(1);
   }
 }
 
