@@ -198,10 +198,10 @@ void ChooseLockCandidate(const ControlPanel& hud, MarkerPass& pass) {
     eng::SceneObject* plane = ref.get();
     if (!plane || TeamOf(*plane) == pass.ownTeam) continue;
     const eng::Vector3 pos = plane->transform().position();
-    const bool inFront = ownPlace.PointToLocal(pos).z > 0;
+    // The cheap tests first; the projection last (none changes anything).
     const float d = eng::Vector3::Distance(pass.ownPos, pos);
-    if (!InView(pass.camera->WorldToViewport(pos)) || !inFront || d < pass.lockMin ||
-        d > pass.lockMax) {
+    if (d < pass.lockMin || d > pass.lockMax || !(ownPlace.PointToLocal(pos).z > 0) ||
+        !InView(pass.camera->WorldToViewport(pos))) {
       continue;
     }
     if (!pass.candidate || d < candidateDistance) {
