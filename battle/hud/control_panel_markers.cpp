@@ -261,10 +261,11 @@ void MarkEnemy(ControlPanel& hud, eng::SceneObject& plane, eng::SceneObject* sho
 // Step 5, for one aircraft: skip it unless it is alive, in front and in
 // range; otherwise mark it, lock it when it is the candidate, and place it.
 void DrawMarker(ControlPanel& hud, eng::SceneObject& plane, MarkerPass& pass) {
-  if (!Alive(plane)) return;
+  // The distance and facing before the child search (none changes anything).
   const eng::Vector3 pos = plane.transform().position();
   const float d = eng::Vector3::Distance(pass.ownPos, pos);
-  if (d < pass.lockMin || d > pass.radarRange || !(pass.own->transform().PointToLocal(pos).z > 0)) {
+  if (d < pass.lockMin || d > pass.radarRange || !(pass.own->transform().PointToLocal(pos).z > 0) ||
+      !Alive(plane)) {
     return;
   }
   float s = 1 - d / pass.radarRange;
