@@ -63,13 +63,16 @@ void AiControl::TargetCheck() {
   float best = 0;
   for (const eng::Ref<eng::SceneObject>& entry : EnemyList) {
     eng::SceneObject* enemy = entry.get();
-    if (!enemy || !Alive(*enemy)) continue;
+    if (!enemy) continue;
     const eng::Vector3 p = enemy->transform().position();
-    // Without a chase camera nothing can be seen.
-    if (!camera || !InViewport(camera->WorldToViewport(p))) continue;
-    if (!(me.PointToLocal(p).z > 0)) continue;
+    // The cheap tests first; the child search and the projection last (none
+    // changes anything).
     const float d = (p - at).Length();
     if (!(d >= lockMin && d < lockMax)) continue;
+    if (!(me.PointToLocal(p).z > 0)) continue;
+    if (!Alive(*enemy)) continue;
+    // Without a chase camera nothing can be seen.
+    if (!camera || !InViewport(camera->WorldToViewport(p))) continue;
     if (!candidate || d < best) {
       candidate = enemy;
       best = d;

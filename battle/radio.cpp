@@ -2,6 +2,7 @@
 #include "battle/radio.h"
 
 #include <string>
+#include <string_view>
 
 #include "battle/hud/control_panel.h"
 #include "battle/player_control.h"
@@ -34,6 +35,14 @@ eng::Quaternion ScreenTurn(float degrees) {
   return eng::Quaternion::Euler(0, 0, degrees);
 }
 
+// A copy's name: the template's plus "(Clone)".
+bool IsCopyOf(const eng::SceneObject& object, const eng::SceneObject& model) {
+  constexpr std::string_view kCopySuffix = "(Clone)";
+  const std::string_view name = object.name();
+  return name.size() == model.name().size() + kCopySuffix.size() &&
+         name.starts_with(model.name()) && name.ends_with(kCopySuffix);
+}
+
 // The last refresh's blips (the active children of the container), reused
 // in order for this refresh's, each kind from its own list; a reused blip
 // gets exactly what a fresh copy of its template shows, so the picture is
@@ -42,15 +51,17 @@ class BlipPool {
  public:
   BlipPool(eng::SceneObject& container, const eng::SceneObject& plane,
            const eng::SceneObject& rocket)
-      : container_(container), plane_(plane), rocket_(rocket) {
-    const std::string planeCopy = plane.name() + "(Clone)";
-    const std::string rocketCopy = rocket.name() + "(Clone)";
+      : container_(container),
+        plane_(plane),
+        rocket_(rocket),
+        planeImage_(plane.Get<eng::UiImage>()),
+        rocketImage_(rocket.Get<eng::UiImage>()) {
     for (std::size_t i = 0; i < container.childCount(); ++i) {
       eng::SceneObject* old = container.child(i);
       if (!old->ownActive() || old->destroyRequested()) continue;
-      if (old->name() == planeCopy) {
+      if (IsCopyOf(*old, plane)) {
         planes_.push_back(old);
-      } else if (old->name() == rocketCopy) {
+      } else if (IsCopyOf(*old, rocket)) {
         rockets_.push_back(old);
       } else {
         eng::Destroy(old);
@@ -65,9 +76,8 @@ class BlipPool {
     if (used < kind.size()) {
       blip = kind[used++];
       reusedAfterCopy_ = reusedAfterCopy_ || copied_;
-      const eng::SceneObject& model = isPlane ? plane_ : rocket_;
       auto* image = blip->Get<eng::UiImage>();
-      const auto* original = model.Get<eng::UiImage>();
+      const eng::UiImage* original = isPlane ? planeImage_ : rocketImage_;
       if (image && original) image->SetSprite(original->sprite());
     } else {
       blip = eng::Scene::Current().Copy(isPlane ? plane_ : rocket_, &container_);
@@ -90,6 +100,9 @@ class BlipPool {
   eng::SceneObject& container_;
   const eng::SceneObject& plane_;
   const eng::SceneObject& rocket_;
+  // The templates' images, looked up once: a refresh changes only blips.
+  const eng::UiImage* planeImage_;
+  const eng::UiImage* rocketImage_;
   std::vector<eng::SceneObject*> planes_, rockets_, shown_;
   std::size_t usedPlanes_ = 0, usedRockets_ = 0;
   bool copied_ = false, reusedAfterCopy_ = false;

@@ -6,11 +6,11 @@
 // `ShootTarget` (enemy nearest to the own nose, within 10 degrees, between
 // 100 and 500 units). Ties go to the earlier aircraft of `otherPlanes`.
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "battle/hud/control_panel.h"
+#include "battle/hud/fixed_text.h"
 #include "battle/player_control.h"
 #include "battle/radio.h"
 #include "engine/core/log.h"
@@ -65,21 +65,15 @@ eng::UiText* TextAt(const eng::SceneObject& marker, const char* path) {
   return node ? node->Get<eng::UiText>() : nullptr;
 }
 
-eng::UiImage* ImageAt(const eng::SceneObject& marker, const char* path) {
-  eng::SceneObject* node = marker.Find(path);
-  return node ? node->Get<eng::UiImage>() : nullptr;
-}
-
-// The text, in the enemy's colours or in the template's own.
-void SetText(eng::SceneObject& marker, const eng::SceneObject& model, const char* path,
+// The text, in the enemy's colours or in the template's own (`original`,
+// the template's text of the same path, when it has one).
+void SetText(eng::UiText* widget, const eng::UiText* original, const char* path,
              const std::string& text, const eng::Color* colour, const eng::Color* outline) {
-  eng::UiText* widget = TextAt(marker, path);
   if (!widget) {
     eng::Log::Error(std::string("battle HUD: the plane marker lacks its text \"") + path + "\"");
     return;
   }
   widget->SetText(text);
-  const eng::UiText* original = TextAt(model, path);
   if (colour) {
     widget->SetColor(*colour);
   } else if (original) {
@@ -93,13 +87,30 @@ void SetText(eng::SceneObject& marker, const eng::SceneObject& model, const char
 }
 
 std::string HeightText(float y) {
-  char text[48];
-  std::snprintf(text, sizeof text, "H:%.2f", static_cast<double>(y));
-  return text;
+  return "H:" + FixedText(static_cast<double>(y), 2);
+}
+
+// The parts of a marker (or of the template) that the pass sets or reads.
+struct MarkerParts {
+  eng::SceneObject* showImg = nullptr;  // "PlayerShowImg"
+  eng::SceneObject* lockImg = nullptr;  // "PlayerLockImg"
+  eng::UiText* nameText = nullptr;      // "PlayerNameText"
+  eng::UiText* heightText = nullptr;    // "PlayerHightText"
+};
+
+MarkerParts PartsOf(const eng::SceneObject& marker) {
+  MarkerParts parts;
+  parts.showImg = marker.Find("PlayerShowImg");
+  parts.lockImg = marker.Find("PlayerLockImg");
+  parts.nameText = TextAt(marker, "PlayerNameText");
+  parts.heightText = TextAt(marker, "PlayerHightText");
+  return parts;
 }
 
 // What every step of one frame's pass shares.
 struct MarkerPass {
+  // The template's parts, found once a frame: the pass changes only markers.
+  MarkerParts model;
   eng::Camera* camera = nullptr;
   eng::SceneObject* own = nullptr;
   eng::Vector3 ownPos;
@@ -187,10 +198,10 @@ void ChooseLockCandidate(const ControlPanel& hud, MarkerPass& pass) {
     eng::SceneObject* plane = ref.get();
     if (!plane || TeamOf(*plane) == pass.ownTeam) continue;
     const eng::Vector3 pos = plane->transform().position();
-    const bool inFront = ownPlace.PointToLocal(pos).z > 0;
+    // The cheap tests first; the projection last (none changes anything).
     const float d = eng::Vector3::Distance(pass.ownPos, pos);
-    if (!InView(pass.camera->WorldToViewport(pos)) || !inFront || d < pass.lockMin ||
-        d > pass.lockMax) {
+    if (d < pass.lockMin || d > pass.lockMax || !(ownPlace.PointToLocal(pos).z > 0) ||
+        !InView(pass.camera->WorldToViewport(pos))) {
       continue;
     }
     if (!pass.candidate || d < candidateDistance) {
@@ -201,16 +212,22 @@ void ChooseLockCandidate(const ControlPanel& hud, MarkerPass& pass) {
 }
 
 // Step 5.5: a marker showing what a fresh copy of the template shows: the
-// next one of the pool, or a new copy.
+// next one of the pool, or a new copy; `parts` are its parts.
 eng::SceneObject* NextMarker(const eng::SceneObject& model, eng::SceneObject& layer,
-                             MarkerPass& pass) {
-  if (pass.used >= pass.pool.size()) return eng::Scene::Current().Copy(model, &layer);
+                             MarkerPass& pass, MarkerParts& parts) {
+  if (pass.used >= pass.pool.size()) {
+    eng::SceneObject* copy = eng::Scene::Current().Copy(model, &layer);
+    if (copy) parts = PartsOf(*copy);
+    return copy;
+  }
   eng::SceneObject* marker = pass.pool[pass.used++];
-  eng::SceneObject* lockImg = marker->Find("PlayerLockImg");
-  const eng::SceneObject* modelLock = model.Find("PlayerLockImg");
-  if (lockImg && modelLock) lockImg->SetOwnActive(modelLock->ownActive());
-  eng::UiImage* image = ImageAt(*marker, "PlayerShowImg");
-  const eng::UiImage* modelImage = ImageAt(model, "PlayerShowImg");
+  parts = PartsOf(*marker);
+  if (parts.lockImg && pass.model.lockImg) {
+    parts.lockImg->SetOwnActive(pass.model.lockImg->ownActive());
+  }
+  eng::UiImage* image = parts.showImg ? parts.showImg->Get<eng::UiImage>() : nullptr;
+  const eng::UiImage* modelImage =
+      pass.model.showImg ? pass.model.showImg->Get<eng::UiImage>() : nullptr;
   if (image && modelImage) image->SetSprite(modelImage->sprite());
   return marker;
 }
@@ -244,10 +261,11 @@ void MarkEnemy(ControlPanel& hud, eng::SceneObject& plane, eng::SceneObject* sho
 // Step 5, for one aircraft: skip it unless it is alive, in front and in
 // range; otherwise mark it, lock it when it is the candidate, and place it.
 void DrawMarker(ControlPanel& hud, eng::SceneObject& plane, MarkerPass& pass) {
-  if (!Alive(plane)) return;
+  // The distance and facing before the child search (none changes anything).
   const eng::Vector3 pos = plane.transform().position();
   const float d = eng::Vector3::Distance(pass.ownPos, pos);
-  if (d < pass.lockMin || d > pass.radarRange || !(pass.own->transform().PointToLocal(pos).z > 0)) {
+  if (d < pass.lockMin || d > pass.radarRange || !(pass.own->transform().PointToLocal(pos).z > 0) ||
+      !Alive(plane)) {
     return;
   }
   float s = 1 - d / pass.radarRange;
@@ -259,17 +277,19 @@ void DrawMarker(ControlPanel& hud, eng::SceneObject& plane, MarkerPass& pass) {
   const eng::Vector2 local = layer ? layer->ScreenToLocal({screen.x, screen.y}) : eng::Vector2{};
   const eng::SceneObject* model = hud.markerTemplate.get();
   if (!model || !layer) return;
-  eng::SceneObject* marker = NextMarker(*model, layer->object(), pass);
+  MarkerParts parts;
+  eng::SceneObject* marker = NextMarker(*model, layer->object(), pass, parts);
   if (!marker) return;
 
   const PlayerControl* control = plane.Get<PlayerControl>();
   const bool enemy = TeamOf(plane) != pass.ownTeam;
   const eng::Color* colour = enemy ? &hud.enemyNameColor : nullptr;
   const eng::Color* outline = enemy ? &hud.enemyOutlineColor : nullptr;
-  SetText(*marker, *model, "PlayerNameText", control ? control->PlayerName : std::string(), colour,
+  SetText(parts.nameText, pass.model.nameText, "PlayerNameText",
+          control ? control->PlayerName : std::string(), colour, outline);
+  SetText(parts.heightText, pass.model.heightText, "PlayerHightText", HeightText(pos.y), colour,
           outline);
-  SetText(*marker, *model, "PlayerHightText", HeightText(pos.y), colour, outline);
-  eng::SceneObject* showImg = marker->Find("PlayerShowImg");
+  eng::SceneObject* showImg = parts.showImg;
   if (showImg) {
     showImg->SetOwnActive(true);
     showImg->transform().SetLocalScale(scale);
@@ -277,7 +297,7 @@ void DrawMarker(ControlPanel& hud, eng::SceneObject& plane, MarkerPass& pass) {
   if (enemy) MarkEnemy(hud, plane, showImg, screen, d, pass);
 
   // Step 5.7: the lock mark.
-  eng::SceneObject* lockImg = marker->Find("PlayerLockImg");
+  eng::SceneObject* lockImg = parts.lockImg;
   const bool locked = pass.lockMin <= d && InView(viewport) && d <= pass.lockMax &&
                       pass.candidate && pass.candidate->name() == plane.name();
   if (lockImg) {
@@ -319,6 +339,7 @@ void ControlPanel::OnFrame() {
     return;
   }
   ChooseLockCandidate(*this, pass);
+  if (const eng::SceneObject* model = markerTemplate.get()) pass.model = PartsOf(*model);
   for (const eng::Ref<eng::SceneObject>& ref : otherPlanes) {
     if (eng::SceneObject* plane = ref.get()) DrawMarker(*this, *plane, pass);
   }

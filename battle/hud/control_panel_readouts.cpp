@@ -2,11 +2,11 @@
 // weapon buttons' cool-down fills and counts, hp and boost bars, score, the
 // fight clock and the missile-lock warning.
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 
 #include "battle/hud/control_panel.h"
+#include "battle/hud/fixed_text.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
@@ -64,9 +64,7 @@ void ControlPanel::UpdatePanelInfo(eng::Vector3 position, float /*speed*/, float
     if (hidden) hidden->SetOwnActive(false);
     if (shown) {
       shown->SetOwnActive(true);
-      char height[32];
-      std::snprintf(height, sizeof height, "%.2f", static_cast<double>(position.y));
-      SetText(shown->Find("HighText"), height);
+      SetText(shown->Find("HighText"), FixedText(static_cast<double>(position.y), 2));
     }
   }
   SetText(Child("POSText"),

@@ -2,11 +2,11 @@
 // respawn countdown on the shared countdown bar ("CSRebirthSync" at its end
 // while the fight goes on), and the fight-end sequence: the result screen
 // (unless result 3), the final board, the 5 s end countdown, the lobby.
-#include <cstdio>
 #include <string>
 
 #include "battle/hud/control_panel.h"
 #include "battle/hud/fight_over_panel.h"
+#include "battle/hud/fixed_text.h"
 #include "battle/player_control.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -28,9 +28,7 @@ constexpr float kEndCountdown = 5;         // seconds
 constexpr double kFightOverRecheck = 0.2;  // seconds between looks at the result screen
 
 std::string Fixed(float value, int decimals) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
-  return text;
+  return FixedText(static_cast<double>(value), decimals);
 }
 
 // "修复中 - 15.0s", and two decimals below 10 s ("修复中 - 9.50s").

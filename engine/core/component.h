@@ -1,7 +1,10 @@
 #pragma once
 // A component: a unit of data or behaviour attached to one scene object.
 // The object owns its components; a component never outlives its object.
+#include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/object.h"
 
@@ -50,5 +53,43 @@ class CopyableComponent : public Base {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
 };
+
+namespace detail {
+
+// Whether a component of one dynamic type is a T depends on that type only,
+// so typed look-ups remember the answer by type: a look-up that runs every
+// frame over objects with many components pays a table read per component
+// instead of a walk of the class tree. One table per T and thread, a few
+// slots picked by the type's address; a slot holding another type is
+// overwritten, so the answer is always the one the cast gives.
+struct TypeAnswer {
+  const std::type_info* type = nullptr;
+  bool isT = false;
+};
+template <class T>
+struct TypeAnswers {
+  static inline thread_local TypeAnswer slots[32];  // picked by the top 5 bits of a hash
+};
+
+// The component as a T, or null: the same as dynamic_cast<T*>(component).
+template <class T>
+T* ComponentAs(Component* component) {
+  if constexpr (std::is_base_of_v<Component, T>) {
+    const std::type_info* type = &typeid(*component);
+    const std::uint64_t key = reinterpret_cast<std::uintptr_t>(type) >> 3;
+    TypeAnswer& slot = TypeAnswers<T>::slots[(key * 0x9E3779B97F4A7C15ull) >> 59];
+    if (slot.type != type) {
+      slot.type = type;
+      slot.isT = dynamic_cast<T*>(component) != nullptr;
+    }
+    // Every component type has one Component base, so the T of a component
+    // that is one is reached by a plain cast down.
+    return slot.isT ? static_cast<T*>(component) : nullptr;
+  } else {
+    return dynamic_cast<T*>(component);
+  }
+}
+
+}  // namespace detail
 
 }  // namespace eng

@@ -206,7 +206,7 @@ Component* SceneObject::Add(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   components_.push_back(std::move(component));
   if (scene_ && activeInTree()) {
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) scene_->ActivateBehaviour(*b);
+    if (auto* b = detail::ComponentAs<Behaviour>(raw)) scene_->ActivateBehaviour(*b);
   }
   return raw;
 }
@@ -214,7 +214,7 @@ Component* SceneObject::Add(std::unique_ptr<Component> component) {
 std::vector<Ref<Behaviour>> SceneObject::BehaviourRefs() const {
   std::vector<Ref<Behaviour>> behaviours;
   for (const auto& c : components_) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+    if (auto* b = detail::ComponentAs<Behaviour>(c.get())) behaviours.emplace_back(b);
   }
   return behaviours;
 }

@@ -69,7 +69,7 @@ class SceneObject : public Object {
   template <class T>
   T* Get() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = detail::ComponentAs<T>(c.get())) return t;
     }
     return nullptr;
   }
@@ -77,7 +77,7 @@ class SceneObject : public Object {
   std::vector<T*> GetAll() const {
     std::vector<T*> found;
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+      if (T* t = detail::ComponentAs<T>(c.get())) found.push_back(t);
     }
     return found;
   }
@@ -95,7 +95,7 @@ class SceneObject : public Object {
   void FindAllInTree(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInTree()) return;
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (T* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     }
     for (const auto& child : children_) child->FindAllInTree(out, includeInactive);
   }

@@ -1,7 +1,9 @@
 #include "engine/core/time.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/math/scalar.h"
@@ -20,6 +22,23 @@ struct Clock {
 Clock& TheClock() {
   static Clock clock;
   return clock;
+}
+
+// The span as its decimal, remembered by its bits: every pilot checks the
+// same few spans every frame, and the conversion goes through text. A slot
+// taken by another span is overwritten, so the value is always the
+// conversion's.
+double SpanAsDecimal(float seconds) {
+  struct Entry {
+    std::uint32_t bits = 0;
+    bool set = false;
+    double decimal = 0;
+  };
+  static thread_local Entry entries[16];
+  const auto bits = std::bit_cast<std::uint32_t>(seconds);
+  Entry& entry = entries[(bits * 2654435761u) >> 28];
+  if (!entry.set || entry.bits != bits) entry = {bits, true, math::AsDecimal(seconds)};
+  return entry.decimal;
 }
 
 }  // namespace
@@ -43,11 +62,11 @@ double Time::TimeTolerance() {
 }
 
 bool Time::HasPassed(double since, float seconds) {
-  return TheClock().now - since + TimeTolerance() >= math::AsDecimal(seconds);
+  return TheClock().now - since + TimeTolerance() >= SpanAsDecimal(seconds);
 }
 
 bool Time::HasPassedStrictly(double since, float seconds) {
-  return TheClock().now - since > math::AsDecimal(seconds) + TimeTolerance();
+  return TheClock().now - since > SpanAsDecimal(seconds) + TimeTolerance();
 }
 
 void Time::Advance(double dt) {

@@ -96,9 +96,10 @@ namespace {
 // of each and of its object: reading ahead hides most of that latency. Items
 // a few places on are fetched, then the objects of those nearer, then (when
 // `components`) the component lists of the nearest; `fn` sees each live item
-// in order, as a plain walk would.
+// in order, as a plain walk would. True when it met a destroyed one.
 template <class T, class Fn>
-void ForEachLive(const std::vector<Ref<T>>& items, bool components, Fn&& fn) {
+bool ForEachLive(const std::vector<Ref<T>>& items, bool components, Fn&& fn) {
+  bool metDestroyed = false;
   constexpr std::size_t kItemAhead = 8, kObjectAhead = 4, kListAhead = 2;
   const std::size_t count = items.size();
   for (std::size_t n = 0; n < count; ++n) {
@@ -117,16 +118,21 @@ void ForEachLive(const std::vector<Ref<T>>& items, bool components, Fn&& fn) {
       const T* ahead = items[n + kListAhead].get();
       if (ahead && ahead->attached()) __builtin_prefetch(ahead->object().components().data());
     }
-    if (T* item = items[n].get()) fn(*item);
+    if (T* item = items[n].get()) {
+      fn(*item);
+    } else {
+      metDestroyed = true;
+    }
   }
+  return metDestroyed;
 }
 
 // Every body active in the scene takes its rotation target and moves; each
 // records how far it moved, which the colliders below it read next.
 void MoveBodies(const SceneMembers& members, float dt) {
+  // The destroyed ones are dropped after a walk that met one.
   auto& bodies = detail::LiveSet<RigidBody>::Instance();
-  bodies.Prune();
-  ForEachLive(bodies.items(), false, [&](RigidBody& body) {
+  const bool prune = ForEachLive(bodies.items(), false, [&](RigidBody& body) {
     if (!body.attached() || !body.object().activeInTree()) return;
     if (!members.Holds(body.object())) return;
     body.ApplyMoveRotation();
@@ -138,15 +144,15 @@ void MoveBodies(const SceneMembers& members, float dt) {
     body.transform().Translate(move, Space::World);
     detail::BodyStep::SetMove(body, move);
   });
+  if (prune) bodies.Prune();
 }
 
 // A body found up the tree of an active collider is active in the same scene,
 // so the step just moved it and its record is this step's.
 void PlaceColliders(const SceneMembers& members, std::vector<Proxy>& proxies) {
   auto& colliders = detail::LiveSet<BoxCollider>::Instance();
-  colliders.Prune();
   proxies.clear();
-  ForEachLive(colliders.items(), true, [&](BoxCollider& collider) {
+  const bool prune = ForEachLive(colliders.items(), true, [&](BoxCollider& collider) {
     const BoxCollider* c = &collider;
     if (!c->enabled() || !c->attached() || c->destroyRequested()) return;
     SceneObject& object = c->object();
@@ -172,6 +178,7 @@ void PlaceColliders(const SceneMembers& members, std::vector<Proxy>& proxies) {
               std::max(start.z, p.box.center.z) + e.z};
     proxies.push_back(p);
   });
+  if (prune) colliders.Prune();
 }
 
 float Along(Vector3 v, int axis) {
