@@ -1,8 +1,6 @@
 #include "engine/render/camera.h"
 
 #include <cmath>
-#include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -58,23 +56,11 @@ Vector3 Camera::WorldToScreen(Vector3 world) const {
 
 namespace {
 
-// Whether components of a dynamic type are cameras: found once per type,
-// since a failing cast costs a walk of the type's bases.
-bool IsCamera(const Component& c) {
-  thread_local std::unordered_map<const std::type_info*, bool> cameras;
-  const std::type_info* type = &typeid(c);
-  auto it = cameras.find(type);
-  if (it != cameras.end()) return it->second;
-  const bool camera = dynamic_cast<const Camera*>(&c) != nullptr;
-  cameras.emplace(type, camera);
-  return camera;
-}
-
 void Collect(const SceneObject& object, Camera*& best) {
   if (!object.activeInTree()) return;
   for (const auto& component : object.components()) {
-    if (!IsCamera(*component)) continue;
-    Camera* c = dynamic_cast<Camera*>(component.get());
+    Camera* c = detail::ComponentAs<Camera>(component.get());
+    if (!c) continue;
     if (!c->enabled()) continue;
     if (!best || c->depth > best->depth ||
         (c->depth == best->depth && object.serial() >= best->object().serial())) {

@@ -7,8 +7,6 @@
 #include <functional>
 #include <limits>
 #include <new>
-#include <typeinfo>
-#include <unordered_map>
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -219,42 +217,22 @@ void DrawParticles(Target& t, const View& v, const ParticleSystem& p) {
   }
 }
 
-// What a component is to the scene renderer.
-constexpr int kOtherKind = 0, kMeshKind = 1, kParticlesKind = 2;
-
 struct Walker {
   Target& target;
   const View& view;
   Vector3 eye;
   std::function<int(const std::shared_ptr<const Mesh>&)> windingOf;
-  std::unordered_map<const std::type_info*, int>& kinds;
   std::size_t drawn = 0;
   std::vector<Vector3> world, cam;
   std::vector<const ParticleSystem*> particles;
 
-  // What the renderer makes of a component of this dynamic type: found once
-  // per type, since a failing cast costs a walk of the type's bases.
-  int KindOf(const Component& c) {
-    const std::type_info* type = &typeid(c);
-    auto it = kinds.find(type);
-    if (it != kinds.end()) return it->second;
-    const int kind = dynamic_cast<const MeshRenderer*>(&c)     ? kMeshKind
-                     : dynamic_cast<const ParticleSystem*>(&c) ? kParticlesKind
-                                                               : kOtherKind;
-    kinds.emplace(type, kind);
-    return kind;
-  }
-
   void Visit(const SceneObject& o) {
     if (!o.activeInTree()) return;
     for (const auto& component : o.components()) {
-      const int kind = KindOf(*component);
-      if (kind == kMeshKind) {
-        auto* r = dynamic_cast<const MeshRenderer*>(component.get());
+      if (const auto* r = detail::ComponentAs<MeshRenderer>(component.get())) {
         if (r->enabled() && r->mesh() && r->mesh()->Valid())
           DrawMesh(target, view, *r, windingOf(r->mesh()), eye, drawn, world, cam);
-      } else if (kind == kParticlesKind) {
-        auto* p = dynamic_cast<const ParticleSystem*>(component.get());
+      } else if (const auto* p = detail::ComponentAs<ParticleSystem>(component.get())) {
         if (p->enabled() && p->playing()) particles.push_back(p);
       }
     }
@@ -329,7 +307,6 @@ void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& 
                 view,
                 camera.transform().position(),
                 [this](const std::shared_ptr<const Mesh>& mesh) { return WindingOf(mesh); },
-                kinds_,
                 0,
                 {},
                 {},

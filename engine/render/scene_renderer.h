@@ -4,7 +4,6 @@
 // particle systems as points. Used by the Renderer each frame.
 #include <cstdlib>
 #include <memory>
-#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -53,9 +52,6 @@ class SceneRenderer {
   Rgba8 background_;
   std::unordered_map<const Mesh*, std::pair<std::weak_ptr<const Mesh>, int>> windings_;
   std::size_t trianglesDrawn_ = 0;
-  // What the renderer makes of components, by their dynamic type (mesh,
-  // particles or neither).
-  std::unordered_map<const std::type_info*, int> kinds_;
 };
 
 }  // namespace eng
