@@ -134,6 +134,8 @@ long long Renderer::framesRendered() {
 
 void Renderer::RenderFrame(Scene& scene) {
   State& s = TheState();
+  // A picture drawn on purpose counts as one asked for: its buffers stay.
+  s.due.reset();
   const int w = App::ScreenWidth(), h = App::ScreenHeight();
   if (s.frame.width() != w || s.frame.height() != h) s.frame.Resize(w, h);
   const bool kept = s.sceneKept && s.scratch && s.scratch->width() == w && s.scratch->height() == h;
