@@ -200,9 +200,7 @@ void LoginPanel::NetConnectSucceed() {
   NetClient& client = NetCenter::client();
   // A server that closes, garbles or stays silent instead of answering gives
   // the entries back through NetConnectFailure.
-  if (client.Send(proto::Build(proto::CSVersionCheck{root->GameVersionNumber}))) {
-    client.AwaitReply("SCVersionCheckBack");
-  }
+  client.SendAwaitingReply(proto::CSVersionCheck{root->GameVersionNumber}, "SCVersionCheckBack");
 }
 
 void LoginPanel::NetConnectFailure() {

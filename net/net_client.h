@@ -79,6 +79,15 @@ class NetClient {
   // engine time closes it and reports NetConnectFailure from Poll. The reply
   // arriving, Close and Connect end the wait.
   void AwaitReply(const std::string& name);
+  // Sends `layout` with the wait for `reply` armed first, so a reply back
+  // before the send returns still ends it; a send that fails arms nothing.
+  template <proto::MessageLayout T>
+  bool SendAwaitingReply(const T& layout, const std::string& reply) {
+    AwaitReply(reply);
+    if (Send(layout)) return true;
+    ClearAwait();
+    return false;
+  }
   // True while a reply is awaited.
   bool AwaitingReply() const;
 

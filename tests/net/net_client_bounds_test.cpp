@@ -140,6 +140,33 @@ TEST_F(NetClientTest, TheVersionCheckWaitEndsByTheReplyOrByTimeOut) {
   EXPECT_EQ(events->Count("ShowDisconnectBox"), 0);
 }
 
+// The wait goes up before the request leaves, so a server answering at once
+// cannot leave it standing until the time-out closes a good connection; a
+// request that cannot leave arms no wait.
+TEST_F(NetClientTest, ARequestSentAwaitingItsReplyIsEndedByAnAnswerAtOnce) {
+  TestServer logic;
+  ASSERT_TRUE(logic.Listening());
+  client.replyTimeout = 0.5;
+  ASSERT_TRUE(ConnectLogic(logic));
+  for (int round = 0; round < 20; ++round) {
+    ASSERT_TRUE(client.SendAwaitingReply(proto::CSVersionCheck{"7"}, "SCVersionCheckBack"));
+    EXPECT_TRUE(client.AwaitingReply());
+    ASSERT_TRUE(logic.ExpectMessage("CSVersionCheck"));
+    ASSERT_TRUE(logic.Send(proto::SCVersionCheckBack{"", 0, ""}));
+    ASSERT_TRUE(WaitCondition([&] { return !client.AwaitingReply(); }));
+  }
+  eng::Time::Advance(1.0);
+  client.Poll();
+  EXPECT_EQ(events->Count("NetConnectFailure"), 0);
+  EXPECT_TRUE(client.IsConnected());
+
+  client.Close();
+  events->calls.clear();
+  EXPECT_FALSE(client.SendAwaitingReply(proto::CSVersionCheck{"7"}, "SCVersionCheckBack"));
+  EXPECT_FALSE(client.AwaitingReply());
+  EXPECT_EQ(events->calls, (Calls{"ShowDisconnectBox"}));
+}
+
 TEST_F(NetClientTest, AServerThatNeverReadsIsClosedPastTheSendBound) {
   TestServer logic;
   ASSERT_TRUE(logic.Listening());
