@@ -94,6 +94,11 @@ __attribute__((target("avx2"))) std::size_t BlendTexelsWide(std::uint8_t* p, con
     // Eight see-through texels leave their pixels as they are, untouched.
     const __m256i alphas = _mm256_and_si256(s, opaque);
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) continue;
+    // Eight opaque texels are the blend's result as they are.
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, opaque)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), s);
+      continue;
+    }
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i so = _mm256_or_si256(s, opaque);
     const __m256i pixels[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
@@ -108,6 +113,25 @@ __attribute__((target("avx2"))) std::size_t BlendTexelsWide(std::uint8_t* p, con
           _mm256_add_epi16(_mm256_mullo_epi16(sources[k], w),
                            _mm256_mullo_epi16(pixels[k], _mm256_sub_epi16(full, w)));
       out[k] = _mm256_srli_epi16(sum, 8);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(out[0], out[1]));
+  }
+  return i;
+}
+
+__attribute__((target("avx2"))) std::size_t TintWide(std::uint8_t* p, std::size_t count,
+                                                     __m128i tint128) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i tint = _mm256_broadcastsi128_si256(tint128);
+  const __m256i half = _mm256_set1_epi16(128);
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8, p += 32) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i texels[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
+    __m256i out[2];
+    for (int k = 0; k < 2; ++k) {
+      const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(texels[k], tint), half);
+      out[k] = _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(out[0], out[1]));
   }
@@ -255,6 +279,10 @@ void BlendTexels(Rgba8* row, const std::uint32_t* texels, std::size_t count) {
     // Four see-through texels leave their pixels as they are, untouched.
     const __m128i alphas = _mm_and_si128(s, opaque);
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xFFFF) continue;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, opaque)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), s);
+      continue;
+    }
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
     // Each texel's alpha over its four lanes.
@@ -284,7 +312,31 @@ void Tint(std::uint32_t* texels, std::size_t count, const std::uint8_t (&tint)[4
   // round(x * t / 255) in 16-bit lanes: v = x * t + 128, (v + (v >> 8)) >> 8.
   auto* p = reinterpret_cast<std::uint8_t*>(texels);
   const std::uint16_t t0 = tint[0], t1 = tint[1], t2 = tint[2], t3 = tint[3];
-  for (std::size_t i = 0; i < count; ++i, p += 4) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Four texels at a time, the same sums in 16-bit lanes (none exceeds 16 bits).
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i factors = _mm_set_epi16(short(t3), short(t2), short(t1), short(t0), short(t3),
+                                        short(t2), short(t1), short(t0));
+  const __m128i half = _mm_set1_epi16(128);
+  const auto scaled = [&](__m128i x) {
+    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(x, factors), half);
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+  };
+#if defined(AEROLARK_WIDE_BLENDS)
+  if (HasWideVectors()) {
+    i = TintWide(p, count, factors);
+    p += i * 4;
+  }
+#endif
+  for (; i + 4 <= count; i += 4, p += 16) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(p),
+        _mm_packus_epi16(scaled(_mm_unpacklo_epi8(d, zero)), scaled(_mm_unpackhi_epi8(d, zero))));
+  }
+#endif
+  for (; i < count; ++i, p += 4) {
     const auto v0 = std::uint16_t(p[0] * t0 + 128), v1 = std::uint16_t(p[1] * t1 + 128);
     const auto v2 = std::uint16_t(p[2] * t2 + 128), v3 = std::uint16_t(p[3] * t3 + 128);
     p[0] = std::uint8_t(std::uint16_t(v0 + (v0 >> 8)) >> 8);
