@@ -66,7 +66,8 @@ bool IsPlainQuad(const UiMesh& mesh, std::size_t quad) {
          v[b].color == v[b + 2].color && v[b].color == v[b + 3].color && a.x < c.x && a.y < c.y;
 }
 
-void DrawMesh(Painter& painter, const UiGraphic& graphic, const UiMesh& mesh, const Image* sprite) {
+void DrawMesh(Painter& painter, const UiGraphic& graphic, const UiMesh& mesh, const Image* sprite,
+              const SpriteRows* rows) {
   const Placement place(graphic.transform());
   const auto& v = mesh.vertices();
   const auto& idx = mesh.indices();
@@ -82,8 +83,8 @@ void DrawMesh(Painter& painter, const UiGraphic& graphic, const UiMesh& mesh, co
       const PixelRect rect{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x),
                            std::max(a.y, c.y)};
       if (sprite) {
-        painter.DrawSprite(rect, *sprite, {lo.uv.x, lo.uv.y, hi.uv.x, hi.uv.y},
-                           FromBytes(lo.color));
+        painter.DrawSprite(rect, *sprite, {lo.uv.x, lo.uv.y, hi.uv.x, hi.uv.y}, FromBytes(lo.color),
+                           rows);
       } else {
         painter.FillRect(rect, FromBytes(lo.color));
       }
@@ -264,8 +265,9 @@ struct InputKey {
 // What a graphic is drawn with, found once a frame.
 struct Drawn {
   UiGraphic* graphic;
-  UiText* text;         // null for meshes
-  const Image* sprite;  // the image's sprite, if any
+  UiText* text;            // null for meshes
+  const Image* sprite;     // the image's sprite, if any
+  const SpriteRows* rows;  // where the sprite's texels show
   std::optional<RectF> clip;
 };
 
@@ -285,8 +287,11 @@ void UiRenderer::Draw(const Scene& scene, FrameBuffer& target, std::optional<Rgb
     if (!anyCanvas) firstCanvas = graphics.size();
     anyCanvas = true;
     for (UiGraphic* g : graphics) {
-      Drawn d{g, dynamic_cast<UiText*>(g), nullptr, UiMask::ClipOf(g->object())};
-      if (auto* image = dynamic_cast<UiImage*>(g)) d.sprite = Sprites::Get(image->sprite());
+      Drawn d{g, dynamic_cast<UiText*>(g), nullptr, nullptr, UiMask::ClipOf(g->object())};
+      if (auto* image = dynamic_cast<UiImage*>(g)) {
+        d.sprite = Sprites::Get(image->sprite());
+        d.rows = Sprites::Rows(image->sprite());
+      }
       drawn.push_back(d);
     }
   }
@@ -348,7 +353,7 @@ void UiRenderer::Draw(const Scene& scene, FrameBuffer& target, std::optional<Rgb
       DrawText(painter, *d.text, outlines_);
       continue;
     }
-    DrawMesh(painter, *d.graphic, d.graphic->mesh(), d.sprite);
+    DrawMesh(painter, *d.graphic, d.graphic->mesh(), d.sprite, d.rows);
   }
   painter.ResetClip();
   if (clearFirst && !anyCanvas) target.Clear(*clearFirst);
