@@ -280,6 +280,55 @@ void Painter::DrawMask(int left, int top, int width, int height, const std::uint
   }
 }
 
+void Painter::DrawMaskCopies(const MaskPlace* places, int copies, int width, int height,
+                             const std::uint8_t* coverage, int pitch, Color colour) {
+  if (!coverage || width <= 0 || height <= 0 || copies <= 0) return;
+  constexpr int kMostCopies = 8;
+  constexpr std::size_t kLongestRow = 128;
+  int xMin = places[0].left, xMax = places[0].left + width;
+  int yMin = places[0].top - height + 1, yMax = places[0].top + 1;
+  for (int k = 1; k < copies; ++k) {
+    xMin = std::min(xMin, places[k].left);
+    xMax = std::max(xMax, places[k].left + width);
+    yMin = std::min(yMin, places[k].top - height + 1);
+    yMax = std::max(yMax, places[k].top + 1);
+  }
+  int x0, y0, x1, y1;
+  if (!Span({float(xMin), float(yMin), float(xMax), float(yMax)}, x0, y0, x1, y1)) return;
+  const Bytes c = ToInts(colour);
+  if (c.a == 0) return;
+  const std::size_t count = std::size_t(x1 - x0);
+  // Padded as DrawMask pads its rows, where the line has room.
+  std::size_t padded = (count + 7) / 8 * 8;
+  if (x0 + int(padded) > target_->width()) padded = count;
+  if (copies > kMostCopies || padded > kLongestRow) {
+    for (int k = 0; k < copies; ++k) {
+      DrawMask(places[k].left, places[k].top, width, height, coverage, pitch, colour);
+    }
+    return;
+  }
+  const std::uint32_t src = Pack({std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255});
+  // Each copy's coverage over the row [x0, x0 + padded), nothing where it does not reach.
+  std::uint8_t rows[kMostCopies][kLongestRow];
+  const std::uint8_t* layers[kMostCopies];
+  for (int y = y0; y < y1; ++y) {
+    std::size_t used = 0;
+    for (int k = 0; k < copies; ++k) {
+      const int maskRow = places[k].top - y;
+      const int from = std::max(x0, places[k].left), to = std::min(x1, places[k].left + width);
+      if (maskRow < 0 || maskRow >= height || from >= to) continue;
+      std::uint8_t* row = rows[used];
+      std::memset(row, 0, padded);
+      std::memcpy(row + (from - x0),
+                  coverage + std::size_t(maskRow) * pitch + std::size_t(from - places[k].left),
+                  std::size_t(to - from));
+      layers[used++] = row;
+    }
+    if (used > 0)
+      pixels::BlendCoverageLayers(target_->Line(y) + x0, layers, used, padded, src, c.a);
+  }
+}
+
 void Painter::DrawMaskScaled(PixelRect rect, int width, int height, const std::uint8_t* coverage,
                              int pitch, Color colour) {
   if (!coverage || width <= 0 || height <= 0 || rect.empty()) return;

@@ -60,6 +60,14 @@ class Painter {
   // scales the coverage.
   void DrawMask(int left, int top, int width, int height, const std::uint8_t* coverage, int pitch,
                 Color colour);
+  // Where a copy of a mask lands: as DrawMask's `left` and `top`.
+  struct MaskPlace {
+    int left = 0, top = 0;
+  };
+  // The mask of DrawMask at `copies` places, blended in turn at each pixel
+  // (places[0] first): the same pixels as one DrawMask for each, in order.
+  void DrawMaskCopies(const MaskPlace* places, int copies, int width, int height,
+                      const std::uint8_t* coverage, int pitch, Color colour);
   // The same mask stretched over `rect` (nearest coverage value).
   void DrawMaskScaled(PixelRect rect, int width, int height, const std::uint8_t* coverage,
                       int pitch, Color colour);

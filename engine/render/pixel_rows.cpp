@@ -83,6 +83,52 @@ __attribute__((target("avx2"))) std::size_t BlendCoverageWide(std::uint8_t* p,
   return i;
 }
 
+__attribute__((target("avx2"))) std::size_t BlendCoverageLayersWide(
+    std::uint8_t* p, const std::uint8_t* const* coverages, std::size_t layers, std::size_t count,
+    __m128i source128, std::uint16_t alpha) {
+  const __m256i source = _mm256_broadcastsi128_si256(source128);
+  const __m256i scale = _mm256_set1_epi16(short(alpha));
+  const __m256i half = _mm256_set1_epi16(128), full = _mm256_set1_epi16(256);
+  const __m256i zero = _mm256_setzero_si256();
+  constexpr char kZero = char(0x80);
+  const __m256i spreadLo = _mm256_setr_epi8(
+      0, kZero, 0, kZero, 0, kZero, 0, kZero, 1, kZero, 1, kZero, 1, kZero, 1, kZero,  //
+      4, kZero, 4, kZero, 4, kZero, 4, kZero, 5, kZero, 5, kZero, 5, kZero, 5, kZero);
+  const __m256i spreadHi = _mm256_setr_epi8(
+      2, kZero, 2, kZero, 2, kZero, 2, kZero, 3, kZero, 3, kZero, 3, kZero, 3, kZero,  //
+      6, kZero, 6, kZero, 6, kZero, 6, kZero, 7, kZero, 7, kZero, 7, kZero, 7, kZero);
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8, p += 32) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    // The pixels stay in 16-bit lanes from one layer's blend to the next:
+    // each result is a byte's value, as storing and loading it would give.
+    __m256i pixels[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
+    bool changed = false;
+    for (std::size_t layer = 0; layer < layers; ++layer) {
+      long long eight;
+      std::memcpy(&eight, coverages[layer] + i, 8);
+      if (eight == 0) continue;
+      changed = true;
+      const __m256i c = _mm256_set1_epi64x(eight);
+      const __m256i covers[2] = {_mm256_shuffle_epi8(c, spreadLo),
+                                 _mm256_shuffle_epi8(c, spreadHi)};
+      for (int k = 0; k < 2; ++k) {
+        const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(covers[k], scale), half);
+        const __m256i a = _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+        const __m256i w = _mm256_add_epi16(a, _mm256_srli_epi16(a, 7));
+        const __m256i sum =
+            _mm256_add_epi16(_mm256_mullo_epi16(source, w),
+                             _mm256_mullo_epi16(pixels[k], _mm256_sub_epi16(full, w)));
+        pixels[k] = _mm256_srli_epi16(sum, 8);
+      }
+    }
+    if (changed) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(pixels[0], pixels[1]));
+    }
+  }
+  return i;
+}
+
 __attribute__((target("avx2"))) std::size_t BlendTexelsWide(std::uint8_t* p, const std::uint8_t* t,
                                                             std::size_t count) {
   const __m256i zero = _mm256_setzero_si256();
@@ -247,6 +293,25 @@ void BlendCoverage(Rgba8* row, const std::uint8_t* coverage, std::size_t count, 
     p[1] = std::uint8_t(std::uint16_t(s1 * w + p[1] * iw) >> 8);
     p[2] = std::uint8_t(std::uint16_t(s2 * w + p[2] * iw) >> 8);
     p[3] = std::uint8_t(std::uint16_t(255 * w + p[3] * iw) >> 8);
+  }
+}
+
+void BlendCoverageLayers(Rgba8* row, const std::uint8_t* const* coverages, std::size_t layers,
+                         std::size_t count, std::uint32_t src, int alpha) {
+  std::size_t i = 0;
+#if defined(AEROLARK_WIDE_BLENDS)
+  if (HasWideVectors()) {
+    const auto s0 = short(src & 0xFF), s1 = short((src >> 8) & 0xFF),
+               s2 = short((src >> 16) & 0xFF);
+    const __m128i source = _mm_set_epi16(255, s2, s1, s0, 255, s2, s1, s0);
+    i = BlendCoverageLayersWide(reinterpret_cast<std::uint8_t*>(row), coverages, layers, count,
+                                source, std::uint16_t(alpha));
+  }
+#endif
+  if (i == count) return;
+  // The rest layer by layer, each as BlendCoverage blends it.
+  for (std::size_t layer = 0; layer < layers; ++layer) {
+    BlendCoverage(row + i, coverages[layer] + i, count - i, src, alpha);
   }
 }
 

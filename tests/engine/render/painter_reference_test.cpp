@@ -242,6 +242,64 @@ TEST(PainterReferenceTest, GlyphMasksMatchThePixelByPixelPainter) {
   }
 }
 
+TEST(PainterReferenceTest, MaskCopiesAreTheMasksDrawnInTurn) {
+  Random random(3);
+  using Place = Painter::MaskPlace;
+  struct Case {
+    int width, height;
+    std::vector<Place> places;
+    PixelRect clip;
+  };
+  // An outline's eight copies around a glyph, one pixel and two apart.
+  const auto around = [](int left, int top, int d) {
+    std::vector<Place> p;
+    for (int dy : {-d, 0, d}) {
+      for (int dx : {-d, 0, d}) {
+        if (dx != 0 || dy != 0) p.push_back({left + dx, top + dy});
+      }
+    }
+    return p;
+  };
+  const Case cases[] = {
+      {9, 12, around(10, 20, 1), {0, 0, 71, 29}},
+      {13, 15, around(30, 16, 2), {0, 0, 71, 29}},
+      {9, 12, around(0, 5, 1), {0, 0, 71, 29}},            // off the bottom left
+      {9, 12, around(63, 28, 2), {0, 0, 71, 29}},          // off the top right
+      {9, 12, around(20, 20, 1), {22.5f, 12, 30, 19.5f}},  // clipped
+      {5, 4, {{3, 9}, {40, 20}}, {0, 0, 71, 29}},          // far apart
+      {66, 6, around(3, 14, 2), {0, 0, 71, 29}},           // longer than a row kept
+      {6,
+       6,
+       [] {  // more copies than kept
+         std::vector<Place> p;
+         for (int k = 0; k < 11; ++k) p.push_back({10 + k % 3, 15 + k % 4});
+         return p;
+       }(),
+       {0, 0, 71, 29}},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> coverage(std::size_t(c.width * c.height));
+    for (std::uint8_t& v : coverage) {
+      const unsigned r = random() % 3;
+      v = r == 0 ? 0 : r == 1 ? 255 : std::uint8_t(random());
+    }
+    for (Color colour : {Color{0, 0, 0, 0.85f}, Color{0.89f, 0, 0, 0.45f * 0.78f}}) {
+      FrameBuffer want = Backdrop(random);
+      FrameBuffer got = want;
+      for (const Place& p : c.places) {
+        RefMask(want, c.clip, p.left, p.top, c.width, c.height, coverage, colour);
+      }
+      Painter copies(got);
+      copies.SetClip(c.clip);
+      copies.DrawMaskCopies(c.places.data(), int(c.places.size()), c.width, c.height,
+                            coverage.data(), c.width, colour);
+      ExpectSamePixels(got, want, index);
+      ++index;
+    }
+  }
+}
+
 TEST(PainterReferenceTest, TexturedTrianglesMatchThePixelByPixelPainter) {
   Random random(5);
   const Image sprite = Sprite(16, 16, random);
