@@ -377,7 +377,7 @@ void Painter::DrawTexturedTriangle(const Vector2 (&p)[3], const Color (&c)[3],
   // run, those pixels are left as they are.
   static thread_local std::vector<std::uint32_t> texelRow;
   texelRow.resize(std::size_t(x1 - x0));
-  std::uint32_t* texels = texelRow.data() - x0;
+  std::uint32_t* texels = texelRow.data();  // column x at x - x0
   for (int y = y0; y < y1; ++y) {
     const float py = y + 0.5f;
     int first = x1, last = x0;
@@ -387,7 +387,7 @@ void Painter::DrawTexturedTriangle(const Vector2 (&p)[3], const Color (&c)[3],
       const float wc = ((b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x)) * inv;
       const float wa = 1.0f - wb - wc;
       if (wa < 0 || wb < 0 || wc < 0) {
-        texels[x] = 0;
+        texels[x - x0] = 0;
         continue;
       }
       const float u = uv[0].x * wa + uv[1].x * wb + uv[2].x * wc;
@@ -398,17 +398,17 @@ void Painter::DrawTexturedTriangle(const Vector2 (&p)[3], const Color (&c)[3],
       first = std::min(first, x);
       last = x + 1;
       if (flat) {
-        std::memcpy(&texels[x], t, 4);
+        std::memcpy(&texels[x - x0], t, 4);
         continue;
       }
       const Bytes m = ToInts(c[0] * wa + c[1] * wb + c[2] * wc);
-      texels[x] = Pack({std::uint8_t(Mul255(t[0], m.r)), std::uint8_t(Mul255(t[1], m.g)),
-                        std::uint8_t(Mul255(t[2], m.b)), std::uint8_t(Mul255(t[3], m.a))});
+      texels[x - x0] = Pack({std::uint8_t(Mul255(t[0], m.r)), std::uint8_t(Mul255(t[1], m.g)),
+                             std::uint8_t(Mul255(t[2], m.b)), std::uint8_t(Mul255(t[3], m.a))});
     }
     if (first >= last) continue;
     const std::size_t n = std::size_t(last - first);
-    if (flat && !white) pixels::Tint(texels + first, n, tint4);
-    pixels::BlendTexels(target_->Line(y) + first, texels + first, n);
+    if (flat && !white) pixels::Tint(texels + (first - x0), n, tint4);
+    pixels::BlendTexels(target_->Line(y) + first, texels + (first - x0), n);
   }
 }
 
