@@ -255,6 +255,90 @@ void BM_RenderTipText(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderTipText)->Arg(64)->Arg(2048)->Arg(9 << 20)->Unit(benchmark::kMillisecond);
 
+// The fight's HUD alone, as the 16-aircraft fight shows it at 1280 x 720:
+// the stick over its faint square, the radar with 13 turned blips, the
+// weapon buttons, the bars, the outlined readouts and four aircraft markers,
+// with the game's own sprites. The clock's colour changes every frame, so
+// no kept picture serves.
+void BM_RenderFightHud(benchmark::State& state) {
+  App::SetScreenSize(1280, 720);
+  Sprites::SetFolder(std::string(AEROLARK_SOURCE_DIR) + "/assets/sprites");
+  Scene scene;
+  SceneObject* canvas = scene.Create("Canvas");
+  canvas->Add<UiCanvas>();
+  const Color white = Color::White(), faint = Color::FromBytes(255, 255, 255, 128);
+  SceneObject* stick = &Image(scene, canvas, "StickSquare", {200, 180}, {400, 360},
+                              Color::FromBytes(255, 255, 255, 5))
+                            ->object();
+  Image(scene, stick, "StickRing", {200, 180}, {220, 220}, faint, "UIImg/StickRing");
+  Image(scene, stick, "StickHandle", {200, 180}, {90, 90}, faint, "UIImg/StickHandle");
+  SceneObject* radar =
+      &Image(scene, canvas, "Radar", {1180, 610}, {200, 200}, white, "UIImg/RadarBack")->object();
+  Image(scene, radar, "Self", {1180, 610}, {12, 16}, white, "UIImg/RadarSelf");
+  for (int i = 0; i < 13; ++i) {
+    const float angle = i * 27.7f;
+    UiImage* blip = Image(scene, radar, "Blip",
+                          {1180 + std::sin(angle) * (20 + i * 5.0f), 610 + std::cos(angle) * 70},
+                          {16, 16}, white, "UIImg/RadarRocket");
+    blip->transform().SetEuler({0, 0, angle});
+  }
+  const Vector2 buttons[] = {{1060, 220}, {1200, 220}, {1200, 360}, {1060, 82}};
+  const char* weapons[] = {"UIImg/Weapon_Rocket1", "UIImg/Weapon_Rocket1", "UIImg/Weapon_Flare",
+                           "UIImg/Weapon_Gun"};
+  for (int i = 0; i < 4; ++i) {
+    SceneObject* b =
+        &Image(scene, canvas, "Weapon", buttons[i], {96, 96}, white, weapons[i])->object();
+    UiText* count = Text(scene, b, "Count", buttons[i], {96, 30}, i < 3 ? "12" : "", 18);
+    count->SetOutlineWidth(2);
+    count->SetOutlineColor(Color{0, 0, 0, 0.85f});
+  }
+  Image(scene, canvas, "Boost", {1200, 78}, {110, 110}, white, "UIImg/Weapon_Boost");
+  Image(scene, canvas, "HpBack", {640, 78}, {500, 22}, white, "UIImg/DamgeBack_1");
+  Image(scene, canvas, "Hp", {640, 78}, {500, 22}, white, "UIImg/DamgeHandle_1")
+      ->SetFillFraction(0.6f);
+  Image(scene, canvas, "EnergyBack", {640, 46}, {500, 16}, white, "UIImg/EnergyBack");
+  Image(scene, canvas, "Energy", {640, 46}, {500, 16}, white, "UIImg/EnergyHandle");
+  Image(scene, canvas, "High", {200, 530}, {300, 16}, white, "UIImg/HighBar");
+  Image(scene, canvas, "ScoreBtn", {80, 610}, {110, 50}, white, "UIImg/BtnBack");
+  Image(scene, canvas, "CameraBtn", {210, 610}, {110, 50}, white, "UIImg/BtnBack");
+  struct Readout {
+    const char* text;
+    Vector2 centre;
+    int size;
+    float outline;
+  };
+  const Readout readouts[] = {{"03:59  16/16", {640, 690}, 26, 1}, {"Score 120", {640, 650}, 24, 1},
+                              {"POS 3/16", {100, 560}, 20, 1},     {"100/100", {640, 78}, 18, 2},
+                              {"80/100 km", {640, 46}, 14, 1},     {"1250 m", {200, 550}, 16, 1}};
+  UiText* clock = nullptr;
+  for (const Readout& r : readouts) {
+    UiText* t = Text(scene, canvas, "Readout", r.centre, {400, 40}, r.text, r.size);
+    t->SetOutlineWidth(r.outline);
+    t->SetOutlineColor(Color{0, 0, 0, 0.85f});
+    if (!clock) clock = t;
+  }
+  for (int i = 0; i < 4; ++i) {
+    const Vector2 at{300 + i * 210.0f, 300 + (i % 2) * 120.0f};
+    Image(scene, canvas, "Marker", at, {24, 24}, white, "UIImg/LockMark");
+    for (const char* label : {"1234 m", "Ace"}) {
+      UiText* t = Text(scene, canvas, "MarkerText", {at.x, at.y + (label[0] == 'A' ? 30 : 18)},
+                       {160, 24}, label, 16);
+      t->SetColor(Color{0.98f, 0.52f, 0.52f, 0.78f});
+      t->SetOutlineWidth(1);
+      t->SetOutlineColor(Color{0.89f, 0, 0, 0.45f});
+    }
+  }
+  Renderer::RenderFrame(scene);  // loads sprites and glyphs
+  bool flip = false;
+  for (auto _ : state) {
+    clock->SetColor((flip = !flip) ? Color::White() : Color{1, 1, 0.9f, 1});
+    Renderer::RenderFrame(scene);
+  }
+  benchmark::DoNotOptimize(Renderer::frameBuffer().Pixel(640, 360));
+  Sprites::SetFolder("");
+}
+BENCHMARK(BM_RenderFightHud)->Unit(benchmark::kMillisecond);
+
 // The battle view: 16 aircraft with their jets, seen by a camera behind them.
 // Returns the camera's object.
 SceneObject* BuildBattleView(Scene& scene) {

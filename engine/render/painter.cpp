@@ -23,6 +23,18 @@ int Mul255(int x, int y) {
   return (x * y + 127) / 255;
 }
 
+// True when every channel of `c`, as ToBytes scales it, lies well away from
+// a rounding tie: a sum of its shares by weights adding up to one (to float
+// rounding, a few parts in ten million) rounds to the same bytes as `c`.
+bool ClearOfRoundingTies(Color c) {
+  for (float v : {c.r, c.g, c.b, c.a}) {
+    if (!std::isfinite(v)) return false;
+    const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+    if (std::fabs(scaled - std::floor(scaled) - 0.5f) < 0.01f) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 PixelRect PixelRect::Intersect(PixelRect a, PixelRect b) {
@@ -73,11 +85,32 @@ void Painter::FillRect(PixelRect rect, Color colour) {
     pixels::BlendFill(target_->Line(y) + x0, std::size_t(x1 - x0), src, w);
 }
 
-void Painter::DrawSprite(PixelRect rect, const Image& sprite, PixelRect uv, Color tint) {
+SpriteRows SpriteRows::Of(const Image& sprite) {
+  SpriteRows out;
+  if (sprite.empty() || sprite.channels != 4) return out;
+  out.rows.resize(std::size_t(sprite.height));
+  for (int y = 0; y < sprite.height; ++y) {
+    const std::uint8_t* texels = sprite.pixels.data() + std::size_t(y) * sprite.width * 4;
+    Row& row = out.rows[std::size_t(y)];
+    row.opaque = true;
+    for (int x = 0; x < sprite.width; ++x) {
+      const std::uint8_t alpha = texels[std::size_t(x) * 4 + 3];
+      row.opaque = row.opaque && alpha == 255;
+      if (alpha == 0) continue;
+      if (row.first == row.last) row.first = x;
+      row.last = x + 1;
+    }
+  }
+  return out;
+}
+
+void Painter::DrawSprite(PixelRect rect, const Image& sprite, PixelRect uv, Color tint,
+                         const SpriteRows* rows) {
   if (sprite.empty() || sprite.channels != 4) {
     FillRect(rect, tint);
     return;
   }
+  if (rows && rows->rows.size() != std::size_t(sprite.height)) rows = nullptr;
   int x0, y0, x1, y1;
   if (!Span(rect, x0, y0, x1, y1)) return;
   const Bytes t = ToInts(tint);
@@ -111,6 +144,7 @@ void Painter::DrawSprite(PixelRect rect, const Image& sprite, PixelRect uv, Colo
                                  std::uint8_t(t.a)};
   static thread_local std::vector<std::uint32_t> rowTexels;
   rowTexels.resize(std::size_t(x1 - x0));
+  const std::size_t count = std::size_t(x1 - x0);
   int lastRow = -1;
   bool lastOpaque = false;
   for (int y = y0; y < y1; ++y) {
@@ -119,53 +153,70 @@ void Painter::DrawSprite(PixelRect rect, const Image& sprite, PixelRect uv, Colo
     Rgba8* line = target_->Line(y);
     // A magnified sprite repeats texel rows: an opaque one is the line below again.
     if (row == lastRow && lastOpaque) {
-      std::memcpy(static_cast<void*>(line + x0), target_->Line(y - 1) + x0,
-                  std::size_t(x1 - x0) * 4);
+      std::memcpy(static_cast<void*>(line + x0), target_->Line(y - 1) + x0, count * 4);
       continue;
     }
+    lastRow = row;
+    lastOpaque = false;
     const std::uint8_t* texels = sprite.pixels.data() + std::size_t(row) * sprite.width * 4;
-    const std::size_t count = std::size_t(x1 - x0);
+    // The columns [lo, hi) of [x0, x1) whose texels may show; see-through
+    // texels leave their pixels as they are, so the rest are left alone.
+    std::size_t lo = 0, hi = count;
+    bool knownOpaque = false;
+    if (rows) {
+      const SpriteRows::Row& shows = rows->rows[std::size_t(row)];
+      if (shows.first >= shows.last) continue;
+      knownOpaque = shows.opaque;
+      if (contiguous) {
+        lo = std::size_t(std::clamp(shows.first - columns[0], 0, int(count)));
+        hi = std::size_t(std::clamp(shows.last - columns[0], 0, int(count)));
+        if (lo >= hi) continue;
+      }
+    }
+    const std::size_t n = hi - lo;
+    Rgba8* to = line + x0 + lo;
     if (direct) {
       // Untinted at the sprite's own size: the texel row itself is the source.
-      const std::uint8_t* from = texels + std::size_t(columns[0]) * 4;
+      const std::uint8_t* from = texels + std::size_t(columns[0] + int(lo)) * 4;
       // Rows with any see-through texel are the common case: stop at the first.
-      bool opaque = true;
-      for (std::size_t i = 0; i < count && opaque; ++i) opaque = from[i * 4 + 3] == 0xFF;
-      if (opaque) {
-        std::memcpy(static_cast<void*>(line + x0), from, count * 4);
-      } else {
-        pixels::BlendTexels(line + x0, reinterpret_cast<const std::uint32_t*>(from), count);
+      bool opaque = knownOpaque;
+      if (!rows) {
+        opaque = true;
+        for (std::size_t i = 0; i < n && opaque; ++i) opaque = from[i * 4 + 3] == 0xFF;
       }
-      lastRow = row;
-      lastOpaque = opaque;
+      if (opaque) {
+        std::memcpy(static_cast<void*>(to), from, n * 4);
+      } else {
+        pixels::BlendTexels(to, reinterpret_cast<const std::uint32_t*>(from), n);
+      }
+      lastOpaque = opaque && n == count;
       continue;
     }
     // The texels of the row, tinted, then blended (or copied when all opaque).
-    std::uint32_t* texelRow = rowTexels.data() - x0;
-    std::uint32_t* out = texelRow + x0;
+    std::uint32_t* out = rowTexels.data();
     if (contiguous) {
-      std::memcpy(out, texels + std::size_t(columns[0]) * 4, count * 4);
+      std::memcpy(out, texels + std::size_t(columns[0] + int(lo)) * 4, n * 4);
     } else if (runs.size() == count) {
       // Not magnified: one texel a column.
       for (std::size_t i = 0; i < count; ++i) {
         std::memcpy(out + i, texels + std::size_t(columns[i]) * 4, 4);
       }
     } else {
-      for (const auto& [c, n] : runs) {
-        std::uint32_t v;
-        std::memcpy(&v, texels + std::size_t(c) * 4, 4);
-        out = std::fill_n(out, n, v);
+      for (const auto& [c, k] : runs) {
+        std::uint32_t texel;
+        std::memcpy(&texel, texels + std::size_t(c) * 4, 4);
+        out = std::fill_n(out, k, texel);
       }
     }
-    if (!plainTint) pixels::Tint(texelRow + x0, count, tint4);
-    const std::uint32_t opaque = pixels::AlphaAnd(texelRow + x0, count);
-    if (opaque == 0xFF) {
-      std::memcpy(static_cast<void*>(line + x0), texelRow + x0, std::size_t(x1 - x0) * 4);
+    if (!plainTint) pixels::Tint(rowTexels.data(), n, tint4);
+    const bool opaque =
+        (knownOpaque && t.a == 255) || pixels::AlphaAnd(rowTexels.data(), n) == 0xFF;
+    if (opaque) {
+      std::memcpy(static_cast<void*>(to), rowTexels.data(), n * 4);
     } else {
-      pixels::BlendTexels(line + x0, texelRow + x0, count);
+      pixels::BlendTexels(to, rowTexels.data(), n);
     }
-    lastRow = row;
-    lastOpaque = opaque == 0xFF;
+    lastOpaque = opaque && n == count;
   }
 }
 
@@ -209,9 +260,72 @@ void Painter::DrawMask(int left, int top, int width, int height, const std::uint
   const Bytes c = ToInts(colour);
   if (c.a == 0) return;
   const std::uint32_t src = Pack({std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255});
+  const std::size_t count = std::size_t(x1 - x0);
+  // A glyph's rows are short: their ends would go pixel by pixel. Rows
+  // padded with nothing covered to whole groups of eight blend in wide
+  // steps instead, and leave the padding's pixels as they were.
+  constexpr std::size_t kGroup = 8, kPadded = 64;
+  const std::size_t padded = (count + kGroup - 1) / kGroup * kGroup;
+  if (padded != count && padded <= kPadded && x0 + int(padded) <= target_->width()) {
+    std::uint8_t row[kPadded] = {};
+    for (int y = y0; y < y1; ++y) {
+      std::memcpy(row, coverage + std::size_t(top - y) * pitch + (x0 - left), count);
+      pixels::BlendCoverage(target_->Line(y) + x0, row, padded, src, c.a);
+    }
+    return;
+  }
   for (int y = y0; y < y1; ++y) {
     const std::uint8_t* row = coverage + std::size_t(top - y) * pitch;
-    pixels::BlendCoverage(target_->Line(y) + x0, row + (x0 - left), std::size_t(x1 - x0), src, c.a);
+    pixels::BlendCoverage(target_->Line(y) + x0, row + (x0 - left), count, src, c.a);
+  }
+}
+
+void Painter::DrawMaskCopies(const MaskPlace* places, int copies, int width, int height,
+                             const std::uint8_t* coverage, int pitch, Color colour) {
+  if (!coverage || width <= 0 || height <= 0 || copies <= 0) return;
+  constexpr int kMostCopies = 8;
+  constexpr std::size_t kLongestRow = 128;
+  int xMin = places[0].left, xMax = places[0].left + width;
+  int yMin = places[0].top - height + 1, yMax = places[0].top + 1;
+  for (int k = 1; k < copies; ++k) {
+    xMin = std::min(xMin, places[k].left);
+    xMax = std::max(xMax, places[k].left + width);
+    yMin = std::min(yMin, places[k].top - height + 1);
+    yMax = std::max(yMax, places[k].top + 1);
+  }
+  int x0, y0, x1, y1;
+  if (!Span({float(xMin), float(yMin), float(xMax), float(yMax)}, x0, y0, x1, y1)) return;
+  const Bytes c = ToInts(colour);
+  if (c.a == 0) return;
+  const std::size_t count = std::size_t(x1 - x0);
+  // Padded as DrawMask pads its rows, where the line has room.
+  std::size_t padded = (count + 7) / 8 * 8;
+  if (x0 + int(padded) > target_->width()) padded = count;
+  if (copies > kMostCopies || padded > kLongestRow) {
+    for (int k = 0; k < copies; ++k) {
+      DrawMask(places[k].left, places[k].top, width, height, coverage, pitch, colour);
+    }
+    return;
+  }
+  const std::uint32_t src = Pack({std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255});
+  // Each copy's coverage over the row [x0, x0 + padded), nothing where it does not reach.
+  std::uint8_t rows[kMostCopies][kLongestRow];
+  const std::uint8_t* layers[kMostCopies];
+  for (int y = y0; y < y1; ++y) {
+    std::size_t used = 0;
+    for (int k = 0; k < copies; ++k) {
+      const int maskRow = places[k].top - y;
+      const int from = std::max(x0, places[k].left), to = std::min(x1, places[k].left + width);
+      if (maskRow < 0 || maskRow >= height || from >= to) continue;
+      std::uint8_t* row = rows[used];
+      std::memset(row, 0, padded);
+      std::memcpy(row + (from - x0),
+                  coverage + std::size_t(maskRow) * pitch + std::size_t(from - places[k].left),
+                  std::size_t(to - from));
+      layers[used++] = row;
+    }
+    if (used > 0)
+      pixels::BlendCoverageLayers(target_->Line(y) + x0, layers, used, padded, src, c.a);
   }
 }
 
@@ -252,24 +366,49 @@ void Painter::DrawTexturedTriangle(const Vector2 (&p)[3], const Color (&c)[3],
   int x0, y0, x1, y1;
   if (!Span(box, x0, y0, x1, y1)) return;
   const float inv = 1.0f / area;
+  // One colour at every corner (an image's): each pixel's interpolated colour
+  // rounds to that colour, so the texels are tinted a row at a time.
+  const bool flat = c[0] == c[1] && c[1] == c[2] && ClearOfRoundingTies(c[0]);
+  const Bytes f = ToInts(c[0]);
+  const bool white = f.r == 255 && f.g == 255 && f.b == 255 && f.a == 255;
+  const std::uint8_t tint4[4] = {std::uint8_t(f.r), std::uint8_t(f.g), std::uint8_t(f.b),
+                                 std::uint8_t(f.a)};
+  // Each row's texels, see-through where a pixel lies outside: blended as one
+  // run, those pixels are left as they are.
+  static thread_local std::vector<std::uint32_t> texelRow;
+  texelRow.resize(std::size_t(x1 - x0));
+  std::uint32_t* texels = texelRow.data();  // column x at x - x0
   for (int y = y0; y < y1; ++y) {
-    Rgba8* line = target_->Line(y);
     const float py = y + 0.5f;
+    int first = x1, last = x0;
     for (int x = x0; x < x1; ++x) {
       const float px = x + 0.5f;
       const float wb = ((px - a.x) * (d.y - a.y) - (py - a.y) * (d.x - a.x)) * inv;
       const float wc = ((b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x)) * inv;
       const float wa = 1.0f - wb - wc;
-      if (wa < 0 || wb < 0 || wc < 0) continue;
+      if (wa < 0 || wb < 0 || wc < 0) {
+        texels[x - x0] = 0;
+        continue;
+      }
       const float u = uv[0].x * wa + uv[1].x * wb + uv[2].x * wc;
       const float v = uv[0].y * wa + uv[1].y * wb + uv[2].y * wc;
       const int tx = std::clamp(int(u * sprite.width), 0, sprite.width - 1);
       const int ty = sprite.height - 1 - std::clamp(int(v * sprite.height), 0, sprite.height - 1);
       const std::uint8_t* t = sprite.pixels.data() + (std::size_t(ty) * sprite.width + tx) * 4;
+      first = std::min(first, x);
+      last = x + 1;
+      if (flat) {
+        std::memcpy(&texels[x - x0], t, 4);
+        continue;
+      }
       const Bytes m = ToInts(c[0] * wa + c[1] * wb + c[2] * wc);
-      BlendPixel(line[x], Mul255(t[0], m.r), Mul255(t[1], m.g), Mul255(t[2], m.b),
-                 Mul255(t[3], m.a));
+      texels[x - x0] = Pack({std::uint8_t(Mul255(t[0], m.r)), std::uint8_t(Mul255(t[1], m.g)),
+                             std::uint8_t(Mul255(t[2], m.b)), std::uint8_t(Mul255(t[3], m.a))});
     }
+    if (first >= last) continue;
+    const std::size_t n = std::size_t(last - first);
+    if (flat && !white) pixels::Tint(texels + (first - x0), n, tint4);
+    pixels::BlendTexels(target_->Line(y) + first, texels + (first - x0), n);
   }
 }
 

@@ -5,6 +5,7 @@
 // drawn when its centre lies inside the shape.
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
@@ -23,6 +24,18 @@ struct PixelRect {
   static PixelRect Intersect(PixelRect a, PixelRect b);
 };
 
+// Where the texels of each row of an RGBA sprite show, found once per
+// sprite: outside [first, last) every texel of the row is see-through.
+struct SpriteRows {
+  struct Row {
+    int first = 0, last = 0;  // empty (first == last) when nothing shows
+    bool opaque = false;      // every texel of the row is opaque
+  };
+  std::vector<Row> rows;  // as the sprite stores them, top to bottom
+
+  static SpriteRows Of(const Image& sprite);
+};
+
 class Painter {
  public:
   // Does not own the buffer; the clip starts as the whole buffer.
@@ -36,8 +49,10 @@ class Painter {
 
   void FillRect(PixelRect rect, Color colour);
   // The part `uv` (0..1 across the sprite, v up) of an RGBA sprite stretched
-  // over `rect`, each texel multiplied by `tint`.
-  void DrawSprite(PixelRect rect, const Image& sprite, PixelRect uv, Color tint);
+  // over `rect`, each texel multiplied by `tint`. `rows`, when given, must be
+  // SpriteRows::Of(sprite): it lets rows skip what cannot show.
+  void DrawSprite(PixelRect rect, const Image& sprite, PixelRect uv, Color tint,
+                  const SpriteRows* rows = nullptr);
   // A triangle with a colour at each corner (interpolated), either winding.
   void FillTriangle(Vector2 a, Vector2 b, Vector2 c, Color ca, Color cb, Color cc);
   // An 8-bit coverage mask (rows top to bottom, `pitch` bytes apart) whose top
@@ -45,6 +60,14 @@ class Painter {
   // scales the coverage.
   void DrawMask(int left, int top, int width, int height, const std::uint8_t* coverage, int pitch,
                 Color colour);
+  // Where a copy of a mask lands: as DrawMask's `left` and `top`.
+  struct MaskPlace {
+    int left = 0, top = 0;
+  };
+  // The mask of DrawMask at `copies` places, blended in turn at each pixel
+  // (places[0] first): the same pixels as one DrawMask for each, in order.
+  void DrawMaskCopies(const MaskPlace* places, int copies, int width, int height,
+                      const std::uint8_t* coverage, int pitch, Color colour);
   // The same mask stretched over `rect` (nearest coverage value).
   void DrawMaskScaled(PixelRect rect, int width, int height, const std::uint8_t* coverage,
                       int pitch, Color colour);

@@ -83,6 +83,52 @@ __attribute__((target("avx2"))) std::size_t BlendCoverageWide(std::uint8_t* p,
   return i;
 }
 
+__attribute__((target("avx2"))) std::size_t BlendCoverageLayersWide(
+    std::uint8_t* p, const std::uint8_t* const* coverages, std::size_t layers, std::size_t count,
+    __m128i source128, std::uint16_t alpha) {
+  const __m256i source = _mm256_broadcastsi128_si256(source128);
+  const __m256i scale = _mm256_set1_epi16(short(alpha));
+  const __m256i half = _mm256_set1_epi16(128), full = _mm256_set1_epi16(256);
+  const __m256i zero = _mm256_setzero_si256();
+  constexpr char kZero = char(0x80);
+  const __m256i spreadLo = _mm256_setr_epi8(
+      0, kZero, 0, kZero, 0, kZero, 0, kZero, 1, kZero, 1, kZero, 1, kZero, 1, kZero,  //
+      4, kZero, 4, kZero, 4, kZero, 4, kZero, 5, kZero, 5, kZero, 5, kZero, 5, kZero);
+  const __m256i spreadHi = _mm256_setr_epi8(
+      2, kZero, 2, kZero, 2, kZero, 2, kZero, 3, kZero, 3, kZero, 3, kZero, 3, kZero,  //
+      6, kZero, 6, kZero, 6, kZero, 6, kZero, 7, kZero, 7, kZero, 7, kZero, 7, kZero);
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8, p += 32) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    // The pixels stay in 16-bit lanes from one layer's blend to the next:
+    // each result is a byte's value, as storing and loading it would give.
+    __m256i pixels[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
+    bool changed = false;
+    for (std::size_t layer = 0; layer < layers; ++layer) {
+      long long eight;
+      std::memcpy(&eight, coverages[layer] + i, 8);
+      if (eight == 0) continue;
+      changed = true;
+      const __m256i c = _mm256_set1_epi64x(eight);
+      const __m256i covers[2] = {_mm256_shuffle_epi8(c, spreadLo),
+                                 _mm256_shuffle_epi8(c, spreadHi)};
+      for (int k = 0; k < 2; ++k) {
+        const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(covers[k], scale), half);
+        const __m256i a = _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+        const __m256i w = _mm256_add_epi16(a, _mm256_srli_epi16(a, 7));
+        const __m256i sum =
+            _mm256_add_epi16(_mm256_mullo_epi16(source, w),
+                             _mm256_mullo_epi16(pixels[k], _mm256_sub_epi16(full, w)));
+        pixels[k] = _mm256_srli_epi16(sum, 8);
+      }
+    }
+    if (changed) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(pixels[0], pixels[1]));
+    }
+  }
+  return i;
+}
+
 __attribute__((target("avx2"))) std::size_t BlendTexelsWide(std::uint8_t* p, const std::uint8_t* t,
                                                             std::size_t count) {
   const __m256i zero = _mm256_setzero_si256();
@@ -94,6 +140,11 @@ __attribute__((target("avx2"))) std::size_t BlendTexelsWide(std::uint8_t* p, con
     // Eight see-through texels leave their pixels as they are, untouched.
     const __m256i alphas = _mm256_and_si256(s, opaque);
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) continue;
+    // Eight opaque texels are the blend's result as they are.
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, opaque)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), s);
+      continue;
+    }
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i so = _mm256_or_si256(s, opaque);
     const __m256i pixels[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
@@ -108,6 +159,25 @@ __attribute__((target("avx2"))) std::size_t BlendTexelsWide(std::uint8_t* p, con
           _mm256_add_epi16(_mm256_mullo_epi16(sources[k], w),
                            _mm256_mullo_epi16(pixels[k], _mm256_sub_epi16(full, w)));
       out[k] = _mm256_srli_epi16(sum, 8);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(out[0], out[1]));
+  }
+  return i;
+}
+
+__attribute__((target("avx2"))) std::size_t TintWide(std::uint8_t* p, std::size_t count,
+                                                     __m128i tint128) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i tint = _mm256_broadcastsi128_si256(tint128);
+  const __m256i half = _mm256_set1_epi16(128);
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8, p += 32) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i texels[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
+    __m256i out[2];
+    for (int k = 0; k < 2; ++k) {
+      const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(texels[k], tint), half);
+      out[k] = _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(out[0], out[1]));
   }
@@ -226,6 +296,25 @@ void BlendCoverage(Rgba8* row, const std::uint8_t* coverage, std::size_t count, 
   }
 }
 
+void BlendCoverageLayers(Rgba8* row, const std::uint8_t* const* coverages, std::size_t layers,
+                         std::size_t count, std::uint32_t src, int alpha) {
+  std::size_t i = 0;
+#if defined(AEROLARK_WIDE_BLENDS)
+  if (HasWideVectors()) {
+    const auto s0 = short(src & 0xFF), s1 = short((src >> 8) & 0xFF),
+               s2 = short((src >> 16) & 0xFF);
+    const __m128i source = _mm_set_epi16(255, s2, s1, s0, 255, s2, s1, s0);
+    i = BlendCoverageLayersWide(reinterpret_cast<std::uint8_t*>(row), coverages, layers, count,
+                                source, std::uint16_t(alpha));
+  }
+#endif
+  if (i == count) return;
+  // The rest layer by layer, each as BlendCoverage blends it.
+  for (std::size_t layer = 0; layer < layers; ++layer) {
+    BlendCoverage(row + i, coverages[layer] + i, count - i, src, alpha);
+  }
+}
+
 void BlendTexels(Rgba8* row, const std::uint32_t* texels, std::size_t count) {
   // As BlendCoverage, with the texel's alpha for the weight: a + a / 128 is 0
   // (the pixel kept) at alpha 0 and 256 (the texel, made opaque) at 255.
@@ -255,6 +344,10 @@ void BlendTexels(Rgba8* row, const std::uint32_t* texels, std::size_t count) {
     // Four see-through texels leave their pixels as they are, untouched.
     const __m128i alphas = _mm_and_si128(s, opaque);
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xFFFF) continue;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, opaque)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), s);
+      continue;
+    }
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
     // Each texel's alpha over its four lanes.
@@ -284,7 +377,31 @@ void Tint(std::uint32_t* texels, std::size_t count, const std::uint8_t (&tint)[4
   // round(x * t / 255) in 16-bit lanes: v = x * t + 128, (v + (v >> 8)) >> 8.
   auto* p = reinterpret_cast<std::uint8_t*>(texels);
   const std::uint16_t t0 = tint[0], t1 = tint[1], t2 = tint[2], t3 = tint[3];
-  for (std::size_t i = 0; i < count; ++i, p += 4) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Four texels at a time, the same sums in 16-bit lanes (none exceeds 16 bits).
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i factors = _mm_set_epi16(short(t3), short(t2), short(t1), short(t0), short(t3),
+                                        short(t2), short(t1), short(t0));
+  const __m128i half = _mm_set1_epi16(128);
+  const auto scaled = [&](__m128i x) {
+    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(x, factors), half);
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+  };
+#if defined(AEROLARK_WIDE_BLENDS)
+  if (HasWideVectors()) {
+    i = TintWide(p, count, factors);
+    p += i * 4;
+  }
+#endif
+  for (; i + 4 <= count; i += 4, p += 16) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(p),
+        _mm_packus_epi16(scaled(_mm_unpacklo_epi8(d, zero)), scaled(_mm_unpackhi_epi8(d, zero))));
+  }
+#endif
+  for (; i < count; ++i, p += 4) {
     const auto v0 = std::uint16_t(p[0] * t0 + 128), v1 = std::uint16_t(p[1] * t1 + 128);
     const auto v2 = std::uint16_t(p[2] * t2 + 128), v3 = std::uint16_t(p[3] * t3 + 128);
     p[0] = std::uint8_t(std::uint16_t(v0 + (v0 >> 8)) >> 8);

@@ -32,6 +32,11 @@ void BlendFill(Rgba8* row, std::size_t count, std::uint32_t src, std::uint32_t w
 void BlendCoverage(Rgba8* row, const std::uint8_t* coverage, std::size_t count, std::uint32_t src,
                    int alpha);
 
+// The same as BlendCoverage once for each of `layers` coverage rows in turn
+// (coverages[0] first), over each pixel loaded and stored once.
+void BlendCoverageLayers(Rgba8* row, const std::uint8_t* const* coverages, std::size_t layers,
+                         std::size_t count, std::uint32_t src, int alpha);
+
 // Blends `count` packed texels over as many pixels, each by its own alpha:
 // BlendPacked(pixel, texel, texel alpha) for every pixel, without branches.
 void BlendTexels(Rgba8* row, const std::uint32_t* texels, std::size_t count);

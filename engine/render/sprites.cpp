@@ -1,5 +1,6 @@
 #include "engine/render/sprites.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -12,6 +13,7 @@ namespace {
 struct Picture {
   std::optional<Image> image;
   bool opaque = false;  // every texel's alpha is 255
+  SpriteRows rows;
 };
 
 struct Cache {
@@ -44,12 +46,11 @@ const Picture& Find(std::string_view name) {
   Cache& cache = TheCache();
   auto it = cache.pictures.find(name);
   if (it == cache.pictures.end()) {
-    Picture picture{LoadSprite(name)};
+    Picture picture{LoadSprite(name), false, {}};
     if (const auto& image = picture.image; image && !image->empty() && image->channels == 4) {
-      picture.opaque = true;
-      for (std::size_t i = 3; i < image->pixels.size() && picture.opaque; i += 4) {
-        picture.opaque = image->pixels[i] == 255;
-      }
+      picture.rows = SpriteRows::Of(*image);
+      picture.opaque = std::all_of(picture.rows.rows.begin(), picture.rows.rows.end(),
+                                   [](const SpriteRows::Row& row) { return row.opaque; });
     }
     it = cache.pictures.emplace(std::string(name), std::move(picture)).first;
   }
@@ -62,6 +63,12 @@ const Image* Sprites::Get(std::string_view name) {
   if (name.empty()) return nullptr;
   const Picture& picture = Find(name);
   return picture.image ? &*picture.image : nullptr;
+}
+
+const SpriteRows* Sprites::Rows(std::string_view name) {
+  if (name.empty()) return nullptr;
+  const Picture& picture = Find(name);
+  return picture.image ? &picture.rows : nullptr;
 }
 
 bool Sprites::Opaque(std::string_view name) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/render/image_codec.h"
+#include "engine/render/painter.h"
 
 namespace eng {
 
@@ -14,6 +15,9 @@ class Sprites {
  public:
   // The RGBA picture, or null when the sprite has no readable file.
   static const Image* Get(std::string_view name);
+  // Where the texels of each row of the picture show (SpriteRows::Of of
+  // what Get gives), or null when the sprite has no picture.
+  static const SpriteRows* Rows(std::string_view name);
   // True when the sprite has a picture and every texel of it is opaque.
   static bool Opaque(std::string_view name);
   // Empty goes back to the default folder; forgets the cache.

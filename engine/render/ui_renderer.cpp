@@ -66,7 +66,8 @@ bool IsPlainQuad(const UiMesh& mesh, std::size_t quad) {
          v[b].color == v[b + 2].color && v[b].color == v[b + 3].color && a.x < c.x && a.y < c.y;
 }
 
-void DrawMesh(Painter& painter, const UiGraphic& graphic, const UiMesh& mesh, const Image* sprite) {
+void DrawMesh(Painter& painter, const UiGraphic& graphic, const UiMesh& mesh, const Image* sprite,
+              const SpriteRows* rows) {
   const Placement place(graphic.transform());
   const auto& v = mesh.vertices();
   const auto& idx = mesh.indices();
@@ -82,8 +83,8 @@ void DrawMesh(Painter& painter, const UiGraphic& graphic, const UiMesh& mesh, co
       const PixelRect rect{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x),
                            std::max(a.y, c.y)};
       if (sprite) {
-        painter.DrawSprite(rect, *sprite, {lo.uv.x, lo.uv.y, hi.uv.x, hi.uv.y},
-                           FromBytes(lo.color));
+        painter.DrawSprite(rect, *sprite, {lo.uv.x, lo.uv.y, hi.uv.x, hi.uv.y}, FromBytes(lo.color),
+                           rows);
       } else {
         painter.FillRect(rect, FromBytes(lo.color));
       }
@@ -190,6 +191,76 @@ void DrawMergedOutline(Painter& painter, const TextLayout& layout, const Placeme
   });
 }
 
+// A translucent outline of an unscaled text, the same pixels as eight
+// DrawGlyphs passes (offset by offset, glyph by glyph): a glyph whose copies
+// reach no other glyph's has its eight blended at each pixel in one go; the
+// others go pass by pass among themselves.
+void DrawOutlineCopies(Painter& painter, const TextLayout& layout, const Placement& place, float d,
+                       Color outline) {
+  Font& font = Font::Default();
+  const Vector2 offsets[] = {{-d, -d}, {0, -d}, {d, -d}, {-d, 0}, {d, 0}, {-d, d}, {0, d}, {d, d}};
+  constexpr int kCopies = 8;
+  struct Copies {
+    const GlyphBitmap* bitmap;
+    Painter::MaskPlace at[kCopies];
+    int xMin, yMin, xMax, yMax;  // the pixels the copies reach
+    bool alone;
+  };
+  static thread_local std::vector<Copies> glyphs;
+  glyphs.clear();
+  ForVisibleGlyphs(layout, place, painter.clip(), d, [&](const PlacedGlyph& g) {
+    if (g.glyphIndex == 0) return;
+    const GlyphBitmap& bitmap = font.Render(g.glyphIndex, layout.fontSize);
+    if (bitmap.coverage.empty()) return;
+    const Vector2 corner = place.Map({g.pen.x + bitmap.left, g.pen.y + bitmap.top, 0});
+    Copies c{&bitmap, {}, 0, 0, 0, 0, true};
+    for (int k = 0; k < kCopies; ++k) {
+      // Rounded as DrawGlyphs rounds each copy.
+      c.at[k] = {int(std::lround(corner.x + offsets[k].x)),
+                 int(std::lround(corner.y + offsets[k].y)) - 1};
+      const int xMin = c.at[k].left, xMax = xMin + bitmap.width;
+      const int yMin = c.at[k].top - bitmap.height + 1, yMax = c.at[k].top + 1;
+      c.xMin = k == 0 ? xMin : std::min(c.xMin, xMin);
+      c.xMax = k == 0 ? xMax : std::max(c.xMax, xMax);
+      c.yMin = k == 0 ? yMin : std::min(c.yMin, yMin);
+      c.yMax = k == 0 ? yMax : std::max(c.yMax, yMax);
+    }
+    glyphs.push_back(c);
+  });
+  // Which glyphs' copies reach another's (every pair: a readout's few
+  // glyphs; a long text goes pass by pass).
+  constexpr std::size_t kMostPaired = 64;
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    Copies& a = glyphs[i];
+    if (glyphs.size() > kMostPaired) {
+      a.alone = false;
+      continue;
+    }
+    for (std::size_t j = i + 1; j < glyphs.size(); ++j) {
+      Copies& b = glyphs[j];
+      if (a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax) {
+        a.alone = b.alone = false;
+      }
+    }
+  }
+  bool anyShared = false;
+  for (const Copies& c : glyphs) {
+    anyShared = anyShared || !c.alone;
+    if (!c.alone) continue;
+    const GlyphBitmap& b = *c.bitmap;
+    painter.DrawMaskCopies(c.at, kCopies, b.width, b.height, b.coverage.data(), b.width, outline);
+  }
+  if (!anyShared) return;
+  for (int k = 0; k < kCopies; ++k) {
+    for (const Copies& c : glyphs) {
+      if (c.alone) continue;
+      const GlyphBitmap& b = *c.bitmap;
+      painter.DrawMask(c.at[k].left, c.at[k].top, b.width, b.height, b.coverage.data(), b.width,
+                       outline);
+    }
+  }
+}
+
 void DrawText(Painter& painter, const UiText& text, OutlineGlyphCache& outlines) {
   const TextLayout& layout = text.layout();
   if (layout.glyphs.empty()) return;
@@ -203,6 +274,8 @@ void DrawText(Painter& painter, const UiText& text, OutlineGlyphCache& outlines)
     const bool unscaled = place.scale.x == 1 && place.scale.y == 1;
     if (unscaled && outline.ToBytes()[3] == 255) {
       DrawMergedOutline(painter, layout, place, d, outline, outlines);
+    } else if (unscaled) {
+      DrawOutlineCopies(painter, layout, place, d, outline);
     } else {
       const Vector2 offsets[] = {{-d, -d}, {0, -d}, {d, -d}, {-d, 0},
                                  {d, 0},   {-d, d}, {0, d},  {d, d}};
@@ -264,8 +337,9 @@ struct InputKey {
 // What a graphic is drawn with, found once a frame.
 struct Drawn {
   UiGraphic* graphic;
-  UiText* text;         // null for meshes
-  const Image* sprite;  // the image's sprite, if any
+  UiText* text;            // null for meshes
+  const Image* sprite;     // the image's sprite, if any
+  const SpriteRows* rows;  // where the sprite's texels show
   std::optional<RectF> clip;
 };
 
@@ -285,8 +359,11 @@ void UiRenderer::Draw(const Scene& scene, FrameBuffer& target, std::optional<Rgb
     if (!anyCanvas) firstCanvas = graphics.size();
     anyCanvas = true;
     for (UiGraphic* g : graphics) {
-      Drawn d{g, dynamic_cast<UiText*>(g), nullptr, UiMask::ClipOf(g->object())};
-      if (auto* image = dynamic_cast<UiImage*>(g)) d.sprite = Sprites::Get(image->sprite());
+      Drawn d{g, dynamic_cast<UiText*>(g), nullptr, nullptr, UiMask::ClipOf(g->object())};
+      if (auto* image = dynamic_cast<UiImage*>(g)) {
+        d.sprite = Sprites::Get(image->sprite());
+        d.rows = Sprites::Rows(image->sprite());
+      }
       drawn.push_back(d);
     }
   }
@@ -348,7 +425,7 @@ void UiRenderer::Draw(const Scene& scene, FrameBuffer& target, std::optional<Rgb
       DrawText(painter, *d.text, outlines_);
       continue;
     }
-    DrawMesh(painter, *d.graphic, d.graphic->mesh(), d.sprite);
+    DrawMesh(painter, *d.graphic, d.graphic->mesh(), d.sprite, d.rows);
   }
   painter.ResetClip();
   if (clearFirst && !anyCanvas) target.Clear(*clearFirst);

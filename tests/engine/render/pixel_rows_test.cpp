@@ -113,19 +113,23 @@ TEST(PixelRowsTest, TexelBlendMatchesTheOnePixelBlendForEveryAlpha) {
 }
 
 TEST(PixelRowsTest, TintIsTheRoundedProductAndAlphaAndSeesEveryPixel) {
-  std::vector<std::uint32_t> texels(256 * 3);
-  for (std::size_t i = 0; i < texels.size(); ++i) {
-    texels[i] = std::uint32_t(i % 256) * 0x01010101u;
-  }
-  const std::vector<std::uint32_t> before = texels;
-  const std::uint8_t tint[4] = {255, 0, 77, 254};
-  pixels::Tint(texels.data(), texels.size(), tint);
-  for (std::size_t i = 0; i < texels.size(); ++i) {
-    const Rgba8 got = Unpack(texels[i]), was = Unpack(before[i]);
-    ASSERT_EQ(got.r, Rounded(was.r, 255));
-    ASSERT_EQ(got.g, 0);
-    ASSERT_EQ(got.b, Rounded(was.b, 77));
-    ASSERT_EQ(got.a, Rounded(was.a, 254)) << i;
+  // Every byte value, in runs that do and do not fill whole registers.
+  for (std::size_t count : {256u * 3, 1u, 3u, 7u, 13u, 259u}) {
+    std::vector<std::uint32_t> texels(count + 1, 0x12345678u);
+    for (std::size_t i = 0; i < count; ++i) {
+      texels[i] = std::uint32_t(i % 256) * 0x01010101u ^ std::uint32_t(i / 256) << 7;
+    }
+    const std::vector<std::uint32_t> before = texels;
+    const std::uint8_t tint[4] = {255, 0, 77, 254};
+    pixels::Tint(texels.data(), count, tint);
+    for (std::size_t i = 0; i < count; ++i) {
+      const Rgba8 got = Unpack(texels[i]), was = Unpack(before[i]);
+      ASSERT_EQ(got.r, Rounded(was.r, 255));
+      ASSERT_EQ(got.g, 0);
+      ASSERT_EQ(got.b, Rounded(was.b, 77));
+      ASSERT_EQ(got.a, Rounded(was.a, 254)) << i;
+    }
+    EXPECT_EQ(texels[count], 0x12345678u);  // past the run: untouched
   }
   std::vector<std::uint32_t> opaque(19, 0xFF000000u);
   EXPECT_EQ(pixels::AlphaAnd(opaque.data(), opaque.size()), 0xFFu);
