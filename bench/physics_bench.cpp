@@ -1,6 +1,9 @@
 // One fixed step (0.02 s) of the physics in a busy fight: 16 aircraft-sized
 // kinematic boxes spread over the arena and 200 bullets at 560 units/s in
-// streams from each aircraft towards another.
+// streams from each aircraft towards another. The second case lays them out
+// as the game does: the bullets under one list object, made among other
+// objects of the fight (so bodies, colliders and their objects lie apart in
+// memory), with one bullet in ten switched off as a pool keeps them.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -32,7 +35,7 @@ void Aim(eng::SceneObject* bullet, int i) {
   bullet->Get<eng::RigidBody>()->SetVelocity(dir * kSpeed);
 }
 
-void BM_PhysicsStep(benchmark::State& state) {
+void RunSteps(benchmark::State& state, bool asInTheGame) {
   eng::Time::Reset();
   eng::Time::SetFixedStep(0.02);
   eng::Scene scene;
@@ -44,12 +47,18 @@ void BM_PhysicsStep(benchmark::State& state) {
     plane->Add<eng::RigidBody>()->SetKinematic(true);
     plane->Add<eng::BoxCollider>()->SetSize({3, 1, 3});
   }
+  eng::SceneObject* list = asInTheGame ? scene.Create("BulletList") : nullptr;
+  if (list) list->transform().SetPosition({0, 0, 0});
   std::vector<eng::SceneObject*> bullets;
   for (int i = 0; i < kBullets; ++i) {
-    eng::SceneObject* bullet = scene.Create("Bullet");
+    if (asInTheGame) {
+      for (int k = 0; k < 8; ++k) scene.Create("Other")->Add<eng::BoxCollider>()->SetEnabled(false);
+    }
+    eng::SceneObject* bullet = scene.Create("Bullet", list);
     bullet->Add<eng::RigidBody>();
     bullet->Add<eng::BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
     Aim(bullet, i);
+    if (asInTheGame && i % 10 == 9) bullet->SetOwnActive(false);
     bullets.push_back(bullet);
   }
   host.RunFrames(1);
@@ -63,6 +72,15 @@ void BM_PhysicsStep(benchmark::State& state) {
   }
   eng::Time::Reset();
 }
+
+void BM_PhysicsStep(benchmark::State& state) {
+  RunSteps(state, false);
+}
 BENCHMARK(BM_PhysicsStep);
+
+void BM_PhysicsStepAsInTheGame(benchmark::State& state) {
+  RunSteps(state, true);
+}
+BENCHMARK(BM_PhysicsStepAsInTheGame);
 
 }  // namespace

@@ -96,29 +96,37 @@ namespace {
 // of each and of its object: reading ahead hides most of that latency. Items
 // a few places on are fetched, then the objects of those nearer, then (when
 // `components`) the component lists of the nearest; `fn` sees each live item
-// in order, as a plain walk would. True when it met a destroyed one.
+// in order, as a plain walk would. True when it met a left or retired one.
 template <class T, class Fn>
-bool ForEachLive(const std::vector<Ref<T>>& items, bool components, Fn&& fn) {
+bool ForEachLive(const std::vector<T*>& items, bool components, Fn&& fn) {
   bool metDestroyed = false;
   constexpr std::size_t kItemAhead = 8, kObjectAhead = 4, kListAhead = 2;
   const std::size_t count = items.size();
   for (std::size_t n = 0; n < count; ++n) {
     if (n + kItemAhead < count) {
-      if (const T* ahead = items[n + kItemAhead].get()) __builtin_prefetch(ahead);
+      if (const T* ahead = items[n + kItemAhead]) {
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(T) - 1);
+      }
     }
     if (n + kObjectAhead < count) {
-      const T* ahead = items[n + kObjectAhead].get();
+      const T* ahead = items[n + kObjectAhead];
       if (ahead && ahead->attached()) {
+        // The object's lines the step reads, from its flags to its component list.
         const char* object = reinterpret_cast<const char*>(&ahead->object());
-        __builtin_prefetch(object);
-        __builtin_prefetch(object + 64);
+        for (std::size_t at = 64; at < sizeof(SceneObject); at += 64) {
+          __builtin_prefetch(object + at);
+        }
+        __builtin_prefetch(object + sizeof(SceneObject) - 1);
       }
     }
     if (components && n + kListAhead < count) {
-      const T* ahead = items[n + kListAhead].get();
+      const T* ahead = items[n + kListAhead];
       if (ahead && ahead->attached()) __builtin_prefetch(ahead->object().components().data());
     }
-    if (T* item = items[n].get()) {
+    // A retired instance (its destruction under way) counts as gone, as its
+    // handles read.
+    if (T* item = items[n]; item && item->alive()) {
       fn(*item);
     } else {
       metDestroyed = true;
