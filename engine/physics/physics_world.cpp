@@ -1,6 +1,8 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <tuple>
 #include <unordered_set>
@@ -43,11 +45,36 @@ struct ContactHash {
   }
 };
 
-// Candidate pairs in sweep order, by the start of each box along the axis.
-struct SweepEntry {
-  float low;
-  std::uint32_t proxy;
-};
+// Candidate pairs in sweep order: the start of each box along the axis and
+// its proxy index packed in one integer, ordered as (start, index) are (see
+// SweepKey), so the sort compares plain integers.
+using SweepKey = std::uint64_t;
+
+// Float order as unsigned order: negatives flipped whole, positives above
+// them; both zeros count as one, as they compare equal.
+std::uint32_t OrderedBits(float v) {
+  if (v == 0.0f) v = 0.0f;
+  std::uint32_t u;
+  std::memcpy(&u, &v, sizeof u);
+  return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+
+float FromOrderedBits(std::uint32_t u) {
+  u = (u & 0x80000000u) ? (u & 0x7FFFFFFFu) : ~u;
+  float v;
+  std::memcpy(&v, &u, sizeof v);
+  return v;
+}
+
+SweepKey MakeSweepKey(float low, std::uint32_t proxy) {
+  return (SweepKey(OrderedBits(low)) << 32) | proxy;
+}
+float SweepLow(SweepKey key) {
+  return FromOrderedBits(static_cast<std::uint32_t>(key >> 32));
+}
+std::uint32_t SweepProxy(SweepKey key) {
+  return static_cast<std::uint32_t>(key);
+}
 
 struct Enter {
   Ref<SceneObject> a, b;
@@ -60,7 +87,7 @@ struct State {
   // Working lists of a step, kept so a step allocates nothing once warm.
   std::unordered_set<Contact, ContactHash> nextTouching;
   std::vector<Proxy> proxies;
-  std::vector<SweepEntry> sweep;
+  std::vector<SweepKey> sweep;
   std::vector<Enter> enters;
 };
 
@@ -201,7 +228,7 @@ bool BoundsMeet(const Proxy& a, const Proxy& b) {
 // Sort and sweep along the axis where the boxes spread most; calls fn(i, j)
 // for each pair whose step bounds meet, i < j in proxy order.
 template <class Fn>
-void CandidatePairs(const std::vector<Proxy>& proxies, std::vector<SweepEntry>& sweep, Fn&& fn) {
+void CandidatePairs(const std::vector<Proxy>& proxies, std::vector<SweepKey>& sweep, Fn&& fn) {
   if (proxies.size() < 2) return;
   int axis = 0;
   float widest = -1;
@@ -218,20 +245,18 @@ void CandidatePairs(const std::vector<Proxy>& proxies, std::vector<SweepEntry>& 
   }
   sweep.clear();
   for (std::size_t i = 0; i < proxies.size(); ++i) {
-    sweep.push_back({Along(proxies[i].low, axis), static_cast<std::uint32_t>(i)});
+    sweep.push_back(MakeSweepKey(Along(proxies[i].low, axis), static_cast<std::uint32_t>(i)));
   }
   // Equal starts keep proxy order, so the pairs come in a fixed order.
-  std::sort(sweep.begin(), sweep.end(), [](const SweepEntry& x, const SweepEntry& y) {
-    return x.low < y.low || (x.low == y.low && x.proxy < y.proxy);
-  });
+  std::sort(sweep.begin(), sweep.end());
   // Each box against the ones that start within its extent along the axis.
   for (std::size_t n = 0; n < sweep.size(); ++n) {
-    const std::size_t i = sweep[n].proxy;
+    const std::size_t i = SweepProxy(sweep[n]);
     const Proxy& p = proxies[i];
     const float high = Along(p.high, axis);
     for (std::size_t m = n + 1; m < sweep.size(); ++m) {
-      if (sweep[m].low > high) break;
-      const std::size_t j = sweep[m].proxy;
+      if (SweepLow(sweep[m]) > high) break;
+      const std::size_t j = SweepProxy(sweep[m]);
       if (BoundsMeet(p, proxies[j])) fn(std::min(i, j), std::max(i, j));
     }
   }

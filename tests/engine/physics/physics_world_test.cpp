@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/assets/templates.h"
@@ -223,6 +225,30 @@ TEST_F(PhysicsTest, TemplatesAndCopiesCarryBodiesAndColliders) {
     EXPECT_EQ(o->Get<BoxCollider>()->size().z, 1.0f);
   }
   EXPECT_NE(original->Get<BoxCollider>(), copy->Get<BoxCollider>());
+}
+
+// A row along x across zero, each box touching its neighbours only (one
+// starts exactly at zero): the sweep along x, ordered by where boxes start,
+// finds every touching pair, negative starts included.
+TEST_F(PhysicsTest, ARowAcrossZeroMeetsEachNeighbour) {
+  const std::vector<float> xs = {-40, -39, -38.5f, -0.6f, 0, 0.6f, 1.5f, 2.4f, 30, 30.9f};
+  std::vector<SceneObject*> row;
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    row.push_back(Box("B" + std::to_string(i), {xs[i], 0, 0}, {1.2f, 1, 1}, true));
+  }
+  Run(1);
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    Names expected;
+    for (std::size_t j = 0; j < row.size(); ++j) {
+      if (j != i && std::fabs(xs[i] - xs[j]) <= 1.2f) {
+        expected.push_back("B" + std::to_string(j) + "/B" + std::to_string(j) + "Tag");
+      }
+    }
+    Names hits = Hits(row[i]);
+    std::sort(hits.begin(), hits.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(hits, expected) << "box " << i;
+  }
 }
 
 // Bodies and colliders made and destroyed in numbers between steps (the way
