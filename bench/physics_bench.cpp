@@ -3,9 +3,12 @@
 // streams from each aircraft towards another. The second case lays them out
 // as the game does: the bullets under one list object, made among other
 // objects of the fight (so bodies, colliders and their objects lie apart in
-// memory), with one bullet in ten switched off as a pool keeps them.
+// memory), with one bullet in ten switched off as a pool keeps them, and
+// the rest of a frame's work (here a walk over a megabyte, not timed) pushes
+// them out of the nearer caches between two steps.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -52,7 +55,7 @@ void RunSteps(benchmark::State& state, bool asInTheGame) {
   std::vector<eng::SceneObject*> bullets;
   for (int i = 0; i < kBullets; ++i) {
     if (asInTheGame) {
-      for (int k = 0; k < 8; ++k) scene.Create("Other")->Add<eng::BoxCollider>()->SetEnabled(false);
+      for (int k = 0; k < 8; ++k) scene.Create("Other");
     }
     eng::SceneObject* bullet = scene.Create("Bullet", list);
     bullet->Add<eng::RigidBody>();
@@ -62,8 +65,16 @@ void RunSteps(benchmark::State& state, bool asInTheGame) {
     bullets.push_back(bullet);
   }
   host.RunFrames(1);
+  std::vector<std::uint64_t> elsewhere(asInTheGame ? (1u << 20) / sizeof(std::uint64_t) : 0);
+  std::uint64_t sum = 0;
   int frame = 0;
   for (auto _ : state) {
+    if (asInTheGame) {
+      state.PauseTiming();
+      for (std::uint64_t& v : elsewhere) sum += ++v;
+      benchmark::DoNotOptimize(sum);
+      state.ResumeTiming();
+    }
     // The streams start over now and then, so bullets keep crossing aircraft.
     if (++frame % 16 == 0) {
       for (int i = 0; i < kBullets; ++i) Aim(bullets[i], i);
