@@ -192,26 +192,27 @@ void PlaceColliders(const SceneMembers& members, std::vector<Proxy>& proxies) {
     if (!c->enabled() || !c->attached() || c->destroyRequested()) return;
     SceneObject& object = c->object();
     if (!object.activeInTree() || !members.Holds(object)) return;
-    Proxy p;
+    // Built in one go rather than cleared first and filled in.
     const WorldPlacement world = object.transform().world();
     const Vector3 half = Vector3::Scale(world.scale, c->size()) * 0.5f;
     const Vector3 center =
         world.position + world.rotation * Vector3::Scale(world.scale, c->center());
-    p.box = OrientedBox::Make(center, world.rotation, half);
+    const OrientedBox box = OrientedBox::Make(center, world.rotation, half);
+    SceneObject* side = &object;
+    bool moving = false;
+    Vector3 move;
     if (const RigidBody* body = object.FindUpward<RigidBody>()) {
-      p.side = &body->object();
-      p.moving = true;
-      p.move = detail::BodyStep::Move(*body);
-    } else {
-      p.side = &object;
+      side = &body->object();
+      moving = true;
+      move = detail::BodyStep::Move(*body);
     }
-    const Vector3 e = p.box.BoundsHalf();
-    const Vector3 start = p.box.center - p.move;
-    p.low = {std::min(start.x, p.box.center.x) - e.x, std::min(start.y, p.box.center.y) - e.y,
-             std::min(start.z, p.box.center.z) - e.z};
-    p.high = {std::max(start.x, p.box.center.x) + e.x, std::max(start.y, p.box.center.y) + e.y,
-              std::max(start.z, p.box.center.z) + e.z};
-    proxies.push_back(p);
+    const Vector3 e = box.BoundsHalf();
+    const Vector3 start = box.center - move;
+    const Vector3 low{std::min(start.x, box.center.x) - e.x, std::min(start.y, box.center.y) - e.y,
+                      std::min(start.z, box.center.z) - e.z};
+    const Vector3 high{std::max(start.x, box.center.x) + e.x, std::max(start.y, box.center.y) + e.y,
+                       std::max(start.z, box.center.z) + e.z};
+    proxies.push_back({box, move, side, moving, low, high});
   });
   if (prune) colliders.Prune();
 }
