@@ -76,6 +76,32 @@ std::uint32_t SweepProxy(SweepKey key) {
   return static_cast<std::uint32_t>(key);
 }
 
+// Sorts keys made in proxy order, as a plain sort of the integers would. Many
+// keys go through a radix sort on the start's bytes, lowest first: it is
+// stable and its input is in proxy order, so equal starts keep that order;
+// a byte all keys share (the sign and exponent, mostly) needs no pass.
+void SortSweep(std::vector<SweepKey>& keys, std::vector<SweepKey>& scratch) {
+  const std::size_t n = keys.size();
+  if (n < 64) {
+    std::sort(keys.begin(), keys.end());
+    return;
+  }
+  scratch.resize(n);
+  for (int shift = 32; shift < 64; shift += 8) {
+    std::size_t count[256] = {};
+    for (const SweepKey k : keys) ++count[(k >> shift) & 0xFF];
+    if (count[(keys[0] >> shift) & 0xFF] == n) continue;
+    std::size_t at = 0;
+    for (std::size_t& c : count) {
+      const std::size_t here = c;
+      c = at;
+      at += here;
+    }
+    for (const SweepKey k : keys) scratch[count[(k >> shift) & 0xFF]++] = k;
+    keys.swap(scratch);
+  }
+}
+
 struct Enter {
   Ref<SceneObject> a, b;
   std::size_t first, second;  // proxy indices that met, for a stable order
@@ -87,7 +113,7 @@ struct State {
   // Working lists of a step, kept so a step allocates nothing once warm.
   std::unordered_set<Contact, ContactHash> nextTouching;
   std::vector<Proxy> proxies;
-  std::vector<SweepKey> sweep;
+  std::vector<SweepKey> sweep, sweepScratch;
   std::vector<Enter> enters;
 };
 
@@ -229,7 +255,8 @@ bool BoundsMeet(const Proxy& a, const Proxy& b) {
 // Sort and sweep along the axis where the boxes spread most; calls fn(i, j)
 // for each pair whose step bounds meet, i < j in proxy order.
 template <class Fn>
-void CandidatePairs(const std::vector<Proxy>& proxies, std::vector<SweepKey>& sweep, Fn&& fn) {
+void CandidatePairs(const std::vector<Proxy>& proxies, std::vector<SweepKey>& sweep,
+                    std::vector<SweepKey>& scratch, Fn&& fn) {
   if (proxies.size() < 2) return;
   int axis = 0;
   float widest = -1;
@@ -249,7 +276,7 @@ void CandidatePairs(const std::vector<Proxy>& proxies, std::vector<SweepKey>& sw
     sweep.push_back(MakeSweepKey(Along(proxies[i].low, axis), static_cast<std::uint32_t>(i)));
   }
   // Equal starts keep proxy order, so the pairs come in a fixed order.
-  std::sort(sweep.begin(), sweep.end());
+  SortSweep(sweep, scratch);
   // Each box against the ones that start within its extent along the axis.
   for (std::size_t n = 0; n < sweep.size(); ++n) {
     const std::size_t i = SweepProxy(sweep[n]);
@@ -284,7 +311,7 @@ void Step(State& state, Scene& scene) {
   touching.clear();
   std::vector<Enter>& enters = state.enters;
   enters.clear();
-  CandidatePairs(proxies, state.sweep, [&](std::size_t i, std::size_t j) {
+  CandidatePairs(proxies, state.sweep, state.sweepScratch, [&](std::size_t i, std::size_t j) {
     const Proxy& p = proxies[i];
     const Proxy& q = proxies[j];
     if (p.side == q.side || (!p.moving && !q.moving)) return;

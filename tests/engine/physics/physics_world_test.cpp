@@ -227,27 +227,35 @@ TEST_F(PhysicsTest, TemplatesAndCopiesCarryBodiesAndColliders) {
   EXPECT_NE(original->Get<BoxCollider>(), copy->Get<BoxCollider>());
 }
 
-// A row along x across zero, each box touching its neighbours only (one
+// Rows along x across zero, each box touching its neighbours only (one
 // starts exactly at zero): the sweep along x, ordered by where boxes start,
-// finds every touching pair, negative starts included.
+// finds every touching pair, negative starts included, in a short row and in
+// a long one (sorted another way).
 TEST_F(PhysicsTest, ARowAcrossZeroMeetsEachNeighbour) {
-  const std::vector<float> xs = {-40, -39, -38.5f, -0.6f, 0, 0.6f, 1.5f, 2.4f, 30, 30.9f};
-  std::vector<SceneObject*> row;
-  for (std::size_t i = 0; i < xs.size(); ++i) {
-    row.push_back(Box("B" + std::to_string(i), {xs[i], 0, 0}, {1.2f, 1, 1}, true));
-  }
-  Run(1);
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    Names expected;
-    for (std::size_t j = 0; j < row.size(); ++j) {
-      if (j != i && std::fabs(xs[i] - xs[j]) <= 1.2f) {
-        expected.push_back("B" + std::to_string(j) + "/B" + std::to_string(j) + "Tag");
-      }
+  std::vector<float> longRow;
+  for (int i = 0; i < 150; ++i) longRow.push_back(float(i - 75) * 0.9f);
+  const std::vector<std::vector<float>> rows = {
+      {-40, -39, -38.5f, -0.6f, 0, 0.6f, 1.5f, 2.4f, 30, 30.9f}, longRow};
+  for (const std::vector<float>& xs : rows) {
+    std::vector<SceneObject*> row;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      row.push_back(Box("B" + std::to_string(i), {xs[i], 0, 0}, {1.2f, 1, 1}, true));
     }
-    Names hits = Hits(row[i]);
-    std::sort(hits.begin(), hits.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(hits, expected) << "box " << i;
+    Run(1);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      Names expected;
+      for (std::size_t j = 0; j < row.size(); ++j) {
+        if (j != i && std::fabs(xs[i] - xs[j]) <= 1.2f) {
+          expected.push_back("B" + std::to_string(j) + "/B" + std::to_string(j) + "Tag");
+        }
+      }
+      Names hits = Hits(row[i]);
+      std::sort(hits.begin(), hits.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(hits, expected) << "box " << i << " of " << row.size();
+    }
+    for (SceneObject* o : row) Destroy(o);
+    Run(1);
   }
 }
 
