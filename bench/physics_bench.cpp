@@ -1,8 +1,14 @@
 // One fixed step (0.02 s) of the physics in a busy fight: 16 aircraft-sized
 // kinematic boxes spread over the arena and 200 bullets at 560 units/s in
-// streams from each aircraft towards another.
+// streams from each aircraft towards another. The second case lays them out
+// as the game does: the bullets under one list object, made among other
+// objects of the fight (so bodies, colliders and their objects lie apart in
+// memory), with one bullet in ten switched off as a pool keeps them, and
+// the rest of a frame's work (here a walk over a megabyte, not timed) pushes
+// them out of the nearer caches between two steps.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -32,7 +38,7 @@ void Aim(eng::SceneObject* bullet, int i) {
   bullet->Get<eng::RigidBody>()->SetVelocity(dir * kSpeed);
 }
 
-void BM_PhysicsStep(benchmark::State& state) {
+void RunSteps(benchmark::State& state, bool asInTheGame) {
   eng::Time::Reset();
   eng::Time::SetFixedStep(0.02);
   eng::Scene scene;
@@ -44,17 +50,31 @@ void BM_PhysicsStep(benchmark::State& state) {
     plane->Add<eng::RigidBody>()->SetKinematic(true);
     plane->Add<eng::BoxCollider>()->SetSize({3, 1, 3});
   }
+  eng::SceneObject* list = asInTheGame ? scene.Create("BulletList") : nullptr;
+  if (list) list->transform().SetPosition({0, 0, 0});
   std::vector<eng::SceneObject*> bullets;
   for (int i = 0; i < kBullets; ++i) {
-    eng::SceneObject* bullet = scene.Create("Bullet");
+    if (asInTheGame) {
+      for (int k = 0; k < 8; ++k) scene.Create("Other");
+    }
+    eng::SceneObject* bullet = scene.Create("Bullet", list);
     bullet->Add<eng::RigidBody>();
     bullet->Add<eng::BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
     Aim(bullet, i);
+    if (asInTheGame && i % 10 == 9) bullet->SetOwnActive(false);
     bullets.push_back(bullet);
   }
   host.RunFrames(1);
+  std::vector<std::uint64_t> elsewhere(asInTheGame ? (1u << 20) / sizeof(std::uint64_t) : 0);
+  std::uint64_t sum = 0;
   int frame = 0;
   for (auto _ : state) {
+    if (asInTheGame) {
+      state.PauseTiming();
+      for (std::uint64_t& v : elsewhere) sum += ++v;
+      benchmark::DoNotOptimize(sum);
+      state.ResumeTiming();
+    }
     // The streams start over now and then, so bullets keep crossing aircraft.
     if (++frame % 16 == 0) {
       for (int i = 0; i < kBullets; ++i) Aim(bullets[i], i);
@@ -63,6 +83,15 @@ void BM_PhysicsStep(benchmark::State& state) {
   }
   eng::Time::Reset();
 }
+
+void BM_PhysicsStep(benchmark::State& state) {
+  RunSteps(state, false);
+}
 BENCHMARK(BM_PhysicsStep);
+
+void BM_PhysicsStepAsInTheGame(benchmark::State& state) {
+  RunSteps(state, true);
+}
+BENCHMARK(BM_PhysicsStepAsInTheGame);
 
 }  // namespace

@@ -5,9 +5,18 @@
 namespace eng {
 namespace {
 
+// A unit scale (the common case) needs no division; 1 / 1 is exactly 1.
 Vector3 SafeInverse(Vector3 s) {
-  auto inv = [](float v) { return v == 0.0f ? 0.0f : 1.0f / v; };
+  auto inv = [](float v) { return v == 1.0f ? 1.0f : (v == 0.0f ? 0.0f : 1.0f / v); };
   return {inv(s.x), inv(s.y), inv(s.z)};
+}
+
+// Quaternion::Inverse to the bit, without its four divisions when the norm is
+// exactly one (an unturned parent): dividing by 1.0 changes nothing.
+Quaternion InverseRotation(Quaternion q) {
+  const double n2 = double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z + double(q.w) * q.w;
+  if (n2 == 1.0) return {-q.x, -q.y, -q.z, q.w};
+  return Quaternion::Inverse(q);
 }
 
 }  // namespace
@@ -25,8 +34,7 @@ Vector3 ToWorld(const WorldPlacement& p, Vector3 local) {
 }
 
 Vector3 ToLocal(const WorldPlacement& p, Vector3 world) {
-  return Vector3::Scale(SafeInverse(p.scale),
-                        Quaternion::Inverse(p.rotation) * (world - p.position));
+  return Vector3::Scale(SafeInverse(p.scale), InverseRotation(p.rotation) * (world - p.position));
 }
 
 }  // namespace

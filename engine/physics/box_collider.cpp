@@ -5,7 +5,7 @@
 namespace eng {
 
 BoxCollider::BoxCollider() {
-  detail::LiveSet<BoxCollider>::Instance().Add(this);
+  detail::LiveSet<BoxCollider>::Instance().Add(this, liveSlot_);
 }
 
 BoxCollider::BoxCollider(const BoxCollider& other)
@@ -13,7 +13,11 @@ BoxCollider::BoxCollider(const BoxCollider& other)
       enabled_(other.enabled_),
       center_(other.center_),
       size_(other.size_) {
-  detail::LiveSet<BoxCollider>::Instance().Add(this);
+  detail::LiveSet<BoxCollider>::Instance().Add(this, liveSlot_);
+}
+
+BoxCollider::~BoxCollider() {
+  detail::LiveSet<BoxCollider>::Remove(liveSlot_);
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 //   { "type": "BoxCollider", "enabled": true, "center": [x, y, z], "size": [x, y, z] }
 #include "engine/core/component.h"
 #include "engine/math/vector3.h"
+#include "engine/physics/live_set.h"
 
 namespace eng {
 
@@ -14,6 +15,7 @@ class BoxCollider : public CopyableComponent<BoxCollider> {
  public:
   BoxCollider();
   BoxCollider(const BoxCollider& other);
+  ~BoxCollider() override;
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled) { enabled_ = enabled; }
@@ -30,6 +32,8 @@ class BoxCollider : public CopyableComponent<BoxCollider> {
   bool enabled_ = true;
   Vector3 center_;
   Vector3 size_ = Vector3::One();
+  detail::LiveSlot liveSlot_;  // its place in the live set
+  friend class detail::LiveSet<BoxCollider>;
 };
 
 }  // namespace eng

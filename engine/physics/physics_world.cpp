@@ -1,6 +1,8 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <tuple>
 #include <unordered_set>
@@ -43,11 +45,62 @@ struct ContactHash {
   }
 };
 
-// Candidate pairs in sweep order, by the start of each box along the axis.
-struct SweepEntry {
-  float low;
-  std::uint32_t proxy;
-};
+// Candidate pairs in sweep order: the start of each box along the axis and
+// its proxy index packed in one integer, ordered as (start, index) are (see
+// SweepKey), so the sort compares plain integers.
+using SweepKey = std::uint64_t;
+
+// Float order as unsigned order: negatives flipped whole, positives above
+// them; both zeros count as one, as they compare equal.
+std::uint32_t OrderedBits(float v) {
+  if (v == 0.0f) v = 0.0f;
+  std::uint32_t u;
+  std::memcpy(&u, &v, sizeof u);
+  return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+
+float FromOrderedBits(std::uint32_t u) {
+  u = (u & 0x80000000u) ? (u & 0x7FFFFFFFu) : ~u;
+  float v;
+  std::memcpy(&v, &u, sizeof v);
+  return v;
+}
+
+SweepKey MakeSweepKey(float low, std::uint32_t proxy) {
+  return (SweepKey(OrderedBits(low)) << 32) | proxy;
+}
+float SweepLow(SweepKey key) {
+  return FromOrderedBits(static_cast<std::uint32_t>(key >> 32));
+}
+std::uint32_t SweepProxy(SweepKey key) {
+  return static_cast<std::uint32_t>(key);
+}
+
+// Sorts keys made in proxy order, as a plain sort of the integers would. Many
+// keys go through a radix sort on the start's bytes, lowest first: it is
+// stable and its input is in proxy order, so equal starts keep that order;
+// a byte all keys share (the sign and exponent, mostly) needs no pass.
+void SortSweep(std::vector<SweepKey>& keys, std::vector<SweepKey>& scratch) {
+  const std::size_t n = keys.size();
+  if (n < 64) {
+    std::sort(keys.begin(), keys.end());
+    return;
+  }
+  scratch.resize(n);
+  for (int shift = 32; shift < 64; shift += 8) {
+    std::size_t count[256] = {};
+    for (const SweepKey k : keys) ++count[(k >> shift) & 0xFF];
+    if (count[(keys[0] >> shift) & 0xFF] == n) continue;
+    std::size_t at = 0;
+    for (std::size_t& c : count) {
+      const std::size_t here = c;
+      c = at;
+      at += here;
+    }
+    for (const SweepKey k : keys) scratch[count[(k >> shift) & 0xFF]++] = k;
+    keys.swap(scratch);
+  }
+}
 
 struct Enter {
   Ref<SceneObject> a, b;
@@ -60,7 +113,7 @@ struct State {
   // Working lists of a step, kept so a step allocates nothing once warm.
   std::unordered_set<Contact, ContactHash> nextTouching;
   std::vector<Proxy> proxies;
-  std::vector<SweepEntry> sweep;
+  std::vector<SweepKey> sweep, sweepScratch;
   std::vector<Enter> enters;
 };
 
@@ -96,29 +149,37 @@ namespace {
 // of each and of its object: reading ahead hides most of that latency. Items
 // a few places on are fetched, then the objects of those nearer, then (when
 // `components`) the component lists of the nearest; `fn` sees each live item
-// in order, as a plain walk would. True when it met a destroyed one.
+// in order, as a plain walk would. True when it met a left or retired one.
 template <class T, class Fn>
-bool ForEachLive(const std::vector<Ref<T>>& items, bool components, Fn&& fn) {
+bool ForEachLive(const std::vector<T*>& items, bool components, Fn&& fn) {
   bool metDestroyed = false;
   constexpr std::size_t kItemAhead = 8, kObjectAhead = 4, kListAhead = 2;
   const std::size_t count = items.size();
   for (std::size_t n = 0; n < count; ++n) {
     if (n + kItemAhead < count) {
-      if (const T* ahead = items[n + kItemAhead].get()) __builtin_prefetch(ahead);
+      if (const T* ahead = items[n + kItemAhead]) {
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(T) - 1);
+      }
     }
     if (n + kObjectAhead < count) {
-      const T* ahead = items[n + kObjectAhead].get();
+      const T* ahead = items[n + kObjectAhead];
       if (ahead && ahead->attached()) {
+        // The object's lines the step reads, from its flags to its component list.
         const char* object = reinterpret_cast<const char*>(&ahead->object());
-        __builtin_prefetch(object);
-        __builtin_prefetch(object + 64);
+        for (std::size_t at = 64; at < sizeof(SceneObject); at += 64) {
+          __builtin_prefetch(object + at);
+        }
+        __builtin_prefetch(object + sizeof(SceneObject) - 1);
       }
     }
     if (components && n + kListAhead < count) {
-      const T* ahead = items[n + kListAhead].get();
+      const T* ahead = items[n + kListAhead];
       if (ahead && ahead->attached()) __builtin_prefetch(ahead->object().components().data());
     }
-    if (T* item = items[n].get()) {
+    // A retired instance (its destruction under way) counts as gone, as its
+    // handles read.
+    if (T* item = items[n]; item && item->alive()) {
       fn(*item);
     } else {
       metDestroyed = true;
@@ -157,26 +218,27 @@ void PlaceColliders(const SceneMembers& members, std::vector<Proxy>& proxies) {
     if (!c->enabled() || !c->attached() || c->destroyRequested()) return;
     SceneObject& object = c->object();
     if (!object.activeInTree() || !members.Holds(object)) return;
-    Proxy p;
+    // Built in one go rather than cleared first and filled in.
     const WorldPlacement world = object.transform().world();
     const Vector3 half = Vector3::Scale(world.scale, c->size()) * 0.5f;
     const Vector3 center =
         world.position + world.rotation * Vector3::Scale(world.scale, c->center());
-    p.box = OrientedBox::Make(center, world.rotation, half);
+    const OrientedBox box = OrientedBox::Make(center, world.rotation, half);
+    SceneObject* side = &object;
+    bool moving = false;
+    Vector3 move;
     if (const RigidBody* body = object.FindUpward<RigidBody>()) {
-      p.side = &body->object();
-      p.moving = true;
-      p.move = detail::BodyStep::Move(*body);
-    } else {
-      p.side = &object;
+      side = &body->object();
+      moving = true;
+      move = detail::BodyStep::Move(*body);
     }
-    const Vector3 e = p.box.BoundsHalf();
-    const Vector3 start = p.box.center - p.move;
-    p.low = {std::min(start.x, p.box.center.x) - e.x, std::min(start.y, p.box.center.y) - e.y,
-             std::min(start.z, p.box.center.z) - e.z};
-    p.high = {std::max(start.x, p.box.center.x) + e.x, std::max(start.y, p.box.center.y) + e.y,
-              std::max(start.z, p.box.center.z) + e.z};
-    proxies.push_back(p);
+    const Vector3 e = box.BoundsHalf();
+    const Vector3 start = box.center - move;
+    const Vector3 low{std::min(start.x, box.center.x) - e.x, std::min(start.y, box.center.y) - e.y,
+                      std::min(start.z, box.center.z) - e.z};
+    const Vector3 high{std::max(start.x, box.center.x) + e.x, std::max(start.y, box.center.y) + e.y,
+                       std::max(start.z, box.center.z) + e.z};
+    proxies.push_back({box, move, side, moving, low, high});
   });
   if (prune) colliders.Prune();
 }
@@ -193,7 +255,8 @@ bool BoundsMeet(const Proxy& a, const Proxy& b) {
 // Sort and sweep along the axis where the boxes spread most; calls fn(i, j)
 // for each pair whose step bounds meet, i < j in proxy order.
 template <class Fn>
-void CandidatePairs(const std::vector<Proxy>& proxies, std::vector<SweepEntry>& sweep, Fn&& fn) {
+void CandidatePairs(const std::vector<Proxy>& proxies, std::vector<SweepKey>& sweep,
+                    std::vector<SweepKey>& scratch, Fn&& fn) {
   if (proxies.size() < 2) return;
   int axis = 0;
   float widest = -1;
@@ -210,20 +273,18 @@ void CandidatePairs(const std::vector<Proxy>& proxies, std::vector<SweepEntry>& 
   }
   sweep.clear();
   for (std::size_t i = 0; i < proxies.size(); ++i) {
-    sweep.push_back({Along(proxies[i].low, axis), static_cast<std::uint32_t>(i)});
+    sweep.push_back(MakeSweepKey(Along(proxies[i].low, axis), static_cast<std::uint32_t>(i)));
   }
   // Equal starts keep proxy order, so the pairs come in a fixed order.
-  std::sort(sweep.begin(), sweep.end(), [](const SweepEntry& x, const SweepEntry& y) {
-    return x.low < y.low || (x.low == y.low && x.proxy < y.proxy);
-  });
+  SortSweep(sweep, scratch);
   // Each box against the ones that start within its extent along the axis.
   for (std::size_t n = 0; n < sweep.size(); ++n) {
-    const std::size_t i = sweep[n].proxy;
+    const std::size_t i = SweepProxy(sweep[n]);
     const Proxy& p = proxies[i];
     const float high = Along(p.high, axis);
     for (std::size_t m = n + 1; m < sweep.size(); ++m) {
-      if (sweep[m].low > high) break;
-      const std::size_t j = sweep[m].proxy;
+      if (SweepLow(sweep[m]) > high) break;
+      const std::size_t j = SweepProxy(sweep[m]);
       if (BoundsMeet(p, proxies[j])) fn(std::min(i, j), std::max(i, j));
     }
   }
@@ -250,7 +311,7 @@ void Step(State& state, Scene& scene) {
   touching.clear();
   std::vector<Enter>& enters = state.enters;
   enters.clear();
-  CandidatePairs(proxies, state.sweep, [&](std::size_t i, std::size_t j) {
+  CandidatePairs(proxies, state.sweep, state.sweepScratch, [&](std::size_t i, std::size_t j) {
     const Proxy& p = proxies[i];
     const Proxy& q = proxies[j];
     if (p.side == q.side || (!p.moving && !q.moving)) return;

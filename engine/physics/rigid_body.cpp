@@ -6,7 +6,7 @@
 namespace eng {
 
 RigidBody::RigidBody() {
-  detail::LiveSet<RigidBody>::Instance().Add(this);
+  detail::LiveSet<RigidBody>::Instance().Add(this, liveSlot_);
 }
 
 // A copy starts without the original's pending rotation target.
@@ -14,7 +14,11 @@ RigidBody::RigidBody(const RigidBody& other)
     : CopyableComponent<RigidBody>(other),
       velocity_(other.velocity_),
       kinematic_(other.kinematic_) {
-  detail::LiveSet<RigidBody>::Instance().Add(this);
+  detail::LiveSet<RigidBody>::Instance().Add(this, liveSlot_);
+}
+
+RigidBody::~RigidBody() {
+  detail::LiveSet<RigidBody>::Remove(liveSlot_);
 }
 
 void RigidBody::SetMoveRotation(Quaternion rotation) {

@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
+#include "engine/physics/live_set.h"
 
 namespace eng {
 
@@ -21,6 +22,7 @@ class RigidBody : public CopyableComponent<RigidBody> {
  public:
   RigidBody();
   RigidBody(const RigidBody& other);
+  ~RigidBody() override;
 
   // World units per second.
   Vector3 velocity() const { return velocity_; }
@@ -58,6 +60,8 @@ class RigidBody : public CopyableComponent<RigidBody> {
   // written and read by that step only.
   Vector3 stepMove_;
   friend struct detail::BodyStep;
+  detail::LiveSlot liveSlot_;  // its place in the live set
+  friend class detail::LiveSet<RigidBody>;
 };
 
 }  // namespace eng

@@ -39,9 +39,13 @@ struct Link {
 };
 
 // Chains from the root down: plain, turned, unevenly scaled, one with a zero
-// scale (its inverse is taken as zero), deep.
+// scale (its inverse is taken as zero), deep, and an unturned unscaled list
+// with children below it (the way back to local space skips its divisions).
 const std::vector<std::vector<Link>> kChains = {
     {{{1, 2, 3}, {0, 0, 0}, {1, 1, 1}}},
+    {{{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+     {{-0.0f, 3.5f, -7}, {0, 0, 0}, {1, 1, 1}},
+     {{2, -0.0f, 1}, {0, 180, 0}, {1, 1, 1}}},
     {{{10, -4, 7}, {0, 90, 0}, {1, 1, 1}}, {{0.5f, 0, 2}, {30, 0, 15}, {1, 1, 1}}},
     {{{3, 1, -2}, {12, 47, -33}, {2, 0.5f, 3}}, {{-1, 4, 0.25f}, {-70, 5, 110}, {0.3f, 1.7f, 1}}},
     {{{0, 5, 0}, {0, 0, 45}, {2, 0, 1}}, {{1, 1, 1}, {10, 20, 30}, {1, 1, 1}}},

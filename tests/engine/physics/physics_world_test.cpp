@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/assets/templates.h"
+#include "engine/physics/live_set.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace eng::test {
@@ -221,6 +225,92 @@ TEST_F(PhysicsTest, TemplatesAndCopiesCarryBodiesAndColliders) {
     EXPECT_EQ(o->Get<BoxCollider>()->size().z, 1.0f);
   }
   EXPECT_NE(original->Get<BoxCollider>(), copy->Get<BoxCollider>());
+}
+
+// Rows along x across zero, each box touching its neighbours only (one
+// starts exactly at zero): the sweep along x, ordered by where boxes start,
+// finds every touching pair, negative starts included, in a short row and in
+// a long one (sorted another way).
+TEST_F(PhysicsTest, ARowAcrossZeroMeetsEachNeighbour) {
+  std::vector<float> longRow;
+  for (int i = 0; i < 150; ++i) longRow.push_back(float(i - 75) * 0.9f);
+  const std::vector<std::vector<float>> rows = {
+      {-40, -39, -38.5f, -0.6f, 0, 0.6f, 1.5f, 2.4f, 30, 30.9f}, longRow};
+  for (const std::vector<float>& xs : rows) {
+    std::vector<SceneObject*> row;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      row.push_back(Box("B" + std::to_string(i), {xs[i], 0, 0}, {1.2f, 1, 1}, true));
+    }
+    Run(1);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      Names expected;
+      for (std::size_t j = 0; j < row.size(); ++j) {
+        if (j != i && std::fabs(xs[i] - xs[j]) <= 1.2f) {
+          expected.push_back("B" + std::to_string(j) + "/B" + std::to_string(j) + "Tag");
+        }
+      }
+      Names hits = Hits(row[i]);
+      std::sort(hits.begin(), hits.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(hits, expected) << "box " << i << " of " << row.size();
+    }
+    for (SceneObject* o : row) Destroy(o);
+    Run(1);
+  }
+}
+
+// Bodies and colliders made and destroyed in numbers between steps (the way
+// bullets come and go), or losing one of their components: the step walks
+// exactly the live ones, each once and in the order they were made, and the
+// survivors still collide.
+TEST_F(PhysicsTest, BulletsComingAndGoingLeaveTheSurvivorsColliding) {
+  SceneObject* wall = Box("Wall", {500, 0, 0}, {1200, 4, 4}, false);
+  std::vector<SceneObject*> kept;
+  for (int round = 0; round < 4; ++round) {
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 120; ++i) {
+      made.push_back(Box("Shot", {float(i * 3 + round), 100, 0}, {0.2f, 0.2f, 0.2f}, true));
+    }
+    for (int i = 0; i < 120; ++i) {
+      if (i % 7 == round) {
+        kept.push_back(made[i]);
+      } else {
+        Destroy(made[i]);
+      }
+    }
+    Run(1);
+  }
+  SceneObject* noCollider = kept[0];
+  SceneObject* noBody = kept[1];  // its collider stands static then
+  Destroy(noCollider->Get<BoxCollider>());
+  Destroy(noBody->Get<RigidBody>());
+  Run(1);
+  for (SceneObject* o : kept) {
+    const Vector3 p = o->transform().position();
+    o->transform().SetPosition({p.x, 0, 0});
+  }
+  Run(1);
+  for (std::size_t i = 2; i < kept.size(); ++i) EXPECT_EQ(Hits(kept[i]), Names{"Wall/WallTag"});
+  EXPECT_TRUE(Hits(noCollider).empty());
+  EXPECT_TRUE(Hits(noBody).empty());
+  EXPECT_EQ(Hits(wall).size(), kept.size() - 2);
+
+  auto inScene = [this](const auto& items) {
+    std::vector<const SceneObject*> objects;
+    for (const auto* item : items) {
+      if (item && item->attached() && item->object().scene() == &scene()) {
+        objects.push_back(&item->object());
+      }
+    }
+    return objects;
+  };
+  std::vector<const SceneObject*> colliders{wall}, bodies;
+  for (SceneObject* o : kept) {
+    if (o != noCollider) colliders.push_back(o);
+    if (o != noBody) bodies.push_back(o);
+  }
+  EXPECT_EQ(inScene(detail::LiveSet<BoxCollider>::Instance().items()), colliders);
+  EXPECT_EQ(inScene(detail::LiveSet<RigidBody>::Instance().items()), bodies);
 }
 
 // A bullet of 0.2 x 0.2 x 0.2 flies through an aircraft-sized box in one step.
