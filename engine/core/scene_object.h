@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -68,8 +70,16 @@ class SceneObject : public Object {
 
   template <class T>
   T* Get() const {
-    for (const auto& c : components_) {
-      if (T* t = detail::ComponentAs<T>(c.get())) return t;
+    if constexpr (std::is_base_of_v<Component, T>) {
+      // By the kept types: only the component found is touched.
+      for (std::size_t i = 0; i < componentTypes_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (detail::TypeIs<T>(componentTypes_[i], c)) return static_cast<T*>(c);
+      }
+    } else {
+      for (const auto& c : components_) {
+        if (T* t = detail::ComponentAs<T>(c.get())) return t;
+      }
     }
     return nullptr;
   }
@@ -154,6 +164,9 @@ class SceneObject : public Object {
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // The dynamic type of each component, in step with components_: a typed
+  // look-up reads these instead of each component's own memory.
+  std::vector<const std::type_info*> componentTypes_;
 };
 
 }  // namespace eng
