@@ -18,6 +18,7 @@
 // Close: OnClosing (handler removed, lobby music); then `instance` reads
 //        absent.
 // Main thread only.
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <optional>
@@ -182,6 +183,24 @@ class ControlPanel : public PanelBase {
   // Rebuilds the markers, `LockObj`, `ShootTarget` and the aim reticle. With
   // no own aircraft or no radar it clears the markers and stops there.
   void OnFrame() override;
+  // The parts of a plane marker (or of its template) that the pass sets or
+  // reads.
+  struct MarkerParts {
+    eng::SceneObject* showImg = nullptr;  // "PlayerShowImg"
+    eng::UiImage* showImage = nullptr;    // its image
+    eng::SceneObject* lockImg = nullptr;  // "PlayerLockImg"
+    eng::UiText* nameText = nullptr;      // "PlayerNameText"
+    eng::UiText* heightText = nullptr;    // "PlayerHightText"
+  };
+  // The parts found on the marker at one place of the pass, kept while that
+  // marker and its children stay as they were (its id and children stamp):
+  // a marker is searched by names again only once it changed.
+  struct KeptMarkerParts {
+    eng::ObjectId marker;
+    std::uint64_t stamp = 0;
+    MarkerParts parts;
+  };
+  std::vector<KeptMarkerParts> keptMarkerParts;  // by place in the pass
 
   // ---- routines started at opening
   eng::Routine FightClockRoutine();
