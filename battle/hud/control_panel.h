@@ -23,6 +23,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "battle/hud/fight_news.h"
@@ -221,6 +222,10 @@ class ControlPanel : public PanelBase {
   bool OwnAircraftLocked() const;
   // Plays the alarm on "LockedImg" unless it plays, or stops it.
   void SetLockAlarm(bool on);
+  // What Child found, by path: a found child is given again while it lives
+  // and still stands at that path below the template copy, so the readouts
+  // of every frame do not search the HUD's children by name.
+  mutable std::unordered_map<std::string, eng::Ref<eng::SceneObject>> keptChildren_;
 
   // ---- fight news, kill streaks and hit pop-ups (control_panel_news.cpp).
   // Each queue is shown at its own pace: news 0.8 s, streaks 1.0 s, each hit
