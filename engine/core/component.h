@@ -5,6 +5,7 @@
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/core/object.h"
 
@@ -97,5 +98,22 @@ T* ComponentAs(Component* component) {
 }
 
 }  // namespace detail
+
+// One component of an object and its dynamic type, side by side in the
+// object's list: a typed look-up reads the types of the list without
+// touching the components it passes over.
+class ComponentSlot {
+ public:
+  explicit ComponentSlot(std::unique_ptr<Component> component)
+      : component_(std::move(component)), type_(&typeid(*component_)) {}
+  Component* get() const { return component_.get(); }
+  Component* operator->() const { return component_.get(); }
+  Component& operator*() const { return *component_; }
+  const std::type_info* type() const { return type_; }
+
+ private:
+  std::unique_ptr<Component> component_;
+  const std::type_info* type_;
+};
 
 }  // namespace eng

@@ -228,8 +228,7 @@ std::unique_ptr<SceneObject> Scene::CopyTree(const SceneObject& original) {
       continue;
     }
     clone->owner_ = copy.get();
-    copy->componentTypes_.push_back(&typeid(*clone));
-    copy->components_.push_back(std::move(clone));
+    copy->components_.emplace_back(std::move(clone));
   }
   for (const auto& child : original.children_) {
     auto childCopy = CopyTree(*child);
@@ -436,10 +435,7 @@ void Scene::Teardown(Component& component) {
   auto& list = owner.components_;
   auto it = std::find_if(list.begin(), list.end(),
                          [&component](const auto& c) { return c.get() == &component; });
-  if (it != list.end()) {
-    owner.componentTypes_.erase(owner.componentTypes_.begin() + (it - list.begin()));
-    list.erase(it);
-  }
+  if (it != list.end()) list.erase(it);
   dirty_ = true;
 }
 

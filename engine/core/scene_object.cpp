@@ -12,7 +12,6 @@ SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(
 
 SceneObject::~SceneObject() {
   components_.clear();
-  componentTypes_.clear();
   children_.clear();
 }
 
@@ -205,8 +204,7 @@ Component* SceneObject::Add(std::unique_ptr<Component> component) {
   component->owner_ = this;
   if (parent_) parent_->MarkChildrenChanged();
   Component* raw = component.get();
-  componentTypes_.push_back(&typeid(*raw));
-  components_.push_back(std::move(component));
+  components_.emplace_back(std::move(component));
   if (scene_ && activeInTree()) {
     if (auto* b = detail::ComponentAs<Behaviour>(raw)) scene_->ActivateBehaviour(*b);
   }
@@ -215,10 +213,9 @@ Component* SceneObject::Add(std::unique_ptr<Component> component) {
 
 std::vector<Ref<Behaviour>> SceneObject::BehaviourRefs() const {
   std::vector<Ref<Behaviour>> behaviours;
-  for (std::size_t i = 0; i < componentTypes_.size(); ++i) {
-    Component* c = components_[i].get();
-    if (detail::TypeIs<Behaviour>(componentTypes_[i], c)) {
-      behaviours.emplace_back(static_cast<Behaviour*>(c));
+  for (const ComponentSlot& c : components_) {
+    if (detail::TypeIs<Behaviour>(c.type(), c.get())) {
+      behaviours.emplace_back(static_cast<Behaviour*>(c.get()));
     }
   }
   return behaviours;

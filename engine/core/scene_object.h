@@ -71,10 +71,9 @@ class SceneObject : public Object {
   template <class T>
   T* Get() const {
     if constexpr (std::is_base_of_v<Component, T>) {
-      // By the kept types: only the component found is touched.
-      for (std::size_t i = 0; i < componentTypes_.size(); ++i) {
-        Component* c = components_[i].get();
-        if (detail::TypeIs<T>(componentTypes_[i], c)) return static_cast<T*>(c);
+      // By the types in the list: only the component found is touched.
+      for (const ComponentSlot& c : components_) {
+        if (detail::TypeIs<T>(c.type(), c.get())) return static_cast<T*>(c.get());
       }
     } else {
       for (const auto& c : components_) {
@@ -116,7 +115,7 @@ class SceneObject : public Object {
     }
     return nullptr;
   }
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const std::vector<ComponentSlot>& components() const { return components_; }
 
   // Calls the method registered under `method` on every behaviour of this
   // object; false when none had it.
@@ -163,10 +162,7 @@ class SceneObject : public Object {
   Transform transform_;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
-  // The dynamic type of each component, in step with components_: a typed
-  // look-up reads these instead of each component's own memory.
-  std::vector<const std::type_info*> componentTypes_;
+  std::vector<ComponentSlot> components_;
 };
 
 }  // namespace eng
