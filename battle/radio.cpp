@@ -69,19 +69,26 @@ class BlipPool {
     }
   }
 
-  eng::SceneObject* Next(bool isPlane) {
+  // The next blip of a kind and its image. An enemy's reused blip gets the
+  // enemy's sprite at once rather than its template's first (the caller sets
+  // the enemy's sprite on every enemy blip anyway).
+  eng::SceneObject* Next(bool isPlane, bool enemy, eng::UiImage*& image) {
     std::vector<eng::SceneObject*>& kind = isPlane ? planes_ : rockets_;
     std::size_t& used = isPlane ? usedPlanes_ : usedRockets_;
     eng::SceneObject* blip = nullptr;
+    image = nullptr;
     if (used < kind.size()) {
       blip = kind[used++];
       reusedAfterCopy_ = reusedAfterCopy_ || copied_;
-      auto* image = blip->Get<eng::UiImage>();
+      image = blip->Get<eng::UiImage>();
       const eng::UiImage* original = isPlane ? planeImage_ : rocketImage_;
-      if (image && original) image->SetSprite(original->sprite());
+      if (image && original) {
+        image->SetSprite(enemy ? std::string(Radio::kEnemySprite) : original->sprite());
+      }
     } else {
       blip = eng::Scene::Current().Copy(isPlane ? plane_ : rocket_, &container_);
       copied_ = true;
+      if (blip) image = blip->Get<eng::UiImage>();
     }
     if (blip) shown_.push_back(blip);
     return blip;
@@ -200,11 +207,11 @@ void Radio::Refresh(float unitsPerPixel) {
     const eng::Transform& t = shown->transform();
     const eng::Vector2 offset = BlipOffset(TransPos(t.position()) - mine, unitsPerPixel);
     const bool isPlane = shown->tag() == kPlayerTag;
-    eng::SceneObject* blip = pool.Next(isPlane);
+    const bool enemy = isPlane && TeamOf(*shown) != myTeam;
+    eng::UiImage* image = nullptr;
+    eng::SceneObject* blip = pool.Next(isPlane, enemy, image);
     if (!blip) continue;
-    if (isPlane && TeamOf(*shown) != myTeam) {
-      if (auto* image = blip->Get<eng::UiImage>()) image->SetSprite(kEnemySprite);
-    }
+    if (enemy && image) image->SetSprite(kEnemySprite);
     blip->transform().SetLocalPosition({offset.x, offset.y, 0});
     blip->transform().SetRotation(ScreenTurn(-(t.euler().y - myYaw)));
     blip->SetOwnActive(true);

@@ -4,6 +4,7 @@
 #include "battle/hud/control_panel.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "battle/virtual_control.h"
@@ -44,10 +45,41 @@ void ControlPanel::Init(const PanelArgs& args) {
   instance = this;
 }
 
+namespace {
+
+// Whether `object` stands at the slash path `path` below `root` (empty steps
+// skipped, as a search does).
+bool StandsAt(const eng::SceneObject& object, const eng::SceneObject& root, std::string_view path) {
+  const eng::SceneObject* at = &object;
+  while (!path.empty()) {
+    const std::size_t slash = path.rfind('/');
+    const std::string_view step = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
+    if (step.empty()) continue;
+    if (!at || at->name() != step) return false;
+    at = at->parent();
+  }
+  return at == &root;
+}
+
+}  // namespace
+
 eng::SceneObject* ControlPanel::Child(const std::string& path) const {
   eng::SceneObject* root = skinRoot.get();
-  eng::SceneObject* found = root ? root->Find(path) : nullptr;
-  if (!found) eng::Log::Error("battle HUD: the template has no \"" + path + "\"");
+  if (!root) {
+    eng::Log::Error("battle HUD: the template has no \"" + path + "\"");
+    return nullptr;
+  }
+  if (auto it = keptChildren_.find(path); it != keptChildren_.end()) {
+    eng::SceneObject* kept = it->second.get();
+    if (kept && StandsAt(*kept, *root, path)) return kept;
+  }
+  eng::SceneObject* found = root->Find(path);
+  if (!found) {
+    eng::Log::Error("battle HUD: the template has no \"" + path + "\"");
+    return nullptr;
+  }
+  keptChildren_.insert_or_assign(path, eng::Ref<eng::SceneObject>(found));
   return found;
 }
 

@@ -18,10 +18,12 @@
 // Close: OnClosing (handler removed, lobby music); then `instance` reads
 //        absent.
 // Main thread only.
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "battle/hud/fight_news.h"
@@ -182,6 +184,24 @@ class ControlPanel : public PanelBase {
   // Rebuilds the markers, `LockObj`, `ShootTarget` and the aim reticle. With
   // no own aircraft or no radar it clears the markers and stops there.
   void OnFrame() override;
+  // The parts of a plane marker (or of its template) that the pass sets or
+  // reads.
+  struct MarkerParts {
+    eng::SceneObject* showImg = nullptr;  // "PlayerShowImg"
+    eng::UiImage* showImage = nullptr;    // its image
+    eng::SceneObject* lockImg = nullptr;  // "PlayerLockImg"
+    eng::UiText* nameText = nullptr;      // "PlayerNameText"
+    eng::UiText* heightText = nullptr;    // "PlayerHightText"
+  };
+  // The parts found on the marker at one place of the pass, kept while that
+  // marker and its children stay as they were (its id and children stamp):
+  // a marker is searched by names again only once it changed.
+  struct KeptMarkerParts {
+    eng::ObjectId marker;
+    std::uint64_t stamp = 0;
+    MarkerParts parts;
+  };
+  std::vector<KeptMarkerParts> keptMarkerParts;  // by place in the pass
 
   // ---- routines started at opening
   eng::Routine FightClockRoutine();
@@ -202,6 +222,10 @@ class ControlPanel : public PanelBase {
   bool OwnAircraftLocked() const;
   // Plays the alarm on "LockedImg" unless it plays, or stops it.
   void SetLockAlarm(bool on);
+  // What Child found, by path: a found child is given again while it lives
+  // and still stands at that path below the template copy, so the readouts
+  // of every frame do not search the HUD's children by name.
+  mutable std::unordered_map<std::string, eng::Ref<eng::SceneObject>> keptChildren_;
 
   // ---- fight news, kill streaks and hit pop-ups (control_panel_news.cpp).
   // Each queue is shown at its own pace: news 0.8 s, streaks 1.0 s, each hit

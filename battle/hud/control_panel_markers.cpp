@@ -60,11 +60,6 @@ int TeamOf(const eng::SceneObject& plane) {
   return control ? control->TeamNum() : 0;
 }
 
-eng::UiText* TextAt(const eng::SceneObject& marker, const char* path) {
-  eng::SceneObject* node = marker.Find(path);
-  return node ? node->Get<eng::UiText>() : nullptr;
-}
-
 // The text, in the enemy's colours or in the template's own (`original`,
 // the template's text of the same path, when it has one).
 void SetText(eng::UiText* widget, const eng::UiText* original, const char* path,
@@ -90,21 +85,50 @@ std::string HeightText(float y) {
   return "H:" + FixedText(static_cast<double>(y), 2);
 }
 
-// The parts of a marker (or of the template) that the pass sets or reads.
-struct MarkerParts {
-  eng::SceneObject* showImg = nullptr;  // "PlayerShowImg"
-  eng::SceneObject* lockImg = nullptr;  // "PlayerLockImg"
-  eng::UiText* nameText = nullptr;      // "PlayerNameText"
-  eng::UiText* heightText = nullptr;    // "PlayerHightText"
-};
+using MarkerParts = ControlPanel::MarkerParts;
 
+// The parts by one walk over the children: for each name the first child of
+// that name, as a search for it gives.
 MarkerParts PartsOf(const eng::SceneObject& marker) {
+  const eng::SceneObject* show = nullptr;
+  const eng::SceneObject* lock = nullptr;
+  const eng::SceneObject* name = nullptr;
+  const eng::SceneObject* height = nullptr;
+  for (std::size_t i = 0; i < marker.childCount(); ++i) {
+    const eng::SceneObject* child = marker.child(i);
+    const std::string& n = child->name();
+    if (!show && n == "PlayerShowImg") {
+      show = child;
+    } else if (!lock && n == "PlayerLockImg") {
+      lock = child;
+    } else if (!name && n == "PlayerNameText") {
+      name = child;
+    } else if (!height && n == "PlayerHightText") {
+      height = child;
+    }
+  }
   MarkerParts parts;
-  parts.showImg = marker.Find("PlayerShowImg");
-  parts.lockImg = marker.Find("PlayerLockImg");
-  parts.nameText = TextAt(marker, "PlayerNameText");
-  parts.heightText = TextAt(marker, "PlayerHightText");
+  parts.showImg = const_cast<eng::SceneObject*>(show);
+  parts.showImage = show ? show->Get<eng::UiImage>() : nullptr;
+  parts.lockImg = const_cast<eng::SceneObject*>(lock);
+  parts.nameText = name ? name->Get<eng::UiText>() : nullptr;
+  parts.heightText = height ? height->Get<eng::UiText>() : nullptr;
   return parts;
+}
+
+// The parts of `marker`, the marker at `place` in this frame's pass: those
+// kept for that place while it holds the same marker with the same children
+// (names of a marker's children do not change), else found again.
+const MarkerParts& PartsAt(ControlPanel& hud, std::size_t place, const eng::SceneObject& marker) {
+  std::vector<ControlPanel::KeptMarkerParts>& kept = hud.keptMarkerParts;
+  if (place >= kept.size()) kept.resize(place + 1);
+  ControlPanel::KeptMarkerParts& entry = kept[place];
+  if (entry.marker != marker.id() || entry.stamp != marker.childrenStamp()) {
+    entry.parts = PartsOf(marker);
+    entry.marker = marker.id();
+    entry.stamp = marker.childrenStamp();
+  }
+  return entry.parts;
 }
 
 // What every step of one frame's pass shares.
@@ -211,33 +235,33 @@ void ChooseLockCandidate(const ControlPanel& hud, MarkerPass& pass) {
   }
 }
 
-// Step 5.5: a marker showing what a fresh copy of the template shows: the
-// next one of the pool, or a new copy; `parts` are its parts.
-eng::SceneObject* NextMarker(const eng::SceneObject& model, eng::SceneObject& layer,
-                             MarkerPass& pass, MarkerParts& parts) {
+// Step 5.5: a marker showing what a fresh copy of the template shows (an
+// enemy's image already in the enemy's sprite, which it gets next anyway):
+// the next one of the pool, or a new copy; `parts` are its parts.
+eng::SceneObject* NextMarker(ControlPanel& hud, const eng::SceneObject& model,
+                             eng::SceneObject& layer, bool enemy, MarkerPass& pass,
+                             MarkerParts& parts) {
+  const std::size_t place = pass.used;
   if (pass.used >= pass.pool.size()) {
     eng::SceneObject* copy = eng::Scene::Current().Copy(model, &layer);
-    if (copy) parts = PartsOf(*copy);
+    if (copy) parts = PartsAt(hud, place, *copy);
     return copy;
   }
   eng::SceneObject* marker = pass.pool[pass.used++];
-  parts = PartsOf(*marker);
+  parts = PartsAt(hud, place, *marker);
   if (parts.lockImg && pass.model.lockImg) {
     parts.lockImg->SetOwnActive(pass.model.lockImg->ownActive());
   }
-  eng::UiImage* image = parts.showImg ? parts.showImg->Get<eng::UiImage>() : nullptr;
-  const eng::UiImage* modelImage =
-      pass.model.showImg ? pass.model.showImg->Get<eng::UiImage>() : nullptr;
-  if (image && modelImage) image->SetSprite(modelImage->sprite());
+  if (parts.showImage && pass.model.showImage) {
+    parts.showImage->SetSprite(enemy ? std::string(kEnemySprite) : pass.model.showImage->sprite());
+  }
   return marker;
 }
 
 // Step 5.6: an enemy's look, its pop-up point and the gun aim.
-void MarkEnemy(ControlPanel& hud, eng::SceneObject& plane, eng::SceneObject* showImg,
+void MarkEnemy(ControlPanel& hud, eng::SceneObject& plane, eng::UiImage* showImage,
                eng::Vector3 screen, float d, MarkerPass& pass) {
-  if (eng::UiImage* image = showImg ? showImg->Get<eng::UiImage>() : nullptr) {
-    image->SetSprite(kEnemySprite);
-  }
+  if (showImage) showImage->SetSprite(kEnemySprite);
   int id = 0;
   auto mark = ParseId(plane.name(), id) ? hud.screenMarks.find(id) : hud.screenMarks.end();
   if (mark != hud.screenMarks.end()) {
@@ -271,18 +295,20 @@ void DrawMarker(ControlPanel& hud, eng::SceneObject& plane, MarkerPass& pass) {
   float s = 1 - d / pass.radarRange;
   if (!(s > kMinMarkerScale)) s = kMinMarkerScale;
   const eng::Vector3 scale{s, s, 1};
-  const eng::Vector3 screen = pass.camera->WorldToScreen(pos);
+  // One projection for both (a screen point is the viewport point in pixels).
   const eng::Vector3 viewport = pass.camera->WorldToViewport(pos);
+  const eng::Vector3 screen{viewport.x * float(pass.camera->pixelWidth()),
+                            viewport.y * float(pass.camera->pixelHeight()), viewport.z};
   eng::UiRect* layer = hud.fightUI.get();
   const eng::Vector2 local = layer ? layer->ScreenToLocal({screen.x, screen.y}) : eng::Vector2{};
   const eng::SceneObject* model = hud.markerTemplate.get();
   if (!model || !layer) return;
+  const PlayerControl* control = plane.Get<PlayerControl>();
+  const bool enemy = (control ? control->TeamNum() : 0) != pass.ownTeam;
   MarkerParts parts;
-  eng::SceneObject* marker = NextMarker(*model, layer->object(), pass, parts);
+  eng::SceneObject* marker = NextMarker(hud, *model, layer->object(), enemy, pass, parts);
   if (!marker) return;
 
-  const PlayerControl* control = plane.Get<PlayerControl>();
-  const bool enemy = TeamOf(plane) != pass.ownTeam;
   const eng::Color* colour = enemy ? &hud.enemyNameColor : nullptr;
   const eng::Color* outline = enemy ? &hud.enemyOutlineColor : nullptr;
   SetText(parts.nameText, pass.model.nameText, "PlayerNameText",
@@ -294,7 +320,7 @@ void DrawMarker(ControlPanel& hud, eng::SceneObject& plane, MarkerPass& pass) {
     showImg->SetOwnActive(true);
     showImg->transform().SetLocalScale(scale);
   }
-  if (enemy) MarkEnemy(hud, plane, showImg, screen, d, pass);
+  if (enemy) MarkEnemy(hud, plane, parts.showImage, screen, d, pass);
 
   // Step 5.7: the lock mark.
   eng::SceneObject* lockImg = parts.lockImg;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +16,12 @@
 namespace eng {
 namespace {
 
+// A template's built tree, kept to be copied instead of built again: a copy
+// of the tree is what a new build gives, without reading the description,
+// comparing its keys and running its setters per copy (a bullet per shot).
+// Of cached templates only; forgotten with their descriptions.
+using Prototypes = std::map<std::string, std::unique_ptr<SceneObject>, std::less<>>;
+
 struct Store {
   std::string folder = "assets/templates";
   std::map<std::string, Json, std::less<>> cache;
@@ -23,6 +30,15 @@ struct Store {
 Store& TheStore() {
   static Store store;
   return store;
+}
+
+// Never destroyed: the kept trees' components reach other statics from their
+// destructors (the object registry, the canvas list, the audio output), which
+// may be gone by the time this would be.
+Prototypes& ThePrototypes() {
+  alignas(Prototypes) static unsigned char storage[sizeof(Prototypes)];
+  static Prototypes* const prototypes = std::construct_at(reinterpret_cast<Prototypes*>(storage));
+  return *prototypes;
 }
 
 std::string FileOf(std::string_view name) {
@@ -160,6 +176,37 @@ std::unique_ptr<SceneObject> BuildObject(const Json& d, std::string_view source,
   return object;
 }
 
+// Whether Scene::CopyTree copies every component of the tree.
+bool Copyable(const SceneObject& object) {
+  for (const auto& component : object.components()) {
+    if (!component->Clone()) return false;
+  }
+  for (std::size_t i = 0; i < object.childCount(); ++i) {
+    if (!Copyable(*object.child(i))) return false;
+  }
+  return true;
+}
+
+// A new detached tree of the template, null when it cannot be loaded or
+// built. A template whose build logged nothing and whose components can all
+// be copied keeps its first build, and later trees are copies of it; one
+// whose build logs (a bad value) is built each time, so each copy logs as
+// before.
+std::unique_ptr<SceneObject> NewTree(std::string_view name) {
+  Prototypes& prototypes = ThePrototypes();
+  if (auto it = prototypes.find(name); it != prototypes.end()) {
+    return Scene::CopyTree(*it->second);
+  }
+  const Json* description = Load(name);
+  if (!description) return nullptr;
+  const std::uint64_t logged = Log::WrittenCount();
+  std::unique_ptr<SceneObject> built = Templates::Build(*description, name);
+  if (!built || Log::WrittenCount() != logged || !Copyable(*built)) return built;
+  std::unique_ptr<SceneObject> copy = Scene::CopyTree(*built);
+  prototypes.emplace(std::string(name), std::move(built));
+  return copy;
+}
+
 }  // namespace
 
 const ComponentRegistry::Type* ComponentRegistry::Find(std::string_view name) const {
@@ -174,7 +221,7 @@ ComponentRegistry& ComponentRegistry::Instance() {
 
 void Templates::SetFolder(std::string folder) {
   TheStore().folder = std::move(folder);
-  TheStore().cache.clear();
+  ClearCache();
 }
 
 const std::string& Templates::Folder() {
@@ -188,11 +235,15 @@ bool Templates::Exists(std::string_view name) {
 
 void Templates::ClearCache() {
   TheStore().cache.clear();
+  ThePrototypes().clear();
 }
 
 void Templates::Forget(std::string_view name) {
   if (auto it = TheStore().cache.find(name); it != TheStore().cache.end()) {
     TheStore().cache.erase(it);
+  }
+  if (auto it = ThePrototypes().find(name); it != ThePrototypes().end()) {
+    ThePrototypes().erase(it);
   }
 }
 
@@ -206,16 +257,16 @@ std::unique_ptr<SceneObject> Templates::Build(const Json& description, std::stri
 }
 
 SceneObject* Templates::Copy(std::string_view name, SceneObject* parent) {
-  const Json* description = Load(name);
-  if (!description) return nullptr;
-  return Scene::Current().AdoptCopy(Build(*description, name), parent);
+  std::unique_ptr<SceneObject> tree = NewTree(name);
+  if (!tree) return nullptr;
+  return Scene::Current().AdoptCopy(std::move(tree), parent);
 }
 
 SceneObject* Templates::Copy(std::string_view name, Vector3 position, Quaternion rotation,
                              SceneObject* parent) {
-  const Json* description = Load(name);
-  if (!description) return nullptr;
-  return Scene::Current().AdoptCopy(Build(*description, name), parent, position, rotation);
+  std::unique_ptr<SceneObject> tree = NewTree(name);
+  if (!tree) return nullptr;
+  return Scene::Current().AdoptCopy(std::move(tree), parent, position, rotation);
 }
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/core/object.h"
 
@@ -71,25 +72,48 @@ struct TypeAnswers {
   static inline thread_local TypeAnswer slots[32];  // picked by the top 5 bits of a hash
 };
 
+// Whether `component`, whose dynamic type is `type`, is a T (T a component
+// type): the table's answer, the cast only the first time a type meets a slot.
+template <class T>
+bool TypeIs(const std::type_info* type, Component* component) {
+  const std::uint64_t key = reinterpret_cast<std::uintptr_t>(type) >> 3;
+  TypeAnswer& slot = TypeAnswers<T>::slots[(key * 0x9E3779B97F4A7C15ull) >> 59];
+  if (slot.type != type) {
+    slot.type = type;
+    slot.isT = dynamic_cast<T*>(component) != nullptr;
+  }
+  return slot.isT;
+}
+
 // The component as a T, or null: the same as dynamic_cast<T*>(component).
 template <class T>
 T* ComponentAs(Component* component) {
   if constexpr (std::is_base_of_v<Component, T>) {
-    const std::type_info* type = &typeid(*component);
-    const std::uint64_t key = reinterpret_cast<std::uintptr_t>(type) >> 3;
-    TypeAnswer& slot = TypeAnswers<T>::slots[(key * 0x9E3779B97F4A7C15ull) >> 59];
-    if (slot.type != type) {
-      slot.type = type;
-      slot.isT = dynamic_cast<T*>(component) != nullptr;
-    }
     // Every component type has one Component base, so the T of a component
     // that is one is reached by a plain cast down.
-    return slot.isT ? static_cast<T*>(component) : nullptr;
+    return TypeIs<T>(&typeid(*component), component) ? static_cast<T*>(component) : nullptr;
   } else {
     return dynamic_cast<T*>(component);
   }
 }
 
 }  // namespace detail
+
+// One component of an object and its dynamic type, side by side in the
+// object's list: a typed look-up reads the types of the list without
+// touching the components it passes over.
+class ComponentSlot {
+ public:
+  explicit ComponentSlot(std::unique_ptr<Component> component)
+      : component_(std::move(component)), type_(&typeid(*component_)) {}
+  Component* get() const { return component_.get(); }
+  Component* operator->() const { return component_.get(); }
+  Component& operator*() const { return *component_; }
+  const std::type_info* type() const { return type_; }
+
+ private:
+  std::unique_ptr<Component> component_;
+  const std::type_info* type_;
+};
 
 }  // namespace eng

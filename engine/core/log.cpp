@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -22,6 +23,9 @@ bool PowerOfTen(std::size_t count) {
   while (count % 10 == 0) count /= 10;
   return count == 1;
 }
+
+// Lines written or counted, for WrittenCount.
+std::atomic<std::uint64_t> writtenCount{0};
 
 Sink& TheSink() {
   static Sink sink;
@@ -47,6 +51,7 @@ void Log::Error(std::string_view text) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
+  writtenCount.fetch_add(1, std::memory_order_relaxed);
   const std::string line = Bounded(text);
   text = line;
   Sink& sink = TheSink();
@@ -60,6 +65,7 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 void Log::Repeated(LogLevel level, std::string_view key, std::string_view text) {
+  writtenCount.fetch_add(1, std::memory_order_relaxed);
   std::size_t count = 0;
   std::string countedKey;
   {
@@ -102,6 +108,10 @@ bool Log::Contains(LogLevel level, std::string_view text) {
     if (line.level == level && line.text.find(text) != std::string::npos) return true;
   }
   return false;
+}
+
+std::uint64_t Log::WrittenCount() {
+  return writtenCount.load(std::memory_order_relaxed);
 }
 
 void Log::Clear() {

@@ -5,6 +5,7 @@
 // line longer than kMaxLineBytes (text from a server, a file) is cut there, at
 // a character boundary, with the count of bytes left out. Safe from any thread.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,10 @@ class Log {
   static bool Contains(std::string_view text);
   static bool Contains(LogLevel level, std::string_view text);
   static void Clear();
+  // How many lines were written or counted (by Repeated) since the start,
+  // Clear notwithstanding: a caller compares two readings to learn whether
+  // some work logged anything.
+  static std::uint64_t WrittenCount();
   // Turns the stderr copy on or off (on by default); the sink always records.
   static void SetEcho(bool on);
 };

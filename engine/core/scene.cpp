@@ -228,7 +228,7 @@ std::unique_ptr<SceneObject> Scene::CopyTree(const SceneObject& original) {
       continue;
     }
     clone->owner_ = copy.get();
-    copy->components_.push_back(std::move(clone));
+    copy->components_.emplace_back(std::move(clone));
   }
   for (const auto& child : original.children_) {
     auto childCopy = CopyTree(*child);

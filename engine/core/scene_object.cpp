@@ -204,7 +204,7 @@ Component* SceneObject::Add(std::unique_ptr<Component> component) {
   component->owner_ = this;
   if (parent_) parent_->MarkChildrenChanged();
   Component* raw = component.get();
-  components_.push_back(std::move(component));
+  components_.emplace_back(std::move(component));
   if (scene_ && activeInTree()) {
     if (auto* b = detail::ComponentAs<Behaviour>(raw)) scene_->ActivateBehaviour(*b);
   }
@@ -213,8 +213,10 @@ Component* SceneObject::Add(std::unique_ptr<Component> component) {
 
 std::vector<Ref<Behaviour>> SceneObject::BehaviourRefs() const {
   std::vector<Ref<Behaviour>> behaviours;
-  for (const auto& c : components_) {
-    if (auto* b = detail::ComponentAs<Behaviour>(c.get())) behaviours.emplace_back(b);
+  for (const ComponentSlot& c : components_) {
+    if (detail::TypeIs<Behaviour>(c.type(), c.get())) {
+      behaviours.emplace_back(static_cast<Behaviour*>(c.get()));
+    }
   }
   return behaviours;
 }

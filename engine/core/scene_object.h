@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -68,8 +70,15 @@ class SceneObject : public Object {
 
   template <class T>
   T* Get() const {
-    for (const auto& c : components_) {
-      if (T* t = detail::ComponentAs<T>(c.get())) return t;
+    if constexpr (std::is_base_of_v<Component, T>) {
+      // By the types in the list: only the component found is touched.
+      for (const ComponentSlot& c : components_) {
+        if (detail::TypeIs<T>(c.type(), c.get())) return static_cast<T*>(c.get());
+      }
+    } else {
+      for (const auto& c : components_) {
+        if (T* t = detail::ComponentAs<T>(c.get())) return t;
+      }
     }
     return nullptr;
   }
@@ -106,7 +115,7 @@ class SceneObject : public Object {
     }
     return nullptr;
   }
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const std::vector<ComponentSlot>& components() const { return components_; }
 
   // Calls the method registered under `method` on every behaviour of this
   // object; false when none had it.
@@ -153,7 +162,7 @@ class SceneObject : public Object {
   Transform transform_;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<ComponentSlot> components_;
 };
 
 }  // namespace eng

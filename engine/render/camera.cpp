@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -31,7 +32,17 @@ int Camera::pixelHeight() const {
 
 Matrix4 Camera::worldToCameraMatrix() const {
   const Transform& t = transform();
-  return Matrix4::FromPlacement(t.position(), t.rotation(), Vector3::One()).Inverse();
+  const Vector3 position = t.position();
+  const Quaternion rotation = t.rotation();
+  // Bit for bit: a -0 or a NaN in the placement is another placement.
+  if (!kept_.valid || std::memcmp(&position, &kept_.position, sizeof position) != 0 ||
+      std::memcmp(&rotation, &kept_.rotation, sizeof rotation) != 0) {
+    kept_.worldToCamera = Matrix4::FromPlacement(position, rotation, Vector3::One()).Inverse();
+    kept_.position = position;
+    kept_.rotation = rotation;
+    kept_.valid = true;
+  }
+  return kept_.worldToCamera;
 }
 
 Matrix4 Camera::projectionMatrix() const {

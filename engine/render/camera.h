@@ -49,6 +49,19 @@ class Camera : public CopyableComponent<Camera, Behaviour> {
   static Camera* Active(const Scene& scene);
 
   const char* TypeName() const override { return "Camera"; }
+
+ private:
+  // The last world-to-camera matrix and the placement it was made from:
+  // projecting many points from one placement inverts the matrix once. The
+  // same placement gives the same floats, so a kept matrix is the one a new
+  // computation would give.
+  struct KeptView {
+    bool valid = false;
+    Vector3 position;
+    Quaternion rotation;
+    Matrix4 worldToCamera;
+  };
+  mutable KeptView kept_;
 };
 
 }  // namespace eng

@@ -370,6 +370,49 @@ TEST_F(MarkersTest, AReusedMarkerDrawsTheSamePictureAsAFreshCopy) {
   eng::App::ResetForTest();
 }
 
+// A reused marker's parts are kept from frame to frame only while its
+// children stay as they were: a part replaced between frames (a new text on
+// the same child, a new child of the same name) is the one set next, as a
+// search of a fresh marker finds it.
+TEST_F(MarkersTest, AReusedMarkersReplacedPartsAreTheOnesSetNext) {
+  OpenFight({{kEnemy, 2, Ahead(0, 0, 200)}});
+  LockCameraAtNose();
+  host().RunFrames(2);
+  ASSERT_EQ(Markers().size(), 1u);
+  eng::SceneObject* marker = Markers()[0];
+  eng::SceneObject* height = marker->Find("PlayerHightText");
+  ASSERT_EQ(height->Get<eng::UiText>()->text(), "H:400.00");
+
+  // A new text component in place of the old one.
+  eng::Destroy(height->Get<eng::UiText>());
+  host().RunFrames(1);
+  auto* newText = height->Get<eng::UiText>();
+  ASSERT_EQ(newText, nullptr);
+  newText = height->Add<eng::UiText>();
+  PlaneObject(kEnemy)->transform().SetPosition(Ahead(0, 20, 200));
+  host().RunFrames(1);
+  ASSERT_EQ(Markers(), std::vector<eng::SceneObject*>{marker});
+  EXPECT_EQ(newText->text(), "H:420.00");
+
+  // A new child of the same name in place of the old one.
+  eng::Destroy(marker->Find("PlayerNameText"));
+  host().RunFrames(1);
+  eng::SceneObject* name = scene().Create("PlayerNameText", marker);
+  name->Add<eng::UiRect>();
+  auto* nameText = name->Add<eng::UiText>();
+  host().RunFrames(1);
+  ASSERT_EQ(Markers(), std::vector<eng::SceneObject*>{marker});
+  EXPECT_EQ(nameText->text(), PlaneObject(kEnemy)->Get<PlayerControl>()->PlayerName);
+  EXPECT_EQ(nameText->color(), hud()->enemyNameColor);
+  // The shown image too: its sprite follows the kind of aircraft.
+  eng::SceneObject* show = marker->Find("PlayerShowImg");
+  eng::Destroy(show->Get<eng::UiImage>());
+  host().RunFrames(1);
+  auto* image = show->Add<eng::UiImage>();
+  host().RunFrames(1);
+  EXPECT_EQ(image->sprite(), "UIImg/32x32-r");
+}
+
 TEST_F(MarkersTest, WithoutTheModesCameraNothingIsDrawnAndLastFramesMarkersStay) {
   OpenFight({{kEnemy, 2, Ahead(0, 0, 200)}});
   // The follow camera mode with no follow camera left in the scene.

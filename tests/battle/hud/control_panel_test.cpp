@@ -7,6 +7,9 @@
 #include "battle/virtual_control.h"
 #include "battle/virtual_control_mgr.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
 #include "net/catalogue/battle_msgs.h"
 #include "net/net_center.h"
 #include "shell/root.h"
@@ -80,6 +83,47 @@ TEST_F(ControlPanelTest, PositionTextAndCoolDownFills) {
   EXPECT_FLOAT_EQ(Fill("FlyState/RocketBtn1/CDImg"), 1);
   EXPECT_FLOAT_EQ(Fill("FlyState/RocketBtn2/CDImg"), 0.5);
   EXPECT_FLOAT_EQ(Fill("FlyState/RocketBtn3/CDImg"), 0.25);
+}
+
+// The HUD keeps what it found by path, but gives only what a search would:
+// a child destroyed and made again, renamed, or moved elsewhere is searched
+// for again, and a missing one is logged each time it is asked for.
+TEST_F(ControlPanelTest, ChildrenKeptByPathAreWhatASearchFinds) {
+  OpenHud();
+  eng::SceneObject* root = hud()->skinRoot.get();
+  ASSERT_NE(root, nullptr);
+  eng::SceneObject* pos = hud()->Child("POSText");
+  ASSERT_EQ(pos, root->Find("POSText"));
+  EXPECT_EQ(hud()->Child("POSText"), pos);
+  EXPECT_EQ(hud()->Child("FlyState/RocketBtn1"), root->Find("FlyState/RocketBtn1"));
+
+  // Renamed away, and another one of that name made: the new one.
+  pos->SetName("OldPOSText");
+  eng::SceneObject* made = eng::Scene::Current().Create("POSText", root);
+  made->Add<eng::UiRect>();
+  made->Add<eng::UiText>();
+  EXPECT_EQ(hud()->Child("POSText"), made);
+  hud()->UpdatePanelInfo({120.3f, 400, -45.2f}, 90, 1, 0.5, 0.25);
+  EXPECT_EQ(made->Get<eng::UiText>()->text(), "(120,-45)");
+
+  // Moved below another parent: no longer at the path.
+  eng::SceneObject* button = hud()->Child("FlyState/RocketBtn1");
+  button->SetParent(root, true);
+  EXPECT_EQ(hud()->Child("FlyState/RocketBtn1"), root->Find("FlyState/RocketBtn1"));
+  EXPECT_EQ(hud()->Child("RocketBtn1"), button);
+
+  // Destroyed: missing, logged at every ask.
+  eng::Destroy(made);
+  eng::Scene::Current().CompleteDestroys();
+  pos->SetName("POSText");
+  EXPECT_EQ(hud()->Child("POSText"), pos);
+  eng::Destroy(pos);
+  eng::Scene::Current().CompleteDestroys();
+  for (int i = 0; i < 2; ++i) {
+    eng::Log::Clear();
+    EXPECT_EQ(hud()->Child("POSText"), nullptr);
+    EXPECT_TRUE(eng::Log::Contains("the template has no \"POSText\""));
+  }
 }
 
 TEST_F(ControlPanelTest, ScoreBoardShownLeavesTheAltitudeButNotTheRest) {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -114,6 +115,118 @@ TEST_F(TemplatesTest, AForgottenTemplateIsReadAgainAtItsNextCopy) {
   Templates::Forget("Row");
   EXPECT_EQ(Templates::Copy("Row")->name(), "Row2(Clone)");
   EXPECT_EQ(Templates::Copy("Bullet")->name(), "Bullet(Clone)");
+}
+
+// The parts of a tree a template sets, compared bit for bit (placement) and
+// by value (the components a template can name here).
+void ExpectSameTree(const SceneObject& a, const SceneObject& b, const std::string& path) {
+  SCOPED_TRACE(path);
+  EXPECT_EQ(a.name(), b.name());
+  EXPECT_EQ(a.tag(), b.tag());
+  EXPECT_EQ(a.ownActive(), b.ownActive());
+  EXPECT_EQ(a.activeInTree(), b.activeInTree());
+  const Transform& ta = a.transform();
+  const Transform& tb = b.transform();
+  const Vector3 pa = ta.localPosition(), pb = tb.localPosition();
+  const Quaternion ra = ta.localRotation(), rb = tb.localRotation();
+  const Vector3 sa = ta.localScale(), sb = tb.localScale();
+  EXPECT_EQ(std::memcmp(&pa, &pb, sizeof pa), 0);
+  EXPECT_EQ(std::memcmp(&ra, &rb, sizeof ra), 0);
+  EXPECT_EQ(std::memcmp(&sa, &sb, sizeof sa), 0);
+  ASSERT_EQ(a.components().size(), b.components().size());
+  for (std::size_t i = 0; i < a.components().size(); ++i) {
+    const Component& ca = *a.components()[i];
+    const Component& cb = *b.components()[i];
+    EXPECT_NE(&ca, &cb);
+    EXPECT_STREQ(ca.TypeName(), cb.TypeName());
+    const auto* ma = dynamic_cast<const Marker*>(&ca);
+    const auto* mb = dynamic_cast<const Marker*>(&cb);
+    ASSERT_EQ(ma == nullptr, mb == nullptr);
+    if (ma) {
+      EXPECT_EQ(ma->label, mb->label);
+      EXPECT_EQ(ma->count, mb->count);
+      EXPECT_EQ(ma->created, mb->created);
+      EXPECT_EQ(&ma->object(), &a);
+      EXPECT_EQ(&mb->object(), &b);
+    }
+  }
+  ASSERT_EQ(a.childCount(), b.childCount());
+  for (std::size_t i = 0; i < a.childCount(); ++i) {
+    ExpectSameTree(*a.child(i), *b.child(i), path + "/" + a.child(i)->name());
+  }
+}
+
+// Later copies of a template are copies of its first build: each is the tree
+// a fresh build of the text gives, a change to one copy reaches no later
+// copy, and rewriting the file shows once the cache is cleared.
+TEST_F(TemplatesTest, EveryCopyIsTheTreeAFreshBuildGives) {
+  const std::string text = R"({"name": "Plane", "tag": "Player", "position": [1.5, -2, 0.1],
+    "rotation": [10, 33.3, -71], "scale": [2, 1, 0.5],
+    "components": [{"type": "Marker", "label": "root", "count": 3}],
+    "children": [
+      {"name": "Graph", "active": false, "rotation": [0, 90, 0],
+       "components": [{"type": "Marker", "label": "g"}, {"type": "Marker", "count": -1}],
+       "children": [{"name": "Gun", "tag": "FX", "position": [0, 0, 4]}]},
+      {"name": "Tail", "scale": [1, 1, 3]}
+    ]})";
+  Write("Plane", text);
+  SceneObject* canvas = scene.Create("Canvas");
+  SceneObject* fresh = scene.AdoptCopy(Templates::Build(Json::parse(text), "Plane"), canvas);
+  ASSERT_NE(fresh, nullptr);
+  SceneObject* first = Templates::Copy("Plane", canvas);
+  ASSERT_NE(first, nullptr);
+  ExpectSameTree(*first, *fresh, "first");
+  // Changed after its copy: the template's next copies do not see it.
+  first->SetTag("Other");
+  first->Get<Marker>()->label = "changed";
+  first->Find("Graph")->SetOwnActive(true);
+  first->Find("Tail")->transform().SetLocalScale({9, 9, 9});
+  for (int i = 0; i < 3; ++i) {
+    SceneObject* later = Templates::Copy("Plane", canvas);
+    ASSERT_NE(later, nullptr);
+    ExpectSameTree(*later, *fresh, "later " + std::to_string(i));
+  }
+  // Placed at a world point: the same as a build placed there.
+  SceneObject* placed = Templates::Copy("Plane", {4, 5, 6}, Quaternion::Euler({0, 45, 0}));
+  SceneObject* freshPlaced = scene.AdoptCopy(Templates::Build(Json::parse(text), "Plane"), nullptr,
+                                             {4, 5, 6}, Quaternion::Euler({0, 45, 0}));
+  ASSERT_TRUE(placed && freshPlaced);
+  ExpectSameTree(*placed, *freshPlaced, "placed");
+  Write("Plane", R"({"name": "Jet"})");
+  EXPECT_EQ(Templates::Copy("Plane")->name(), "Jet(Clone)");
+}
+
+// A template whose build logs (a bad value, an unknown property) is built
+// again for each copy, so every copy logs as the first did.
+TEST_F(TemplatesTest, ATemplateWithBadValuesLogsAtEveryCopy) {
+  Write("Extra", R"({"name":"E","components":[{"type":"Marker","colour":1,"count":"x"}]})");
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    Log::Clear();
+    SceneObject* extra = Templates::Copy("Extra");
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(extra->Get<Marker>()->count, 0);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "Marker has no property colour"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "template Extra (object \"E\"): Marker.count: "));
+  }
+}
+
+// A component that cannot be copied: every copy is built, none loses it.
+struct Fixed : Component {
+  const char* TypeName() const override { return "Fixed"; }
+};
+
+TEST_F(TemplatesTest, ATemplateWithAnUncopyableComponentIsBuiltEachTime) {
+  ComponentRegistry::Instance().Register<Fixed>("Fixed");
+  Write("Post", R"({"name":"P","children":[{"name":"C","components":[{"type":"Fixed"}]}]})");
+  Log::Clear();
+  for (int i = 0; i < 3; ++i) {
+    SceneObject* post = Templates::Copy("Post");
+    ASSERT_NE(post, nullptr);
+    ASSERT_NE(post->Find("C"), nullptr);
+    EXPECT_NE(post->Find("C")->Get<Fixed>(), nullptr) << i;
+  }
+  EXPECT_FALSE(Log::Contains("cannot copy component"));
 }
 
 struct ErrorCase {

@@ -3,6 +3,7 @@
 // table, each gives what a cast of every component gives.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -90,6 +91,65 @@ TEST(ComponentLookupTest, EveryLookupGivesWhatTheCastGives) {
   EXPECT_EQ(object->Get<Behaviour>(), static_cast<Behaviour*>(listening));
   EXPECT_EQ(other->Get<Numbered<3>>(), other->Get<NumberedChild<3>>());
   EXPECT_EQ(other->Get<Numbered<4>>(), nullptr);
+}
+
+// Components a copy of their object copies.
+struct CopiedPlain : CopyableComponent<CopiedPlain, Plain> {};
+struct CopiedNumbered : CopyableComponent<CopiedNumbered, Numbered<2>> {};
+struct CopiedBehaviour : CopyableComponent<CopiedBehaviour, Behaviour> {};
+
+// Look-ups read the types kept beside the components: after components are
+// removed from the middle, the front and the back, added again, and on
+// copies and trees built apart, each still gives what the cast gives.
+TEST(ComponentLookupTest, LookupsFollowRemovalsAdditionsAndCopies) {
+  Scene scene;
+  SceneObject* object = scene.Create("Plane");
+  Component* first = object->Add<Plain>();
+  Component* middle = object->Add<NumberedChild<1>>();
+  object->Add<ListeningBehaviour>();
+  object->Add<CopiedNumbered>();
+  Component* last = object->Add<NumberedChild<1>>();
+  auto expectAll = [](const SceneObject& o, const char* step) {
+    SCOPED_TRACE(step);
+    ExpectSameAsCast<Plain>(o, "Plain");
+    ExpectSameAsCast<CopiedPlain>(o, "CopiedPlain");
+    ExpectSameAsCast<Numbered<1>>(o, "Numbered<1>");
+    ExpectSameAsCast<NumberedChild<1>>(o, "NumberedChild<1>");
+    ExpectSameAsCast<Numbered<2>>(o, "Numbered<2>");
+    ExpectSameAsCast<CopiedNumbered>(o, "CopiedNumbered");
+    ExpectSameAsCast<Behaviour>(o, "Behaviour");
+    ExpectSameAsCast<Listener>(o, "Listener");
+    ExpectSameAsCast<Component>(o, "Component");
+  };
+  expectAll(*object, "built");
+  scene.Destroy(middle);
+  scene.CompleteDestroys();
+  expectAll(*object, "middle removed");
+  EXPECT_EQ(object->Get<Numbered<1>>(), last);
+  scene.Destroy(first);
+  scene.Destroy(last);
+  scene.CompleteDestroys();
+  expectAll(*object, "front and back removed");
+  EXPECT_EQ(object->Get<Plain>(), nullptr);
+  EXPECT_EQ(object->Get<Numbered<1>>(), nullptr);
+  auto* again = object->Add<CopiedPlain>();
+  object->Add<CopiedBehaviour>();
+  expectAll(*object, "added again");
+  EXPECT_EQ(object->Get<Plain>(), again);
+  // The copy skips what cannot be copied (the listening behaviour).
+  SceneObject* copy = scene.Copy(*object);
+  expectAll(*copy, "copy");
+  ASSERT_EQ(copy->components().size(), 3u);
+  EXPECT_NE(copy->Get<Plain>(), again);
+  EXPECT_NE(dynamic_cast<CopiedBehaviour*>(copy->Get<Behaviour>()), nullptr);
+  auto detached = std::make_unique<SceneObject>("Apart");
+  detached->Add<NumberedChild<2>>();
+  detached->Add<ListeningBehaviour>();
+  expectAll(*detached, "detached");
+  SceneObject* adopted = scene.Adopt(std::move(detached), copy);
+  expectAll(*adopted, "adopted");
+  EXPECT_EQ(copy->FindInTree<Numbered<2>>(), copy->Get<Numbered<2>>());
+  EXPECT_NE(adopted->Get<Numbered<2>>(), nullptr);
 }
 
 TEST(ComponentLookupTest, TreeLookupsFindTheSameAsTheCast) {

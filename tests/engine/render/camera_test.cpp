@@ -81,6 +81,59 @@ TEST_F(CameraTest, ProjectionFollowsTheCameraTurn) {
   EXPECT_GT(down->WorldToViewport({0, 0, 10}).y, 0.5f);
 }
 
+// The world-to-camera matrix is kept between projections from one placement:
+// every projection gives the floats a fresh computation gives, when the
+// camera moved, turned, moved with its parent, or came back to a placement.
+TEST_F(CameraTest, KeptViewGivesTheFloatsOfAFreshComputation) {
+  SceneObject* rig = scene.Create("Rig");
+  SceneObject* pivot = scene.Create("Pivot", rig);
+  Camera* cam = pivot->Add<Camera>();
+  const Vector3 points[] = {{1, 2, 30}, {-40, 7.5f, 12}, {0.25f, -3, -9}};
+  auto expect = [&](const char* step) {
+    SCOPED_TRACE(step);
+    const Transform& t = cam->transform();
+    const Matrix4 fresh =
+        Matrix4::FromPlacement(t.position(), t.rotation(), Vector3::One()).Inverse();
+    EXPECT_EQ(cam->worldToCameraMatrix(), fresh);
+    for (const Vector3& p : points) {
+      const Vector3 c = fresh.ApplyToPoint(p);
+      const Vector3 v = cam->WorldToViewport(p);
+      EXPECT_EQ(v.z, c.z);
+      const Vector3 s = cam->WorldToScreen(p);
+      EXPECT_EQ(s.x, v.x * 1280);
+      EXPECT_EQ(s.y, v.y * 720);
+    }
+  };
+  expect("first");
+  expect("unchanged");
+  pivot->transform().SetLocalPosition({0, 1.5f, -4});
+  expect("moved");
+  pivot->transform().SetLocalEuler({12, -30, 5});
+  expect("turned");
+  rig->transform().SetPosition({100, 20, -7});
+  expect("parent moved");
+  rig->transform().SetEuler({0, 77, 0});
+  expect("parent turned");
+  rig->transform().SetPosition({0, 0, 0});
+  rig->transform().SetEuler({0, 0, 0});
+  pivot->transform().SetLocalPosition({0, 0, 0});
+  pivot->transform().SetLocalEuler({0, 0, 0});
+  expect("back at the start");
+  // Between two points of one pass: the second point sees the new placement.
+  const Vector3 before = cam->WorldToViewport({0, 0, 10});
+  pivot->transform().SetLocalPosition({0, 0, 5});
+  const Vector3 after = cam->WorldToViewport({0, 0, 10});
+  EXPECT_FLOAT_EQ(before.z, 10);
+  EXPECT_FLOAT_EQ(after.z, 5);
+  // A copy of a camera projects from its own placement.
+  SceneObject* copy = scene.Copy(*pivot, nullptr);
+  copy->transform().SetPosition({3, 0, 0});
+  EXPECT_FLOAT_EQ(copy->Get<Camera>()->WorldToViewport({3, 0, 10}).z, 10);
+  EXPECT_EQ(
+      copy->Get<Camera>()->worldToCameraMatrix(),
+      Matrix4::FromPlacement({3, 0, 0}, copy->transform().rotation(), Vector3::One()).Inverse());
+}
+
 TEST_F(CameraTest, AspectComesFromTheScreen) {
   Camera* cam = MakeCamera({0, 0, 0});
   EXPECT_FLOAT_EQ(cam->aspect(), 1280.0f / 720.0f);
