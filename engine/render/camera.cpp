@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -81,10 +82,70 @@ void Collect(const SceneObject& object, Camera*& best) {
   for (std::size_t i = 0; i < object.childCount(); ++i) Collect(*object.child(i), best);
 }
 
+// Every camera in existence, in no order.
+std::vector<Camera*>& Listed() {
+  static std::vector<Camera*> all;
+  return all;
+}
+
+// The place of a component among its object's components.
+std::size_t PlaceOf(const Component& c) {
+  const auto& all = c.object().components();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i].get() == &c) return i;
+  }
+  return all.size();
+}
+
 }  // namespace
 
+Camera::Camera() {
+  Listed().push_back(this);
+}
+
+Camera::Camera(const Camera& other) : CopyableComponent(other) {
+  Listed().push_back(this);
+  fieldOfView = other.fieldOfView;
+  nearClipPlane = other.nearClipPlane;
+  farClipPlane = other.farClipPlane;
+  depth = other.depth;
+  backgroundColor = other.backgroundColor;
+}
+
+Camera::~Camera() {
+  std::erase(Listed(), this);
+}
+
 Camera* Camera::Active(const Scene& scene) {
+  // The walk's choice, from the list: among enabled cameras of objects active
+  // in this scene's tree, the highest depth, then the object made last, then
+  // the later component of one object. Where the list alone cannot tell (two
+  // objects of one serial, a depth that is not a number) the tree decides.
   Camera* best = nullptr;
+  bool undecided = false;
+  for (Camera* c : Listed()) {
+    if (!c->attached() || c->object().scene() != &scene) continue;
+    if (!c->object().activeInTree() || !c->enabled()) continue;
+    if (std::isnan(c->depth)) {
+      undecided = true;
+      break;
+    }
+    if (!best || c->depth > best->depth) {
+      best = c;
+      continue;
+    }
+    if (c->depth < best->depth) continue;
+    const std::uint64_t serial = c->object().serial(), bestSerial = best->object().serial();
+    if (&c->object() == &best->object()) {
+      if (PlaceOf(*c) > PlaceOf(*best)) best = c;
+    } else if (serial > bestSerial) {
+      best = c;
+    } else if (serial == bestSerial) {
+      undecided = true;
+    }
+  }
+  if (!undecided) return best;
+  best = nullptr;
   for (std::size_t i = 0; i < scene.rootCount(); ++i) Collect(*scene.root(i), best);
   return best;
 }

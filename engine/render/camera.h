@@ -20,7 +20,9 @@ class Scene;
 
 class Camera : public CopyableComponent<Camera, Behaviour> {
  public:
-  Camera() = default;
+  Camera();
+  Camera(const Camera& other);
+  ~Camera() override;
 
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClipPlane = 0.3f;
@@ -45,7 +47,8 @@ class Camera : public CopyableComponent<Camera, Behaviour> {
 
   // The camera that draws the scene this frame: enabled and active in
   // hierarchy, highest depth; among equal depths the one created last. Null
-  // when there is none.
+  // when there is none. Every camera is listed while it exists, so this
+  // does not walk the scene.
   static Camera* Active(const Scene& scene);
 
   const char* TypeName() const override { return "Camera"; }

@@ -5,6 +5,7 @@
 // the storage keeps rows top to bottom, as windows and image files want them.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/math/color.h"
@@ -56,10 +57,26 @@ class FrameBuffer {
   // Copies size and pixels.
   void CopyFrom(const FrameBuffer& other);
 
+  // What the maker of the picture knows of it, so a pass over it can spare
+  // reading plain parts: per stored row, the columns [first, second) outside
+  // which every pixel is `colour`. Null when nothing is known. Resize,
+  // Clear, SetPixel and CopyFrom forget it; whoever else writes pixels after
+  // it was set must forget it too.
+  struct PlainOutside {
+    Rgba8 colour;
+    std::vector<std::pair<int, int>> columns;
+  };
+  const PlainOutside* plainOutside() const { return plainKnown_ ? &plain_ : nullptr; }
+  // `columns` has one entry per stored row.
+  void SetPlainOutside(Rgba8 colour, const std::vector<std::pair<int, int>>& columns);
+  void ForgetPlainOutside() { plainKnown_ = false; }
+
  private:
   int width_ = 0;
   int height_ = 0;
   std::vector<Rgba8> pixels_;
+  PlainOutside plain_;
+  bool plainKnown_ = false;
 };
 
 }  // namespace eng

@@ -56,6 +56,8 @@ bool ApplyImageEffects(const Camera& camera, FrameBuffer& drawn, State& s) {
     if (destination->width() != source->width() || destination->height() != source->height()) {
       destination->Resize(source->width(), source->height());
     }
+    // What was known of the destination's old pixels is not of its new ones.
+    destination->ForgetPlainOutside();
     if (!GuardedCall(std::string("image effect ") + effect->TypeName() + " failed: ",
                      [&] { effect->ProcessImage(*source, *destination); })) {
       continue;
@@ -144,6 +146,8 @@ void Renderer::RenderFrame(Scene& scene) {
     FrameBuffer& drawn = kept ? *s.scratch : s.frame;
     s.scene.Draw(scene, *camera, drawn, kept);
     s.sceneKept = ApplyImageEffects(*camera, drawn, s);
+    // The UI draws over the frame: what was known of it no longer holds.
+    s.frame.ForgetPlainOutside();
     s.ui.Draw(scene, s.frame);
   } else {
     s.ui.Draw(scene, s.frame, Rgba8{0, 0, 0, 255});

@@ -42,11 +42,38 @@ struct Target {
   float* depth;  // 1 / z per pixel, 0 = nothing drawn (z = infinity)
   std::vector<std::pair<int, int>>&
       written;  // per stored row: columns pixels or depth may be set in
+  // Per stored row, the columns the last draw wrote that are not cleared
+  // yet: a row is cleared when this draw first writes into it (while its
+  // memory is at hand), or at the end of the draw.
+  std::vector<std::pair<int, int>>& stale;
+  bool clearPixels;  // the stale columns' pixels need clearing too, not only the depth
+  std::uint32_t background;
+  int width;
 
   void MarkWritten(int storedRow, int from, int to) {
     auto& [lo, hi] = written[std::size_t(storedRow)];
     lo = std::min(lo, from);
     hi = std::max(hi, to);
+  }
+  // Clears the stale columns of a stored row outside [keepFrom, keepTo).
+  void ClearStale(int storedRow, int keepFrom, int keepTo) {
+    auto& [lo, hi] = stale[std::size_t(storedRow)];
+    if (lo >= hi) return;
+    ClearColumns(storedRow, lo, std::min(hi, keepFrom));
+    ClearColumns(storedRow, std::max(lo, keepTo), hi);
+    lo = width;
+    hi = 0;
+  }
+  void ClearColumns(int storedRow, int from, int to) {
+    if (from >= to) return;
+    float* depthRow = depth + std::ptrdiff_t(storedRow) * width;
+    std::fill(depthRow + from, depthRow + to, 0.0f);
+    if (clearPixels) pixels::Fill(frame.Row(storedRow) + from, std::size_t(to - from), background);
+  }
+  // Nothing written into the stored row yet in this draw.
+  bool Untouched(int storedRow) const {
+    const auto& [lo, hi] = written[std::size_t(storedRow)];
+    return lo >= hi;
   }
 };
 
@@ -93,6 +120,35 @@ AEROLARK_WIDE_ROWS void RasteriseOpaqueRow(const TriangleWeights& weights,
   }
 }
 
+// RasteriseOpaqueRow on a row nothing was drawn into yet in this draw: the
+// depth there is 0 and the pixels are the background, so both are written
+// without being read (the same test against a depth of 0).
+AEROLARK_WIDE_ROWS void RasteriseFirstOpaqueRow(const TriangleWeights& weights,
+                                                const std::array<float, 3>& invZ, float py,
+                                                int from, int to, std::uint32_t colour,
+                                                std::uint32_t background, Rgba8* line,
+                                                float* depthLine) {
+  const std::array<Vector2, 3>& p = weights.p;
+  const float inv = weights.inv;
+  const float ax = p[0].x, ay = p[0].y;
+  const float e1x = p[2].x - ax, e1y = p[2].y - ay, e2x = p[1].x - ax, e2y = p[1].y - ay;
+  const float dy = py - ay;
+  const float z0 = invZ[0], z1 = invZ[1], z2 = invZ[2];
+  auto* out = reinterpret_cast<unsigned char*>(line);
+  for (int x = from; x < to; ++x) {
+    const float px = x + 0.5f;
+    const float w1 = ((px - ax) * e1y - dy * e1x) * inv;
+    const float w2 = (e2x * dy - e2y * (px - ax)) * inv;
+    const float w0 = 1.0f - w1 - w2;
+    const float iz = w0 * z0 + w1 * z1 + w2 * z2;
+    const int pass = int(!(w0 < 0)) & int(!(w1 < 0)) & int(!(w2 < 0)) & int(!(iz <= 0.0f));
+    depthLine[x] = pass ? iz : 0.0f;
+    const std::uint32_t keep = std::uint32_t(pass) - 1u;
+    const std::uint32_t now = (colour & ~keep) | (background & keep);
+    std::memcpy(out + std::size_t(x) * 4, &now, 4);
+  }
+}
+
 // Rasterises a screen triangle with per-corner 1/z, keeping the nearest.
 void Rasterise(Target& t, const View& v, std::array<Vector2, 3> p, std::array<float, 3> invZ,
                Rgba8 colour) {
@@ -117,11 +173,20 @@ void Rasterise(Target& t, const View& v, std::array<Vector2, 3> p, std::array<fl
     int from = x0, to = x1;
     weights.RowSpan(py, from, to);
     if (from >= to) continue;
-    t.MarkWritten(v.height - 1 - y, from, to);
+    const int storedRow = v.height - 1 - y;
+    const bool first = t.Untouched(storedRow);
+    t.MarkWritten(storedRow, from, to);
     if (opaque) {
-      RasteriseOpaqueRow(weights, invZ, py, from, to, pixels::Load(&colour), line, depthLine);
+      if (first) {
+        t.ClearStale(storedRow, from, to);
+        RasteriseFirstOpaqueRow(weights, invZ, py, from, to, pixels::Load(&colour), t.background,
+                                line, depthLine);
+      } else {
+        RasteriseOpaqueRow(weights, invZ, py, from, to, pixels::Load(&colour), line, depthLine);
+      }
       continue;
     }
+    t.ClearStale(storedRow, 0, 0);
     for (int x = from; x < to; ++x) {
       const float px = x + 0.5f;
       const auto [w0, w1, w2] = weights.At(px, py);
@@ -208,6 +273,7 @@ void DrawParticles(Target& t, const View& v, const ParticleSystem& p) {
   const Rgba8 colour = Rgba8::From(p.settings().spawnColor);
   for (int y = y0; y < y1; ++y) {
     t.MarkWritten(v.height - 1 - y, x0, x1);
+    t.ClearStale(v.height - 1 - y, 0, 0);
     Rgba8* line = t.frame.Line(y);
     float* depthLine = t.depth + std::size_t(v.height - 1 - y) * v.width;
     for (int x = x0; x < x1; ++x) {
@@ -257,6 +323,7 @@ void SceneRenderer::ReleaseBuffers() {
   depth_.reset();
   depthSize_ = 0;
   std::vector<std::pair<int, int>>().swap(written_);
+  std::vector<std::pair<int, int>>().swap(stale_);
 }
 
 void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& target,
@@ -270,7 +337,8 @@ void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& 
   const bool clearWritten = holdsLastDraw && sized && background == background_;
   if (!clearWritten) target.Clear(background);
   background_ = background;
-  // Nothing drawn anywhere: only what the last draw wrote needs clearing.
+  // Nothing drawn anywhere: only what the last draw wrote needs clearing,
+  // which is left to the first write into each row (or the end of the draw).
   if (!sized) {
     depth_.reset();
     depthSize_ = std::size_t(w) * h;
@@ -278,18 +346,10 @@ void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& 
         static_cast<float*>(std::calloc(std::max<std::size_t>(depthSize_, 1), sizeof(float))));
     if (!depth_) throw std::bad_alloc();
     written_.assign(std::size_t(h), {w, 0});
+    stale_.assign(std::size_t(h), {w, 0});
   } else {
-    const std::uint32_t fill = pixels::Load(&background);
-    for (int row = 0; row < h; ++row) {
-      auto& [lo, hi] = written_[std::size_t(row)];
-      if (lo < hi) {
-        std::fill(depth_.get() + std::ptrdiff_t(row) * w + lo,
-                  depth_.get() + std::ptrdiff_t(row) * w + hi, 0.0f);
-        if (clearWritten) pixels::Fill(target.Row(row) + lo, std::size_t(hi - lo), fill);
-      }
-      lo = w;
-      hi = 0;
-    }
+    stale_.swap(written_);
+    written_.assign(std::size_t(h), {w, 0});
   }
   const float f = 1.0f / std::tan(camera.fieldOfView * 0.5f * math::kDegToRad);
   const float aspect = h > 0 ? float(w) / float(h) : 1.0f;
@@ -302,7 +362,7 @@ void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& 
                   camera.farClipPlane,
                   w,
                   h};
-  Target t{target, depth_.get(), written_};
+  Target t{target, depth_.get(), written_, stale_, clearWritten, pixels::Load(&background), w};
   Walker walker{t,
                 view,
                 camera.transform().position(),
@@ -314,6 +374,9 @@ void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& 
   for (std::size_t i = 0; i < scene.rootCount(); ++i) walker.Visit(*scene.root(i));
   // Points after the solid geometry, so they blend over it.
   for (const ParticleSystem* p : walker.particles) DrawParticles(t, view, *p);
+  for (int row = 0; row < h; ++row) t.ClearStale(row, 0, 0);
+  // Outside what this draw wrote, the picture is the background.
+  target.SetPlainOutside(background, written_);
   trianglesDrawn_ = walker.drawn;
 }
 

@@ -22,7 +22,8 @@ class SceneRenderer {
   // renderer and particle system that is enabled and active in the tree.
   // `holdsLastDraw`: the caller vouches that `target` holds exactly the
   // picture of this renderer's last Draw, untouched since; then only what
-  // that draw wrote is cleared, when the size and colour match.
+  // that draw wrote is cleared, when the size and colour match. Tells the
+  // target the parts of its rows left plain background (plainOutside).
   void Draw(const Scene& scene, const Camera& camera, FrameBuffer& target,
             bool holdsLastDraw = false);
 
@@ -48,6 +49,8 @@ class SceneRenderer {
   // Per stored row, the columns [first, second) whose pixels or depth the
   // last Draw may have written: only they need clearing again.
   std::vector<std::pair<int, int>> written_;
+  // During a Draw, the last draw's columns of each row not cleared yet.
+  std::vector<std::pair<int, int>> stale_;
   // The background the last Draw cleared to.
   Rgba8 background_;
   std::unordered_map<const Mesh*, std::pair<std::weak_ptr<const Mesh>, int>> windings_;

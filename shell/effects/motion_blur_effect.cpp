@@ -1,9 +1,11 @@
 #include "shell/effects/motion_blur_effect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -39,26 +41,53 @@ __attribute__((target("avx2"), always_inline)) inline __m256i TowardsWide(__m256
   return _mm256_add_epi16(old, _mm256_srai_epi16(_mm256_add_epi16(delta, up), 7));
 }
 
-// 32 channels at a time, the same sums as the narrow path lane by lane. Each
-// block of the accumulated picture is stored only where it changed: a settled
-// picture (a still sky) then leaves its memory clean. The output goes to
-// memory past the caches: it is written whole, and only the UI reads parts
-// of it again. Returns the channels done.
-__attribute__((target("avx2"))) std::size_t BlendWide(const std::uint8_t* f, std::uint8_t* a,
-                                                      std::uint8_t* o, std::size_t count,
-                                                      int weight) {
-  std::size_t i = 0;
-  // The output's streaming stores want 32-byte aligned addresses: the
-  // channels before the first such address go one by one.
-  const std::size_t head = (32 - reinterpret_cast<std::uintptr_t>(o) % 32) % 32;
-  if (count < head + 32) return 0;
-  for (; i < head; ++i) {
-    a[i] = Towards(a[i], f[i], weight);
-    o[i] = a[i];
+// The channels before the first 32-byte aligned address of `o` (streaming
+// stores want one), at most `count`.
+inline std::size_t HeadBefore(const std::uint8_t* o, std::size_t count) {
+  return std::min(count, (32 - reinterpret_cast<std::uintptr_t>(o) % 32) % 32);
+}
+
+// 32 channels of `plain` repeated, the first being channel `first` % 4.
+__attribute__((target("avx2"))) inline __m256i PlainPattern(const std::uint8_t* plain,
+                                                            std::size_t first) {
+  alignas(32) std::uint8_t bytes[32];
+  for (std::size_t k = 0; k < 32; ++k) bytes[k] = plain[(first + k) % 4];
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
+}
+
+// The channels [unlikeFrom, unlikeTo) of a stretch that may differ from the
+// plain colour, widened as channels are found.
+struct Unlike {
+  std::size_t from = SIZE_MAX, to = 0;
+  void Mark(std::size_t a, std::size_t b) {
+    from = std::min(from, a);
+    to = std::max(to, b);
   }
+};
+
+// The blend over `count` channels (whole pixels) from the first channel of a
+// pixel, 32 channels at a time with the same sums as the narrow path lane by
+// lane. Each block of the accumulated picture is stored only where it
+// changed: a settled picture (a still sky) then leaves its memory clean. The
+// output goes to memory past the caches: it is written whole, and only the
+// UI reads parts of it again. Marks where the new accumulated picture may
+// differ from `plain` (4 channels).
+__attribute__((target("avx2"))) void BlendStretchWide(const std::uint8_t* f, std::uint8_t* a,
+                                                      std::uint8_t* o, std::size_t count,
+                                                      int weight, const std::uint8_t* plain,
+                                                      Unlike& unlike) {
+  const auto one = [&](std::size_t j) {
+    a[j] = Towards(a[j], f[j], weight);
+    o[j] = a[j];
+    if (a[j] != plain[j % 4]) unlike.Mark(j, j + 1);
+  };
+  const std::size_t head = HeadBefore(o, count);
+  std::size_t i = 0;
+  for (; i < head; ++i) one(i);
   const __m256i zero = _mm256_setzero_si256();
   const __m256i w = _mm256_set1_epi16(static_cast<short>(weight));
   const __m256i roundUp = _mm256_set1_epi16(kWeightOne - 1);
+  const __m256i pattern = PlainPattern(plain, head);
   for (; i + 32 <= count; i += 32) {
     const __m256i now = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(f + i));
     const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
@@ -72,15 +101,86 @@ __attribute__((target("avx2"))) std::size_t BlendWide(const std::uint8_t* f, std
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(value, old)) != -1) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(a + i), value);
     }
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(value, pattern)) != -1) unlike.Mark(i, i + 32);
     _mm256_stream_si256(reinterpret_cast<__m256i*>(o + i), value);
   }
-  _mm_sfence();
-  return i;
+  for (; i < count; ++i) one(i);
+}
+
+// `count` channels (whole pixels) of the plain colour into `o`, past the caches.
+__attribute__((target("avx2"))) void FillStretchWide(std::uint8_t* o, std::size_t count,
+                                                     const std::uint8_t* plain) {
+  const std::size_t head = HeadBefore(o, count);
+  std::size_t i = 0;
+  for (; i < head; ++i) o[i] = plain[i % 4];
+  const __m256i pattern = PlainPattern(plain, head);
+  for (; i + 32 <= count; i += 32) _mm256_stream_si256(reinterpret_cast<__m256i*>(o + i), pattern);
+  for (; i < count; ++i) o[i] = plain[i % 4];
 }
 
 bool HasWideVectors() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
+}
+
+// The blend row by row, sparing the parts of rows where both the frame and
+// the accumulated picture are known to be one plain colour: there the
+// accumulated picture stays as it is and the output is that colour. Leaves
+// in `accum` what is known of it afterwards.
+__attribute__((target("avx2"))) void BlendKnownWide(const eng::FrameBuffer& frame,
+                                                    eng::FrameBuffer& accum, eng::FrameBuffer& out,
+                                                    int weight) {
+  const int width = frame.width(), height = frame.height();
+  const eng::FrameBuffer::PlainOutside* inFrame = frame.plainOutside();
+  const eng::FrameBuffer::PlainOutside* inAccum = accum.plainOutside();
+  // The colour the accumulated picture is measured against.
+  const eng::Rgba8 colour = inFrame ? inFrame->colour : inAccum ? inAccum->colour : frame.Row(0)[0];
+  const bool frameKnown = inFrame != nullptr;
+  const bool accumKnown = inAccum && inAccum->colour == colour;
+  const std::uint8_t plain[4] = {colour.r, colour.g, colour.b, colour.a};
+  const std::uint8_t* f = frame.bytes();
+  auto* a = reinterpret_cast<std::uint8_t*>(accum.Row(0));
+  auto* o = reinterpret_cast<std::uint8_t*>(out.Row(0));
+  std::vector<std::pair<int, int>> unlike(std::size_t(height), {width, 0});
+  // Stretch ends are moved out to 64-byte lines of the output where the row
+  // allows, so a line is written by one kind of store.
+  const auto lineStart = [&](std::size_t channel) -> std::size_t {
+    const std::size_t into = reinterpret_cast<std::uintptr_t>(o + channel) % 64;
+    return channel >= into ? channel - into : 0;
+  };
+  const std::size_t pitch = frame.pitch();
+  std::size_t done = 0;  // channels of the output written so far
+  for (int row = 0; row < height; ++row) {
+    int lo = 0, hi = width;
+    if (frameKnown && accumKnown) {
+      const auto [flo, fhi] = inFrame->columns[std::size_t(row)];
+      const auto [alo, ahi] = inAccum->columns[std::size_t(row)];
+      const bool fEmpty = flo >= fhi, aEmpty = alo >= ahi;
+      lo = fEmpty ? alo : aEmpty ? flo : std::min(flo, alo);
+      hi = fEmpty ? ahi : aEmpty ? fhi : std::max(fhi, ahi);
+      lo = std::clamp(lo, 0, width);
+      hi = std::clamp(hi, 0, width);
+      if (fEmpty && aEmpty) lo = hi = 0;
+    }
+    if (lo >= hi) continue;
+    const std::size_t rowStart = std::size_t(row) * pitch;
+    std::size_t from = std::max(rowStart, lineStart(rowStart + std::size_t(lo) * 4));
+    std::size_t to = rowStart + std::size_t(hi) * 4;
+    to = std::min(rowStart + pitch, lineStart(to + 63));
+    from = std::max(from, done);
+    if (from >= to) continue;
+    FillStretchWide(o + done, from - done, plain);
+    Unlike found;
+    BlendStretchWide(f + from, a + from, o + from, to - from, weight, plain, found);
+    if (found.from < found.to) {
+      unlike[std::size_t(row)] = {int((from + found.from - rowStart) / 4),
+                                  int((from + found.to - rowStart + 3) / 4)};
+    }
+    done = to;
+  }
+  FillStretchWide(o + done, pitch * std::size_t(height) - done, plain);
+  _mm_sfence();
+  accum.SetPlainOutside(colour, unlike);
 }
 #endif
 
@@ -97,10 +197,14 @@ void BlendInto(const eng::FrameBuffer& frame, eng::FrameBuffer& accum, eng::Fram
   const std::uint8_t* f = frame.bytes();
   auto* a = reinterpret_cast<std::uint8_t*>(accum.Row(0));
   auto* o = reinterpret_cast<std::uint8_t*>(out.Row(0));
-  std::size_t i = 0;
 #if defined(AEROLARK_BLUR_WIDE)
-  if (HasWideVectors()) i = BlendWide(f, a, o, count, weight);
+  if (HasWideVectors()) {
+    BlendKnownWide(frame, accum, out, weight);
+    return;
+  }
 #endif
+  accum.ForgetPlainOutside();
+  std::size_t i = 0;
 #if defined(__SSE2__)
   // 16 channels at a time in 16-bit lanes: |difference x weight| <= 255 x 128,
   // and with the rounding term at most 32767, so nothing overflows.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "engine/assets/templates.h"
 #include "engine/core/scene.h"
 #include "engine/platform/app.h"
@@ -163,6 +166,66 @@ TEST_F(CameraTest, ActiveCameraIsTheDeepestEnabledOneInAnActiveTree) {
   EXPECT_EQ(Camera::Active(scene), follow);
   rig->SetOwnActive(false);
   EXPECT_EQ(Camera::Active(scene), nullptr);
+}
+
+// The camera that draws, found by walking the tree as the renderer once did.
+Camera* WalkForActive(const SceneObject& o, Camera* best) {
+  if (!o.activeInTree()) return best;
+  for (const auto& component : o.components()) {
+    auto* c = dynamic_cast<Camera*>(component.get());
+    if (!c || !c->enabled()) continue;
+    if (!best || c->depth > best->depth ||
+        (c->depth == best->depth && o.serial() >= best->object().serial())) {
+      best = c;
+    }
+  }
+  for (std::size_t i = 0; i < o.childCount(); ++i) best = WalkForActive(*o.child(i), best);
+  return best;
+}
+
+TEST_F(CameraTest, ActiveCameraIsTheOneTheTreeWalkFinds) {
+  // Cameras made, copied, moved between parents, switched off and destroyed,
+  // two on one object, some in a second scene: Active names the camera a
+  // walk of the tree finds, each step.
+  Scene other;
+  Camera* a = MakeCamera({0, 0, 0});
+  SceneObject* rig = scene.Create("Rig");
+  Camera* b = scene.Create("Seat", rig)->Add<Camera>();
+  Camera* c = nullptr;
+  Camera* d = nullptr;
+  Camera* e = other.Create("Elsewhere")->Add<Camera>();
+  e->depth = 5;
+  const std::function<void()> steps[] = {
+      [] {},
+      [&] { a->depth = 2; },
+      [&] { b->depth = 2; },
+      // Two on one object, equal depth: the later component.
+      [&] { c = b->object().Add<Camera>(); },
+      [&] { c->depth = 2; },
+      [&] { b->depth = 3; },
+      [&] { rig->SetOwnActive(false); },
+      [&] { rig->SetOwnActive(true); },
+      // A copy of the rig: its cameras are made last.
+      [&] { d = scene.Copy(*rig)->FindInTree<Camera>(); },
+      [&] { b->SetEnabled(false); },
+      [&] { a->object().SetParent(&d->object()); },
+      [&] { a->depth = 3; },
+      [&] { d->SetEnabled(false); },
+      [&] { scene.Destroy(&d->object()); },
+      [&] { scene.Destroy(c); },
+      [&] { a->depth = std::nanf(""); },
+      [&] { a->depth = -1; },
+  };
+  int step = 0;
+  for (const auto& change : steps) {
+    change();
+    scene.CompleteDestroys();
+    Camera* want = nullptr;
+    for (std::size_t i = 0; i < scene.rootCount(); ++i) want = WalkForActive(*scene.root(i), want);
+    EXPECT_EQ(Camera::Active(scene), want) << "step " << step;
+    EXPECT_EQ(Camera::Active(other), e) << "step " << step;
+    ++step;
+  }
 }
 
 TEST_F(CameraTest, TemplatesDescribeCamerasAndCopiesKeepTheSettings) {

@@ -143,7 +143,10 @@ TEST_F(SceneRenderTest, ADrawIntoItsOwnLastPictureClearsOnlyWhatThatOneWrote) {
   // A renderer drawing each frame into the picture it drew the frame before
   // (the caller vouching it is untouched) clears only what that draw wrote:
   // the picture must be exactly a draw into a buffer of noise, while solid
-  // and see-through meshes and points move, vanish and the background changes.
+  // and see-through meshes and points move, vanish and the background changes,
+  // over a ground reaching behind the camera whose horizon moves (rows the
+  // first write of a draw covers whole, or in part).
+  MeshRenderer* ground = Box({0, -2, 20}, Color::FromBytes(70, 112, 64), {400, 0.5f, 400});
   MeshRenderer* solid = Box({-0.5f, 0, 4}, Color::Red(), {2, 2, 1});
   MeshRenderer* glass = Box({0.5f, 0.2f, 6}, Color{0, 0, 1, 0.5f}, {3, 2, 1});
   SceneObject* smoke = scene.Create("Smoke");
@@ -173,20 +176,36 @@ TEST_F(SceneRenderTest, ADrawIntoItsOwnLastPictureClearsOnlyWhatThatOneWrote) {
         camera->transform().SetPosition({0.5f, 0.5f, 0});
       },
       [&] { glass->SetEnabled(false); },
+      [&] {
+        ground->transform().SetPosition({0, -1, 20});
+      },
+      [&] { camera->transform().SetRotation(Quaternion::Euler(8, 10, 15)); },
+      // Not vouched for: a picture of noise, drawn whole.
+      [&] {
+        ground->transform().SetPosition({0, -3, 20});
+      },
+      [&] { ground->SetEnabled(false); },
+      [&] { ground->SetEnabled(true); },
+      [&] { camera->transform().SetRotation(Quaternion::Euler(-5, 0, -20)); },
   };
+  constexpr int kNotVouched = 12;
   std::uint32_t noise = 12345;
-  int step = 0;
-  for (const auto& change : steps) {
-    change();
-    kept.Draw(scene, *camera, got, step > 0);
+  const auto fillNoise = [&](FrameBuffer& frame) {
     for (int y = 0; y < kH; ++y) {
       for (int x = 0; x < kW; ++x) {
         noise = noise * 1664525u + 1013904223u;
-        want.SetPixel(x, y,
-                      {std::uint8_t(noise >> 24), std::uint8_t(noise >> 16),
-                       std::uint8_t(noise >> 8), std::uint8_t(noise)});
+        frame.SetPixel(x, y,
+                       {std::uint8_t(noise >> 24), std::uint8_t(noise >> 16),
+                        std::uint8_t(noise >> 8), std::uint8_t(noise)});
       }
     }
+  };
+  int step = 0;
+  for (const auto& change : steps) {
+    change();
+    if (step == kNotVouched) fillNoise(got);
+    kept.Draw(scene, *camera, got, step > 0 && step != kNotVouched);
+    fillNoise(want);
     SceneRenderer afresh;
     afresh.Draw(scene, *camera, want);
     for (int y = 0; y < kH; ++y) {

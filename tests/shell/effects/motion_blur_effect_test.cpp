@@ -10,6 +10,7 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/render/screen_capture.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/ui/ui_image.h"
 #include "tests/shell/effects/effects_world.h"
@@ -283,6 +284,69 @@ TEST_F(MotionBlurTest, TheFrameIsTheDrawnSceneBlurredOverFramesUnderTheUi) {
     }
     for (CopyAcross* copy : copies) eng::Destroy(copy);
     host.RunFrames(1);
+  }
+}
+
+TEST_F(MotionBlurTest, PlainSkyAndGroundBlurExactlyAsThePlainRule) {
+  // A fight-like view on an odd-sized screen: a ground reaching behind the
+  // camera, meshes coming and going over a sky, the camera turning, the sky
+  // changing colour, a panel moving over it all and a screenshot taken now
+  // and then: every frame is the scene drawn afresh blurred by the plain
+  // rule, under the UI, and the accumulated picture is the plain one.
+  eng::App::SetScreenSize(203, 61);
+  square->SetEnabled(false);
+  eng::SceneObject* cam = &blur->object();
+  eng::Camera* camera = cam->Get<eng::Camera>();
+  camera->backgroundColor = eng::Color::FromBytes(96, 140, 196);
+  const auto box = [&](eng::Vector3 at, eng::Vector3 size, eng::Color colour) {
+    eng::SceneObject* o = scene.Create("Box");
+    o->transform().SetPosition(at);
+    o->transform().SetLocalScale(size);
+    o->Add<eng::MeshRenderer>()->material().color = colour;
+    return o;
+  };
+  eng::SceneObject* ground = box({0, -3, 20}, {400, 0.5f, 400}, eng::Color::FromBytes(70, 112, 64));
+  eng::SceneObject* tower = box({2, 0, 12}, {1.5f, 6, 1.5f}, eng::Color::FromBytes(80, 70, 60));
+  eng::SceneObject* plane = box({-1, 1, 5}, {1, 0.3f, 1}, eng::Color::Red());
+  eng::SceneObject* glass = box({0, 2, 7}, {2, 1, 1}, eng::Color{0, 0, 1, 0.5f});
+  eng::SceneObject* panel = Place("Panel", 40, 20, 30, 10);
+  panel->Add<eng::UiImage>()->SetColor(eng::Color{1, 1, 1, 0.5f});
+  eng::FrameBuffer accum;
+  for (int frame = 0; frame < 24; ++frame) {
+    plane->transform().SetPosition({-2 + 0.3f * frame, 1 - 0.1f * frame, 5});
+    tower->SetOwnActive(frame % 7 < 4);
+    glass->SetOwnActive(frame % 5 == 1);
+    ground->SetOwnActive(frame < 15 || frame > 17);
+    cam->transform().SetRotation(eng::Quaternion::Euler(frame < 10 ? 0 : 2.0f * (frame - 10), 0,
+                                                        frame < 12 ? 0 : 3.0f * (frame - 12)));
+    if (frame == 8) camera->backgroundColor = eng::Color::FromBytes(30, 30, 60);
+    panel->transform().SetPosition({40 + 5.0f * frame, 20, 0});
+    host.RunFrames(1);
+    eng::FrameBuffer want(eng::App::ScreenWidth(), eng::App::ScreenHeight());
+    eng::SceneRenderer afresh;
+    afresh.Draw(scene, *camera, want);
+    if (frame == 0) {
+      accum.CopyFrom(want);
+    } else {
+      PlainBlend(want, accum, blur->_blurSize);
+    }
+    ASSERT_TRUE(SamePixels(*blur->accumTexture(), accum)) << "frame " << frame;
+    want.CopyFrom(accum);
+    eng::UiRenderer ui;
+    ui.Draw(scene, want);
+    ASSERT_TRUE(SamePixels(eng::Renderer::frameBuffer(), want)) << "frame " << frame;
+    if (frame % 6 == 3) {
+      const eng::Image shot = eng::ScreenCapture::ReadScreen();
+      ASSERT_EQ(shot.width, want.width());
+      ASSERT_EQ(shot.height, want.height());
+      for (int y = 0; y < want.height(); ++y) {
+        for (int x = 0; x < want.width(); ++x) {
+          const eng::Rgba8 w = want.Row(y)[x];
+          ASSERT_EQ((eng::Rgba8{shot.At(x, y, 0), shot.At(x, y, 1), shot.At(x, y, 2), w.a}), w)
+              << x << ", " << y;
+        }
+      }
+    }
   }
 }
 
