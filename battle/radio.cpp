@@ -199,7 +199,7 @@ void Radio::Refresh(float unitsPerPixel) {
   }
 
   BlipPool pool(*container, *EnemyObj, *RocketObj);
-  const float myYaw = me->transform().euler().y;
+  const float myYaw = me->transform().eulerY();
   const int myTeam = TeamOf(*me);
   const eng::Vector2 mine = TransPos(at);
   container->transform().SetRotation(ScreenTurn(myYaw));
@@ -213,7 +213,7 @@ void Radio::Refresh(float unitsPerPixel) {
     if (!blip) continue;
     if (enemy && image) image->SetSprite(kEnemySprite);
     blip->transform().SetLocalPosition({offset.x, offset.y, 0});
-    blip->transform().SetRotation(ScreenTurn(-(t.euler().y - myYaw)));
+    blip->transform().SetRotation(ScreenTurn(-(t.eulerY() - myYaw)));
     blip->SetOwnActive(true);
   }
   pool.Finish();

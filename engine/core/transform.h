@@ -38,6 +38,7 @@ class Transform {
   Quaternion rotation() const;
   void SetRotation(Quaternion world);
   Vector3 euler() const { return rotation().ToEuler(); }
+  float eulerY() const { return rotation().ToEulerY(); }
   void SetEuler(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
   // Product of the scales up the parent chain (exact without rotated, non-uniform parents).
   Vector3 worldScale() const;

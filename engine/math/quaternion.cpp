@@ -237,23 +237,43 @@ Quaternion Quaternion::TurnTowards(Quaternion from, Quaternion to, float maxDeg)
   return SlerpUnbounded(from, to, maxDeg / angle);
 }
 
+namespace {
+
+// cos(x) from the two entries of the forward column it scales; robust near +-90.
+double CosEulerX(const Mat3D& r) {
+  return std::hypot(r.m[0][2], r.m[2][2]);
+}
+
+// Below it, the gimbal point: the turns about forward and up share one axis,
+// which y takes whole.
+constexpr double kGimbalCos = 1e-6;
+
+double EulerYDegrees(const Mat3D& r, double cx) {
+  const auto& m = r.m;
+  return (cx < kGimbalCos ? std::atan2(-m[2][0], m[0][0]) : std::atan2(m[0][2], m[2][2])) * kToDeg;
+}
+
+}  // namespace
+
 Vector3 Quaternion::ToEuler() const {
   const Mat3D r = ToMatrix(NormalizeD(ToD(*this)));
   const auto& m = r.m;
-  // cos(x) from the two entries of the forward column it scales; robust near +-90.
-  const double cx = std::hypot(m[0][2], m[2][2]);
-  double ex, ey, ez;
-  if (cx < 1e-6) {
-    // Gimbal point: the turns about forward and up share one axis; give it all to y.
+  const double cx = CosEulerX(r);
+  const double ey = EulerYDegrees(r, cx);
+  double ex, ez;
+  if (cx < kGimbalCos) {
     ex = m[1][2] < 0 ? 90.0 : -90.0;
-    ey = std::atan2(-m[2][0], m[0][0]) * kToDeg;
     ez = 0.0;
   } else {
     ex = std::atan2(-m[1][2], cx) * kToDeg;
-    ey = std::atan2(m[0][2], m[2][2]) * kToDeg;
     ez = std::atan2(m[1][0], m[1][1]) * kToDeg;
   }
   return {WrapDegrees(ex), WrapDegrees(ey), WrapDegrees(ez)};
+}
+
+float Quaternion::ToEulerY() const {
+  const Mat3D r = ToMatrix(NormalizeD(ToD(*this)));
+  return WrapDegrees(EulerYDegrees(r, CosEulerX(r)));
 }
 
 Quaternion Quaternion::Normalized() const {

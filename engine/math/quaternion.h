@@ -45,6 +45,8 @@ struct Quaternion {
   // y = atan2(m02, m22), z = atan2(m10, m11) of the rotation matrix m; at the gimbal
   // point (x = +-90) z is 0 and y carries the whole turn about up.
   Vector3 ToEuler() const;
+  // ToEuler().y alone, for the price of one angle.
+  float ToEulerY() const;
   // Unit quaternion; a zero quaternion gives Identity.
   Quaternion Normalized() const;
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/math/scalar.h"
 #include "tests/support/expect_near.h"
@@ -144,6 +147,26 @@ TEST(QuaternionEuler, RandomRoundTripsKeepTheOrientation) {
   for (float x : {89.9f, 89.99f, 89.999f, 89.9999f, 90.0001f, 270.001f, -89.9999f}) {
     const Quaternion q = Quaternion::Euler(x, 33, 12);
     ExpectSameRotation(Quaternion::Euler(q.ToEuler()), q, 2e-3f);
+  }
+}
+
+// The heading alone is the heading of the whole conversion, bit for bit:
+// over the sphere, at and next to the gimbal points, unnormalised and zero.
+TEST(QuaternionEuler, TheHeadingAloneIsTheWholeConversionsHeading) {
+  std::vector<Quaternion> qs = {Quaternion::Identity(), Quaternion{0, 0, 0, 0},
+                                Quaternion{0.1f, -2, 3, 0.5f}, Quaternion{0, 0, 0, -1}};
+  for (int i = 0; i < 500; ++i) {
+    qs.push_back(Quaternion::Euler(std::fmod(i * 37.3f, 360.0f) - 180.0f,
+                                   std::fmod(i * 91.7f, 720.0f) - 360.0f,
+                                   std::fmod(i * 53.9f, 360.0f)));
+  }
+  for (float x : {90.0f, 270.0f, -90.0f, 89.9999f, 90.0001f, 270.001f, -89.9999f}) {
+    for (float y : {0.0f, 33.0f, 200.0f, -1e-7f}) qs.push_back(Quaternion::Euler(x, y, 12));
+  }
+  for (const Quaternion& q : qs) {
+    SCOPED_TRACE(::testing::Message() << q.x << "," << q.y << "," << q.z << "," << q.w);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(q.ToEulerY()),
+              std::bit_cast<std::uint32_t>(q.ToEuler().y));
   }
 }
 
