@@ -211,6 +211,8 @@ TEST_F(CameraTest, ActiveCameraIsTheOneTheTreeWalkFinds) {
       [&] { a->object().SetParent(&d->object()); },
       [&] { a->depth = 3; },
       [&] { d->SetEnabled(false); },
+      // Out from under the copy before it goes, so `a` lives on.
+      [&] { a->object().SetParent(nullptr); },
       [&] { scene.Destroy(&d->object()); },
       [&] { scene.Destroy(c); },
       [&] { a->depth = std::nanf(""); },
