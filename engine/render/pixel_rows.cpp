@@ -42,47 +42,6 @@ __attribute__((target("avx2"))) std::size_t BlendFillWide(std::uint8_t* p, std::
   return i;
 }
 
-__attribute__((target("avx2"))) std::size_t BlendCoverageWide(std::uint8_t* p,
-                                                              const std::uint8_t* coverage,
-                                                              std::size_t count, __m128i source128,
-                                                              std::uint16_t alpha) {
-  const __m256i source = _mm256_broadcastsi128_si256(source128);
-  const __m256i scale = _mm256_set1_epi16(short(alpha));
-  const __m256i half = _mm256_set1_epi16(128), full = _mm256_set1_epi16(256);
-  const __m256i zero = _mm256_setzero_si256();
-  // Each coverage byte spread over its pixel's four 16-bit lanes, for the
-  // pixels the low and the high unpacking give (0, 1 | 4, 5 and 2, 3 | 6, 7).
-  // A shuffle index with its top bit set gives a zero byte.
-  constexpr char kZero = char(0x80);
-  const __m256i spreadLo = _mm256_setr_epi8(
-      0, kZero, 0, kZero, 0, kZero, 0, kZero, 1, kZero, 1, kZero, 1, kZero, 1, kZero,  //
-      4, kZero, 4, kZero, 4, kZero, 4, kZero, 5, kZero, 5, kZero, 5, kZero, 5, kZero);
-  const __m256i spreadHi = _mm256_setr_epi8(
-      2, kZero, 2, kZero, 2, kZero, 2, kZero, 3, kZero, 3, kZero, 3, kZero, 3, kZero,  //
-      6, kZero, 6, kZero, 6, kZero, 6, kZero, 7, kZero, 7, kZero, 7, kZero, 7, kZero);
-  std::size_t i = 0;
-  for (; i + 8 <= count; i += 8, p += 32) {
-    long long eight;
-    std::memcpy(&eight, coverage + i, 8);
-    if (eight == 0) continue;  // nothing covered: the pixels are left untouched
-    const __m256i c = _mm256_set1_epi64x(eight);
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    __m256i out[2];
-    const __m256i pixels[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
-    const __m256i covers[2] = {_mm256_shuffle_epi8(c, spreadLo), _mm256_shuffle_epi8(c, spreadHi)};
-    for (int k = 0; k < 2; ++k) {
-      const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(covers[k], scale), half);
-      const __m256i a = _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
-      const __m256i w = _mm256_add_epi16(a, _mm256_srli_epi16(a, 7));
-      const __m256i sum = _mm256_add_epi16(
-          _mm256_mullo_epi16(source, w), _mm256_mullo_epi16(pixels[k], _mm256_sub_epi16(full, w)));
-      out[k] = _mm256_srli_epi16(sum, 8);
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(out[0], out[1]));
-  }
-  return i;
-}
-
 __attribute__((target("avx2"))) std::size_t BlendCoverageLayersWide(
     std::uint8_t* p, const std::uint8_t* const* coverages, std::size_t layers, std::size_t count,
     __m128i source128, std::uint16_t alpha) {
@@ -90,6 +49,9 @@ __attribute__((target("avx2"))) std::size_t BlendCoverageLayersWide(
   const __m256i scale = _mm256_set1_epi16(short(alpha));
   const __m256i half = _mm256_set1_epi16(128), full = _mm256_set1_epi16(256);
   const __m256i zero = _mm256_setzero_si256();
+  // Each coverage byte spread over its pixel's four 16-bit lanes, for the
+  // pixels the low and the high unpacking give (0, 1 | 4, 5 and 2, 3 | 6, 7).
+  // A shuffle index with its top bit set gives a zero byte.
   constexpr char kZero = char(0x80);
   const __m256i spreadLo = _mm256_setr_epi8(
       0, kZero, 0, kZero, 0, kZero, 0, kZero, 1, kZero, 1, kZero, 1, kZero, 1, kZero,  //
@@ -127,6 +89,14 @@ __attribute__((target("avx2"))) std::size_t BlendCoverageLayersWide(
     }
   }
   return i;
+}
+
+// One coverage row: the layered blend with one layer.
+__attribute__((target("avx2"))) std::size_t BlendCoverageWide(std::uint8_t* p,
+                                                              const std::uint8_t* coverage,
+                                                              std::size_t count, __m128i source128,
+                                                              std::uint16_t alpha) {
+  return BlendCoverageLayersWide(p, &coverage, 1, count, source128, alpha);
 }
 
 __attribute__((target("avx2"))) std::size_t BlendTexelsWide(std::uint8_t* p, const std::uint8_t* t,
