@@ -8,8 +8,8 @@ namespace aero {
 void ReplyWatch::Await(std::string key, std::vector<std::string> replies, double now,
                        double timeout, GiveBack giveBack, bool needsConnection) {
   Cancel(key);
-  waits_.push_back(
-      {std::move(key), std::move(replies), now + timeout, needsConnection, std::move(giveBack)});
+  waits_.push_back({std::move(key), std::move(replies), eng::AnswerDeadline(now, timeout),
+                    needsConnection, std::move(giveBack)});
 }
 
 void ReplyWatch::Answered(std::string_view reply) {
@@ -30,7 +30,7 @@ bool ReplyWatch::Waiting(std::string_view key) const {
 void ReplyWatch::Check(double now, bool connected) {
   std::vector<GiveBack> failed;
   std::erase_if(waits_, [&](Wait& wait) {
-    if (now < wait.deadline && (connected || !wait.needsConnection)) return false;
+    if (!wait.deadline.Passed(now) && (connected || !wait.needsConnection)) return false;
     failed.push_back(std::move(wait.giveBack));
     return true;
   });

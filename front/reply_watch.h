@@ -1,13 +1,15 @@
 #pragma once
 // The lobby's requests that hold buttons until their answer. Each wait names
 // the replies that end it; when none of them arrives within the connection's
-// reply time-out, or the connection goes down meanwhile, the wait ends as
-// failed and runs its give-back, so that no request leaves the lobby locked.
-// Main thread only.
+// reply time-out (engine time, and as much wall time: AnswerDeadline), or the connection goes down
+// meanwhile, the wait ends as failed and runs its give-back, so that no request leaves the lobby
+// locked. Main thread only.
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/answer_deadline.h"
 
 namespace aero {
 
@@ -35,7 +37,7 @@ class ReplyWatch {
   struct Wait {
     std::string key;
     std::vector<std::string> replies;
-    double deadline = 0;
+    eng::AnswerDeadline deadline;
     bool needsConnection = true;
     GiveBack giveBack;
   };

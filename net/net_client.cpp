@@ -84,7 +84,7 @@ bool NetClient::Close() {
 
 void NetClient::AwaitReply(const std::string& name) {
   std::lock_guard lock(awaitLock_);
-  await_ = {true, false, name, eng::Time::Now() + replyTimeout};
+  await_ = {true, false, name, eng::AnswerDeadline(eng::Time::Now(), replyTimeout)};
   awaiting_ = true;
 }
 
@@ -105,8 +105,8 @@ bool NetClient::AwaitFailed() {
     std::lock_guard lock(awaitLock_);
     if (!await_.active) return false;
     const double now = eng::Time::Now();
-    if (await_.deadline < 0.0) await_.deadline = now + replyTimeout;
-    if (!await_.failed && now < await_.deadline) return false;
+    if (!await_.deadline.started()) await_.deadline = eng::AnswerDeadline(now, replyTimeout);
+    if (!await_.failed && !await_.deadline.Passed(now)) return false;
     if (!await_.failed) timedOut = await_.name;
     await_ = {};
     awaiting_ = false;
@@ -203,7 +203,7 @@ void NetClient::OnConnect(ServerKind kind, std::error_code ec) {
     {
       // The start screen waits on this connection for the answer.
       std::lock_guard lock(awaitLock_);
-      await_ = {true, false, "SCServerInfo", -1.0};
+      await_ = {true, false, "SCServerInfo", {}};
       awaiting_ = true;
     }
     // Sent from the worker thread: a failure becomes the pending notice.

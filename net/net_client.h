@@ -24,6 +24,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/answer_deadline.h"
 #include "engine/platform/tcp/tcp_transport.h"
 #include "net/catalogue/msg_codec.h"
 #include "net/frame_splitter.h"
@@ -75,9 +76,9 @@ class NetClient {
   // Main thread. The start screen waits for the reply `name` on the current
   // connection (the balance connect waits for "SCServerInfo" by itself). The
   // connection ending meanwhile (closed by the server, a bad frame, a receive
-  // queue over its bound) or no such message within replyTimeout seconds of
-  // engine time closes it and reports NetConnectFailure from Poll. The reply
-  // arriving, Close and Connect end the wait.
+  // queue over its bound) or no such message within replyTimeout seconds
+  // (of engine time, and as many of wall time: see AnswerDeadline) closes it and reports
+  // NetConnectFailure from Poll. The reply arriving, Close and Connect end the wait.
   void AwaitReply(const std::string& name);
   // Sends `layout` with the wait for `reply` armed first, so a reply back
   // before the send returns still ends it; a send that fails arms nothing.
@@ -108,7 +109,7 @@ class NetClient {
   double heartbeatInterval = 30.0;
   // Bounds, read at each Connect.
   double connectTimeout = 10.0;  // seconds of wall time
-  double replyTimeout = 15.0;    // seconds of engine time
+  double replyTimeout = 15.0;    // seconds of engine time, and at least as many of wall time
   size_t maxSendQueueBytes = size_t{4} << 20;
   size_t maxReceiveMessages = MsgDispatcher::kDefaultMaxQueued;
   size_t maxReceiveBytes = MsgDispatcher::kDefaultMaxQueuedBytes;
@@ -136,12 +137,12 @@ class NetClient {
   // Received bytes not yet split into frames. Worker thread, and the main
   // thread between closing one connection and starting the next.
   FrameSplitter recvQueue_{BufferSize};
-  // The awaited reply. `deadline` < 0 until Poll first sees the wait.
+  // The awaited reply. `deadline` starts when Poll first sees the wait.
   struct Await {
     bool active = false;
     bool failed = false;
     std::string name;
-    double deadline = -1.0;
+    eng::AnswerDeadline deadline;
   };
   // Never held while calling into the transport (its handlers take this lock).
   mutable std::mutex awaitLock_;

@@ -54,7 +54,7 @@ TEST_F(NetClientTest, AConnectWithNoOutcomeFailsAsItsKindAfterTheTimeOut) {
 TEST_F(NetClientTest, AnAwaitedReplyThatNeverComesFailsTheConnect) {
   TestServer balance;
   ASSERT_TRUE(balance.Listening());
-  client.replyTimeout = 15.0;
+  client.replyTimeout = 0.5;
   enum class Server { Silent, Closes, BadFrame };
   struct Case {
     const char* what;
@@ -73,7 +73,8 @@ TEST_F(NetClientTest, AnAwaitedReplyThatNeverComesFailsTheConnect) {
     client.Connect(balance.ClientHost(), balance.Port(), ServerKind::BalancServer);
     ASSERT_TRUE(balance.ExpectMessage("CSServerInfo"));
     ASSERT_TRUE(PollUntil([&] { return client.AwaitingReply(); }));
-    client.Poll();  // the wait's clock starts at the first poll that sees it
+    client.Poll();  // the wait's clocks start at the first poll that sees it
+    const auto started = Clock::now();
     if (c.server == Server::Closes) balance.CloseClient(connection);
     if (c.server == Server::BadFrame) {
       std::vector<uint8_t> bad = LengthBytes(-5);
@@ -81,13 +82,18 @@ TEST_F(NetClientTest, AnAwaitedReplyThatNeverComesFailsTheConnect) {
       ASSERT_TRUE(balance.SendRaw(bad, {}, connection));
     }
     if (c.server == Server::Silent) {
-      eng::Time::Advance(14.75);
+      eng::Time::Advance(0.25);
       client.Poll();
       EXPECT_TRUE(events->calls.empty());
       EXPECT_TRUE(client.IsConnected());
+      // Its engine time is over at once; the wall time the answer would take
+      // holds it open until as many seconds have gone there too.
       eng::Time::Advance(0.25);
     }
     ASSERT_TRUE(PollUntil([&] { return !events->calls.empty(); }));
+    if (c.server == Server::Silent) {
+      EXPECT_GE(Clock::now() - started, std::chrono::milliseconds(500));
+    }
     EXPECT_EQ(events->calls, (Calls{"NetConnectFailure"}));
     EXPECT_TRUE(eng::Log::Contains(c.log));
     EXPECT_TRUE(balance.WaitForClosed(connection));
@@ -112,15 +118,17 @@ TEST_F(NetClientTest, TheVersionCheckWaitEndsByTheReplyOrByTimeOut) {
   EXPECT_EQ(events->Count("NetConnectFailure"), 0);
   EXPECT_TRUE(client.IsConnected());
 
-  // Other messages do not end it; the time-out does, and closes.
+  // Other messages do not end it; the time-out does, and closes: once its
+  // engine time and as much wall time have gone.
   client.AwaitReply("SCVersionCheckBack");
+  const auto started = Clock::now();
   ASSERT_TRUE(logic.Send(proto::SCErrorTip{"other", 0}));
   eng::Time::Advance(0.25);
   client.Poll();
   EXPECT_TRUE(client.AwaitingReply());
   eng::Time::Advance(0.25);
-  client.Poll();
-  EXPECT_EQ(events->Count("NetConnectFailure"), 1);
+  ASSERT_TRUE(PollUntil([&] { return events->Count("NetConnectFailure") == 1; }));
+  EXPECT_GE(Clock::now() - started, std::chrono::milliseconds(500));
   EXPECT_TRUE(logic.WaitForClosed());
   EXPECT_FALSE(client.IsConnected());
 

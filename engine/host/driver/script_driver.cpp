@@ -1,6 +1,5 @@
 #include "engine/host/driver/script_driver.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -8,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/core/answer_deadline.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -197,12 +197,9 @@ DriverStatus ScriptDriver::WaitFor(const std::function<bool()>& condition, doubl
 }
 
 bool ScriptDriver::RunUntilBoth(const std::function<bool()>& condition, double seconds) {
-  const double end = Time::Now() + seconds;
-  const auto wallEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  const AnswerDeadline end(Time::Now(), seconds);
   while (!condition()) {
-    const bool over =
-        Time::Now() + kDueTolerance >= end && std::chrono::steady_clock::now() >= wallEnd;
-    if (over || !host_.Step()) return condition();
+    if (end.Passed(Time::Now()) || !host_.Step()) return condition();
   }
   return true;
 }
