@@ -33,6 +33,14 @@ Scene* Behaviour::OwnScene() const {
   return attached() ? object().scene() : nullptr;
 }
 
+void Behaviour::ResumeFrameCalls() {
+  if (!(pausedHooks_ & kFrameHook)) return;
+  pausedHooks_ &= static_cast<std::uint8_t>(~kFrameHook);
+  // Listed again as its activation would list it; not yet created in a
+  // scene or inactive, it is listed then.
+  if (Scene* scene = OwnScene(); scene && created_ && enabledInTree()) scene->List(*this);
+}
+
 bool Behaviour::enabledInTree() const {
   return enabled_ && object().activeInTree();
 }

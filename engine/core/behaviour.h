@@ -56,6 +56,13 @@ class Behaviour : public Component {
   bool enabledInTree() const;
   bool started() const { return started_; }
 
+  // A behaviour with nothing to do each frame for a while (a stopped effect)
+  // leaves the scene's per-frame calls until it resumes them: the frame's
+  // cost does not grow with the idle ones. Resumed during a frame's calls,
+  // it is called that frame when it comes later in creation order.
+  void PauseFrameCalls() { pausedHooks_ |= kFrameHook; }
+  void ResumeFrameCalls();
+
   // Starts a routine owned by this behaviour; it runs at once up to its first wait.
   RoutineHandle StartRoutine(Routine routine);
   // Starts a routine registered under `name`; an unknown name is logged.
@@ -94,6 +101,9 @@ class Behaviour : public Component {
   static constexpr std::uint8_t kLateHook = 4;
   std::uint8_t emptyHooks_ = 0;
   std::uint8_t listedHooks_ = 0;
+  std::uint8_t pausedHooks_ = 0;  // left for now: PauseFrameCalls
+  // The hooks the scene does not call now.
+  std::uint8_t unwantedHooks() const { return emptyHooks_ | pausedHooks_; }
   // Order of creation in its scene (OnCreate): start and per-frame calls follow it.
   std::uint64_t creationSerial_ = 0;
   std::map<std::string, std::function<Routine()>, std::less<>> routines_;

@@ -318,7 +318,7 @@ void Scene::RunStarts() {
 
 void Scene::List(Behaviour& b) {
   for (CallList* list : {&fixedCalls_, &frameCalls_, &lateCalls_}) {
-    if ((b.listedHooks_ | b.emptyHooks_) & list->hook) continue;
+    if ((b.listedHooks_ | b.unwantedHooks()) & list->hook) continue;
     b.listedHooks_ |= list->hook;
     const CallEntry entry{b.creationSerial_, Ref<Behaviour>(&b)};
     if (list->entries.empty() || list->entries.back().serial < entry.serial) {
@@ -375,7 +375,7 @@ void Scene::RunCalls(CallList& list, const char* name, void (Behaviour::*hook)()
   for (std::size_t i = 0; i < list.entries.size(); ++i) {
     ReadAhead(list.entries, i);
     Behaviour* b = list.entries[i].behaviour.get();
-    if (!b || !b->enabledInTree() || (b->emptyHooks_ & list.hook)) {
+    if (!b || !b->enabledInTree() || (b->unwantedHooks() & list.hook)) {
       stale = true;
       continue;
     }
@@ -392,7 +392,7 @@ void Scene::RunCalls(CallList& list, const char* name, void (Behaviour::*hook)()
   if (!stale) return;
   std::erase_if(list.entries, [&list](const CallEntry& e) {
     Behaviour* b = e.behaviour.get();
-    if (b && b->enabledInTree() && !(b->emptyHooks_ & list.hook)) return false;
+    if (b && b->enabledInTree() && !(b->unwantedHooks() & list.hook)) return false;
     if (b) b->listedHooks_ &= static_cast<std::uint8_t>(~list.hook);
     return true;
   });

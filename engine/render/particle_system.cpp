@@ -4,13 +4,17 @@
 
 namespace eng {
 
+// A stopped system has nothing to do each frame: it leaves the frame calls
+// until it plays again.
 void ParticleSystem::Play() {
   if (!playing_) time_ = 0;
   playing_ = true;
+  ResumeFrameCalls();
 }
 
 void ParticleSystem::Stop() {
   playing_ = false;
+  PauseFrameCalls();
 }
 
 void ParticleSystem::OnActivated() {
@@ -18,11 +22,14 @@ void ParticleSystem::OnActivated() {
 }
 
 void ParticleSystem::OnDeactivated() {
-  playing_ = false;
+  Stop();
 }
 
 void ParticleSystem::OnFrame() {
-  if (!playing_) return;
+  if (!playing_) {
+    PauseFrameCalls();
+    return;
+  }
   time_ += static_cast<float>(Time::FrameTime());
   // A run that does not loop ends after its duration.
   if (time_ >= settings_.duration) {
@@ -30,7 +37,7 @@ void ParticleSystem::OnFrame() {
       time_ =
           settings_.duration > 0 ? time_ - settings_.duration * int(time_ / settings_.duration) : 0;
     } else {
-      playing_ = false;
+      Stop();
     }
   }
 }

@@ -150,6 +150,54 @@ TEST_F(FrameOrderTest, SwitchedOffAndOnBehavioursKeepCreationOrderInThePass) {
                                                "b:update@6", "d:update@6"}));
 }
 
+// A behaviour that pauses its frame calls is left out until it resumes them.
+// Resumed during the pass by a later behaviour, it waits for the next frame;
+// one coming after the resumer is called in this pass, once however often it
+// is resumed; one resumed while switched off waits for its activation.
+TEST_F(FrameOrderTest, PausedFrameCallsResumeInCreationOrder) {
+  struct Resting : test::Recorder {
+    using Recorder::Recorder;
+    bool rest = true;
+    void OnFrame() override {
+      Note("update");
+      if (rest) PauseFrameCalls();
+    }
+  };
+  struct Waker : Behaviour {
+    std::vector<Ref<Resting>> targets;
+    void OnFrame() override {
+      for (const Ref<Resting>& t : targets) {
+        t->rest = false;
+        t->ResumeFrameCalls();
+        t->ResumeFrameCalls();
+      }
+      targets.clear();
+    }
+  };
+  auto* a = scene.Create("A")->Add<Resting>(&log, "a");
+  auto* waker = scene.Create("W")->Add<Waker>();
+  auto* b = scene.Create("B")->Add<Resting>(&log, "b");
+  SceneObject* cObject = scene.Create("C");
+  auto* c = cObject->Add<Resting>(&log, "c");
+  host.RunFrames(2);  // each called once, then paused
+  waker->targets = {Ref<Resting>(a), Ref<Resting>(b)};
+  host.RunFrames(2);
+  cObject->SetOwnActive(false);
+  c->rest = false;
+  c->ResumeFrameCalls();
+  host.RunFrames(1);
+  cObject->SetOwnActive(true);
+  host.RunFrames(1);
+  std::vector<std::string> updates;
+  for (const auto& line : log) {
+    if (line.find("update") != std::string::npos) updates.push_back(line);
+  }
+  EXPECT_EQ(updates,
+            (std::vector<std::string>{"a:update@1", "b:update@1", "c:update@1", "b:update@3",
+                                      "a:update@4", "b:update@4", "a:update@5", "b:update@5",
+                                      "a:update@6", "b:update@6", "c:update@6"}));
+}
+
 // Start calls follow creation order, not the order behaviours were queued in:
 // one created disabled and enabled after a newer one was created starts first.
 TEST_F(FrameOrderTest, StartCallsRunInCreationOrder) {

@@ -352,8 +352,13 @@ TEST_F(SceneRenderTest, ParticleSystemsKeepTheirPlayState) {
   EXPECT_FALSE(p->playing());
   host.RunFrames(1);
   EXPECT_EQ(Centre(), (Rgba8{0, 0, 0, 255}));
+  const float stoppedAt = p->time();
+  host.RunFrames(3);
+  EXPECT_EQ(p->time(), stoppedAt);  // a stopped run stands still
   p->Play();
-  host.RunFrames(64);  // a looping run goes on past its duration
+  host.RunFrames(10);
+  EXPECT_NEAR(p->time(), 10.0 / 64, 1e-5);  // and runs again once played
+  host.RunFrames(54);                       // a looping run goes on past its duration
   EXPECT_TRUE(p->playing());
   p->settings().loop = false;  // the trail dies out at the end of the run
   host.RunFrames(32);
