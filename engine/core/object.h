@@ -56,7 +56,8 @@ inline ObjectRegistry& TheObjectRegistry() {
   return registry;
 }
 
-inline Object* LookupObject(ObjectId id) {
+// Always inline: every handle's read goes through it, many times a frame.
+[[gnu::always_inline]] inline Object* LookupObject(ObjectId id) {
   if (id.version == 0) return nullptr;
   const ObjectRegistry& r = TheObjectRegistry();
   if (id.index >= r.slots.size()) return nullptr;

@@ -375,11 +375,14 @@ void Scene::RunCalls(CallList& list, const char* name, void (Behaviour::*hook)()
   for (std::size_t i = 0; i < list.entries.size(); ++i) {
     ReadAhead(list.entries, i);
     Behaviour* b = list.entries[i].behaviour.get();
-    if (!b || !b->enabledInTree() || (b->emptyHooks_ & list.hook)) {
+    // enabledInTree() and destroyRequested() spelled out: one read of the
+    // object for both (a listed behaviour is always attached).
+    const SceneObject* o = b ? b->owner_ : nullptr;
+    if (!o || !b->enabled_ || !o->activeInTree() || (b->emptyHooks_ & list.hook)) {
       stale = true;
       continue;
     }
-    if (!b->started() || b->destroyRequested()) continue;
+    if (!b->started_ || b->destroyRequested_ || o->destroyRequested()) continue;
     const std::uint64_t serial = list.entries[i].serial;
     detail::CallHook(b->TypeName(), name, [b, hook] { (b->*hook)(); });
     if (list.pending.empty()) continue;
@@ -392,7 +395,7 @@ void Scene::RunCalls(CallList& list, const char* name, void (Behaviour::*hook)()
   if (!stale) return;
   std::erase_if(list.entries, [&list](const CallEntry& e) {
     Behaviour* b = e.behaviour.get();
-    if (b && b->enabledInTree() && !(b->emptyHooks_ & list.hook)) return false;
+    if (b && b->owner_ && b->enabledInTree() && !(b->emptyHooks_ & list.hook)) return false;
     if (b) b->listedHooks_ &= static_cast<std::uint8_t>(~list.hook);
     return true;
   });
