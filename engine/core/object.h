@@ -56,13 +56,19 @@ inline ObjectRegistry& TheObjectRegistry() {
   return registry;
 }
 
-// Always inline: every handle's read goes through it, many times a frame.
-[[gnu::always_inline]] inline Object* LookupObject(ObjectId id) {
+inline Object* LookupObject(ObjectId id) {
   if (id.version == 0) return nullptr;
   const ObjectRegistry& r = TheObjectRegistry();
   if (id.index >= r.slots.size()) return nullptr;
   const ObjectSlot& slot = r.slots[id.index];
   return slot.version == id.version ? slot.object : nullptr;
+}
+
+// Asks for the slot a look-up of `id` reads, ahead of the look-up (only a
+// hint; it reads nothing).
+inline void PrefetchObjectSlot(ObjectId id) {
+  const ObjectRegistry& r = TheObjectRegistry();
+  if (id.index < r.slots.size()) __builtin_prefetch(r.slots.data() + id.index);
 }
 
 }  // namespace detail

@@ -320,7 +320,7 @@ void Scene::List(Behaviour& b) {
   for (CallList* list : {&fixedCalls_, &frameCalls_, &lateCalls_}) {
     if ((b.listedHooks_ | b.emptyHooks_) & list->hook) continue;
     b.listedHooks_ |= list->hook;
-    const CallEntry entry{b.creationSerial_, Ref<Behaviour>(&b)};
+    const CallEntry entry{b.creationSerial_, Ref<Behaviour>(&b), &b, b.owner_};
     if (list->entries.empty() || list->entries.back().serial < entry.serial) {
       list->entries.push_back(entry);  // the usual case: a new behaviour
     } else {
@@ -342,25 +342,20 @@ void Scene::MergePending(CallList& list) {
 
 namespace {
 
-// The behaviours of a list sit all over the heap and most calls are short:
-// the next few behaviours, then the objects of the nearer ones, are fetched
-// while the current one runs. Only a hint; it changes nothing.
+// The behaviours of a list, their handles' slots and their objects sit all
+// over the heap and most calls are short: those of the next few entries are
+// fetched while the current one runs, from where they were when listed (a
+// stale place is only a wasted hint; it changes nothing and reads nothing).
 template <class Entries>
 void ReadAhead(const Entries& entries, std::size_t i) {
-  constexpr std::size_t kBehaviourAhead = 8, kObjectAhead = 4;
-  const std::size_t count = entries.size();
-  if (i + kBehaviourAhead < count) {
-    if (const Behaviour* ahead = entries[i + kBehaviourAhead].behaviour.get()) {
-      __builtin_prefetch(ahead);
-    }
-  }
-  if (i + kObjectAhead < count) {
-    const Behaviour* ahead = entries[i + kObjectAhead].behaviour.get();
-    if (ahead && ahead->attached()) {
-      const char* object = reinterpret_cast<const char*>(&ahead->object());
-      __builtin_prefetch(object);
-      __builtin_prefetch(object + 64);
-    }
+  constexpr std::size_t kAhead = 8;
+  if (i + kAhead >= entries.size()) return;
+  const auto& ahead = entries[i + kAhead];
+  detail::PrefetchObjectSlot(ahead.behaviour.id());
+  __builtin_prefetch(ahead.behaviourHint);
+  if (const char* object = reinterpret_cast<const char*>(ahead.objectHint)) {
+    __builtin_prefetch(object);
+    __builtin_prefetch(object + 64);
   }
 }
 
