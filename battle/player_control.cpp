@@ -1,7 +1,9 @@
 #include "battle/player_control.h"
 
+#include <charconv>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "battle/follow_cam_rig.h"
 #include "engine/assets/templates.h"
@@ -87,7 +89,14 @@ void PlayerControl::InitParameter(float posSyncInterval, float rebirthInterval, 
 }
 
 bool PlayerControl::IsMySelf() const {
-  return attached() && object().name() == std::to_string(PlayerData::Instance().GetUserId());
+  if (!attached()) return false;
+  // The name against the id's decimal text, written where it is needed: this
+  // runs several times a frame for every aircraft.
+  char digits[16];
+  const std::to_chars_result written =
+      std::to_chars(digits, digits + sizeof digits, PlayerData::Instance().GetUserId());
+  return object().name() ==
+         std::string_view(digits, static_cast<std::size_t>(written.ptr - digits));
 }
 
 bool PlayerControl::alive() const {

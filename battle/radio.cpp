@@ -20,9 +20,10 @@ constexpr const char* kPlayerTag = "Player";
 constexpr const char* kRocketTag = "Rocket";
 constexpr const char* kContainer = "BgImg/MyAirPos";
 
-bool Alive(const eng::SceneObject& plane) {
-  const eng::SceneObject* graph = plane.Find("Graph");
-  return graph && graph->activeInTree();
+// Alive while its child "Graph" (looked up through `graph`) is active.
+bool Alive(const eng::SceneObject& plane, KeptChild& graph) {
+  const eng::SceneObject* found = graph.In(plane);
+  return found && found->activeInTree();
 }
 
 int TeamOf(const eng::SceneObject& plane) {
@@ -177,8 +178,11 @@ void Radio::Refresh(float unitsPerPixel) {
 
   std::vector<eng::SceneObject*> shownObjects;
   shownObjects.reserve(TargetList.size());
-  for (const eng::Ref<eng::SceneObject>& entry : TargetList) {
-    if (eng::SceneObject* plane = entry.get(); plane && Alive(*plane)) {
+  if (targetGraphs_.size() < TargetList.size()) {
+    targetGraphs_.resize(TargetList.size(), KeptChild("Graph"));
+  }
+  for (std::size_t i = 0; i < TargetList.size(); ++i) {
+    if (eng::SceneObject* plane = TargetList[i].get(); plane && Alive(*plane, targetGraphs_[i])) {
       shownObjects.push_back(plane);
     }
   }

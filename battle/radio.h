@@ -8,6 +8,7 @@
 // Main thread only.
 #include <vector>
 
+#include "battle/kept_child.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
@@ -55,6 +56,8 @@ class Radio : public eng::CopyableComponent<Radio, eng::Behaviour> {
  private:
   // Removes every blip (the active children of the container).
   void ClearBlips();
+  // Each target's "Graph" (alive while it is active), by place in TargetList.
+  std::vector<KeptChild> targetGraphs_;
 };
 
 }  // namespace aero

@@ -28,6 +28,7 @@
 
 #include "battle/hud/fight_news.h"
 #include "battle/hud/player_mark.h"
+#include "battle/kept_child.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/color.h"
@@ -202,6 +203,10 @@ class ControlPanel : public PanelBase {
     MarkerParts parts;
   };
   std::vector<KeptMarkerParts> keptMarkerParts;  // by place in the pass
+  KeptMarkerParts keptModelParts;                // the marker template's
+  // Each other aircraft's "Graph" (alive while it is active), by place in
+  // otherPlanes.
+  std::vector<KeptChild> otherPlaneGraphs;
 
   // ---- routines started at opening
   eng::Routine FightClockRoutine();
@@ -226,6 +231,17 @@ class ControlPanel : public PanelBase {
   // and still stands at that path below the template copy, so the readouts
   // of every frame do not search the HUD's children by name.
   mutable std::unordered_map<std::string, eng::Ref<eng::SceneObject>> keptChildren_;
+  // The readouts' children, looked up every frame.
+  KeptChild posText_{"POSText"};
+  KeptChild highText_{"HighText"};
+  KeptChild highWarnText_{"HighText"};
+  KeptChild rocketCd1_{"CDImg"};
+  KeptChild rocketCd2_{"CDImg"};
+  KeptChild flareCd_{"CDImg"};
+  // The altitude text and the altitude (its bits) it shows.
+  float shownHigh_ = 0;
+  std::string shownHighText_;
+  bool highShown_ = false;
 
   // ---- fight news, kill streaks and hit pop-ups (control_panel_news.cpp).
   // Each queue is shown at its own pace: news 0.8 s, streaks 1.0 s, each hit

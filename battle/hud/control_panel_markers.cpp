@@ -44,11 +44,11 @@ bool ParseId(const std::string& name, int& id) {
   return id != 0 || name == "0";
 }
 
-// Alive while the child "Graph" is active; an aircraft without one counts
-// as down.
-bool Alive(const eng::SceneObject& plane) {
-  const eng::SceneObject* graph = plane.Find("Graph");
-  return graph && graph->ownActive();
+// Alive while the child "Graph" (looked up through `graph`) is active; an
+// aircraft without one counts as down.
+bool Alive(const eng::SceneObject& plane, KeptChild& graph) {
+  const eng::SceneObject* found = graph.In(plane);
+  return found && found->ownActive();
 }
 
 bool InView(eng::Vector3 viewport) {
@@ -116,19 +116,22 @@ MarkerParts PartsOf(const eng::SceneObject& marker) {
   return parts;
 }
 
-// The parts of `marker`, the marker at `place` in this frame's pass: those
-// kept for that place while it holds the same marker with the same children
-// (names of a marker's children do not change), else found again.
-const MarkerParts& PartsAt(ControlPanel& hud, std::size_t place, const eng::SceneObject& marker) {
-  std::vector<ControlPanel::KeptMarkerParts>& kept = hud.keptMarkerParts;
-  if (place >= kept.size()) kept.resize(place + 1);
-  ControlPanel::KeptMarkerParts& entry = kept[place];
+// The parts kept in `entry` while it holds the same marker with the same
+// children (a rename of a child counts as a change), else found again.
+const MarkerParts& KeptParts(ControlPanel::KeptMarkerParts& entry, const eng::SceneObject& marker) {
   if (entry.marker != marker.id() || entry.stamp != marker.childrenStamp()) {
     entry.parts = PartsOf(marker);
     entry.marker = marker.id();
     entry.stamp = marker.childrenStamp();
   }
   return entry.parts;
+}
+
+// The parts of `marker`, the marker at `place` in this frame's pass.
+const MarkerParts& PartsAt(ControlPanel& hud, std::size_t place, const eng::SceneObject& marker) {
+  std::vector<ControlPanel::KeptMarkerParts>& kept = hud.keptMarkerParts;
+  if (place >= kept.size()) kept.resize(place + 1);
+  return KeptParts(kept[place], marker);
 }
 
 // What every step of one frame's pass shares.
@@ -284,12 +287,12 @@ void MarkEnemy(ControlPanel& hud, eng::SceneObject& plane, eng::UiImage* showIma
 
 // Step 5, for one aircraft: skip it unless it is alive, in front and in
 // range; otherwise mark it, lock it when it is the candidate, and place it.
-void DrawMarker(ControlPanel& hud, eng::SceneObject& plane, MarkerPass& pass) {
+void DrawMarker(ControlPanel& hud, eng::SceneObject& plane, KeptChild& graph, MarkerPass& pass) {
   // The distance and facing before the child search (none changes anything).
   const eng::Vector3 pos = plane.transform().position();
   const float d = eng::Vector3::Distance(pass.ownPos, pos);
   if (d < pass.lockMin || d > pass.radarRange || !(pass.own->transform().PointToLocal(pos).z > 0) ||
-      !Alive(plane)) {
+      !Alive(plane, graph)) {
     return;
   }
   float s = 1 - d / pass.radarRange;
@@ -365,9 +368,16 @@ void ControlPanel::OnFrame() {
     return;
   }
   ChooseLockCandidate(*this, pass);
-  if (const eng::SceneObject* model = markerTemplate.get()) pass.model = PartsOf(*model);
-  for (const eng::Ref<eng::SceneObject>& ref : otherPlanes) {
-    if (eng::SceneObject* plane = ref.get()) DrawMarker(*this, *plane, pass);
+  if (const eng::SceneObject* model = markerTemplate.get()) {
+    pass.model = KeptParts(keptModelParts, *model);
+  }
+  if (otherPlaneGraphs.size() < otherPlanes.size()) {
+    otherPlaneGraphs.resize(otherPlanes.size(), KeptChild("Graph"));
+  }
+  for (std::size_t i = 0; i < otherPlanes.size(); ++i) {
+    if (eng::SceneObject* plane = otherPlanes[i].get()) {
+      DrawMarker(*this, *plane, otherPlaneGraphs[i], pass);
+    }
   }
   RemoveUnusedMarkers(pass);
   PlaceAim(*this, pass);

@@ -2,6 +2,7 @@
 // weapon buttons' cool-down fills and counts, hp and boost bars, score, the
 // fight clock and the missile-lock warning.
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -26,6 +27,11 @@ long Whole(double value) {
 eng::SceneObject* ChildOf(const eng::Ref<eng::UiButton>& button, const char* name) {
   eng::UiButton* widget = button.get();
   return widget ? widget->object().Find(name) : nullptr;
+}
+
+eng::SceneObject* ChildOf(const eng::Ref<eng::UiButton>& button, KeptChild& child) {
+  eng::UiButton* widget = button.get();
+  return widget ? child.In(widget->object()) : nullptr;
 }
 
 void SetText(eng::SceneObject* object, const std::string& text) {
@@ -64,14 +70,22 @@ void ControlPanel::UpdatePanelInfo(eng::Vector3 position, float /*speed*/, float
     if (hidden) hidden->SetOwnActive(false);
     if (shown) {
       shown->SetOwnActive(true);
-      SetText(shown->Find("HighText"), FixedText(static_cast<double>(position.y), 2));
+      // The text is formatted again only for another altitude (bit for bit).
+      if (!highShown_ || std::memcmp(&position.y, &shownHigh_, sizeof shownHigh_) != 0) {
+        shownHighText_ = FixedText(static_cast<double>(position.y), 2);
+        shownHigh_ = position.y;
+        highShown_ = true;
+      }
+      SetText((outOfBand ? highWarnText_ : highText_).In(*shown), shownHighText_);
     }
   }
-  SetText(Child("POSText"),
+  eng::SceneObject* root = skinRoot.get();
+  eng::SceneObject* pos = root ? posText_.In(*root) : nullptr;
+  SetText(pos ? pos : Child("POSText"),  // the search again logs what is missing
           "(" + std::to_string(Whole(position.x)) + "," + std::to_string(Whole(position.z)) + ")");
-  SetFill(ChildOf(rocketBtn1, "CDImg"), rocket1Cd);
-  SetFill(ChildOf(rocketBtn2, "CDImg"), rocket2Cd);
-  SetFill(ChildOf(rocketBtn3, "CDImg"), flareCd);
+  SetFill(ChildOf(rocketBtn1, rocketCd1_), rocket1Cd);
+  SetFill(ChildOf(rocketBtn2, rocketCd2_), rocket2Cd);
+  SetFill(ChildOf(rocketBtn3, flareCd_), flareCd);
 }
 
 void ControlPanel::UpdateHp(int hp, int maxHp) {

@@ -64,6 +64,13 @@ inline Object* LookupObject(ObjectId id) {
   return slot.version == id.version ? slot.object : nullptr;
 }
 
+// Asks for the slot a look-up of `id` reads, ahead of the look-up (only a
+// hint; it reads nothing).
+inline void PrefetchObjectSlot(ObjectId id) {
+  const ObjectRegistry& r = TheObjectRegistry();
+  if (id.index < r.slots.size()) __builtin_prefetch(r.slots.data() + id.index);
+}
+
 }  // namespace detail
 
 template <class T>

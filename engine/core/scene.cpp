@@ -320,7 +320,7 @@ void Scene::List(Behaviour& b) {
   for (CallList* list : {&fixedCalls_, &frameCalls_, &lateCalls_}) {
     if ((b.listedHooks_ | b.unwantedHooks()) & list->hook) continue;
     b.listedHooks_ |= list->hook;
-    const CallEntry entry{b.creationSerial_, Ref<Behaviour>(&b)};
+    const CallEntry entry{b.creationSerial_, Ref<Behaviour>(&b), &b, b.owner_};
     if (list->entries.empty() || list->entries.back().serial < entry.serial) {
       list->entries.push_back(entry);  // the usual case: a new behaviour
     } else {
@@ -342,25 +342,20 @@ void Scene::MergePending(CallList& list) {
 
 namespace {
 
-// The behaviours of a list sit all over the heap and most calls are short:
-// the next few behaviours, then the objects of the nearer ones, are fetched
-// while the current one runs. Only a hint; it changes nothing.
+// The behaviours of a list, their handles' slots and their objects sit all
+// over the heap and most calls are short: those of the next few entries are
+// fetched while the current one runs, from where they were when listed (a
+// stale place is only a wasted hint; it changes nothing and reads nothing).
 template <class Entries>
 void ReadAhead(const Entries& entries, std::size_t i) {
-  constexpr std::size_t kBehaviourAhead = 8, kObjectAhead = 4;
-  const std::size_t count = entries.size();
-  if (i + kBehaviourAhead < count) {
-    if (const Behaviour* ahead = entries[i + kBehaviourAhead].behaviour.get()) {
-      __builtin_prefetch(ahead);
-    }
-  }
-  if (i + kObjectAhead < count) {
-    const Behaviour* ahead = entries[i + kObjectAhead].behaviour.get();
-    if (ahead && ahead->attached()) {
-      const char* object = reinterpret_cast<const char*>(&ahead->object());
-      __builtin_prefetch(object);
-      __builtin_prefetch(object + 64);
-    }
+  constexpr std::size_t kAhead = 8;
+  if (i + kAhead >= entries.size()) return;
+  const auto& ahead = entries[i + kAhead];
+  detail::PrefetchObjectSlot(ahead.behaviour.id());
+  __builtin_prefetch(ahead.behaviourHint);
+  if (const char* object = reinterpret_cast<const char*>(ahead.objectHint)) {
+    __builtin_prefetch(object);
+    __builtin_prefetch(object + 64);
   }
 }
 
@@ -375,11 +370,14 @@ void Scene::RunCalls(CallList& list, const char* name, void (Behaviour::*hook)()
   for (std::size_t i = 0; i < list.entries.size(); ++i) {
     ReadAhead(list.entries, i);
     Behaviour* b = list.entries[i].behaviour.get();
-    if (!b || !b->enabledInTree() || (b->unwantedHooks() & list.hook)) {
+    // enabledInTree() and destroyRequested() spelled out: one read of the
+    // object for both (a listed behaviour is always attached).
+    const SceneObject* o = b ? b->owner_ : nullptr;
+    if (!o || !b->enabled_ || !o->activeInTree() || (b->unwantedHooks() & list.hook)) {
       stale = true;
       continue;
     }
-    if (!b->started() || b->destroyRequested()) continue;
+    if (!b->started_ || b->destroyRequested_ || o->destroyRequested()) continue;
     const std::uint64_t serial = list.entries[i].serial;
     detail::CallHook(b->TypeName(), name, [b, hook] { (b->*hook)(); });
     if (list.pending.empty()) continue;
@@ -392,7 +390,7 @@ void Scene::RunCalls(CallList& list, const char* name, void (Behaviour::*hook)()
   if (!stale) return;
   std::erase_if(list.entries, [&list](const CallEntry& e) {
     Behaviour* b = e.behaviour.get();
-    if (b && b->enabledInTree() && !(b->unwantedHooks() & list.hook)) return false;
+    if (b && b->owner_ && b->enabledInTree() && !(b->unwantedHooks() & list.hook)) return false;
     if (b) b->listedHooks_ &= static_cast<std::uint8_t>(~list.hook);
     return true;
   });

@@ -102,6 +102,10 @@ class Scene {
   struct CallEntry {
     std::uint64_t serial;
     Ref<Behaviour> behaviour;
+    // Where the behaviour and its object were when listed (a behaviour keeps
+    // its object): only asked for ahead of the call, never read through.
+    const Behaviour* behaviourHint;
+    const SceneObject* objectHint;
   };
   struct CallList {
     std::uint8_t hook = 0;

@@ -28,7 +28,12 @@ class SceneObject : public Object {
   SceneObject(const SceneObject&) = delete;
 
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  // A rename counts as a change of the parent's children (name look-ups kept
+  // by the stamp below see it).
+  void SetName(std::string name) {
+    name_ = std::move(name);
+    if (parent_) parent_->MarkChildrenChanged();
+  }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag);
 
@@ -130,9 +135,10 @@ class SceneObject : public Object {
   // Creation order, for lookups that must return the first match.
   std::uint64_t serial() const { return serial_; }
 
-  // Changes whenever the rows a layout reads from the children may have
-  // changed: a child added, removed, moved, switched on or off, marked for
-  // destruction, given a component, or its rect resized or re-pivoted.
+  // Changes whenever the rows a layout reads from the children, or a search
+  // of them by name, may have changed: a child added, removed, moved, renamed,
+  // switched on or off, marked for destruction, given a component, or its
+  // rect resized or re-pivoted.
   std::uint64_t childrenStamp() const { return childrenStamp_; }
   void MarkChildrenChanged() { ++childrenStamp_; }
 

@@ -1,5 +1,6 @@
 #include "engine/platform/android_bridge.h"
 
+#include <atomic>
 #include <exception>
 #include <mutex>
 
@@ -19,6 +20,9 @@ struct Bridge {
   std::mutex mutex;
   std::vector<AndroidCall> calls;
   std::vector<Callback> queued;
+  // Whether `queued` may hold callbacks: set with them under the lock,
+  // cleared when they are taken. A frame with nothing queued reads only this.
+  std::atomic<bool> anyQueued{false};
   AndroidBridge::Deliverer deliverer;
 };
 
@@ -61,6 +65,7 @@ void AndroidBridge::QueueCallback(const std::string& object, const std::string& 
   Bridge& bridge = TheBridge();
   std::lock_guard lock(bridge.mutex);
   bridge.queued.push_back({object, method, arg});
+  bridge.anyQueued.store(true, std::memory_order_release);
 }
 
 void AndroidBridge::SetDeliverer(Deliverer deliverer) {
@@ -71,11 +76,15 @@ void AndroidBridge::SetDeliverer(Deliverer deliverer) {
 
 void AndroidBridge::DeliverQueued() {
   Bridge& bridge = TheBridge();
+  // A callback queued by another thread while this runs waits for the next
+  // call, as it would behind the lock.
+  if (!bridge.anyQueued.load(std::memory_order_acquire)) return;
   std::vector<Callback> batch;
   Deliverer deliverer;
   {
     std::lock_guard lock(bridge.mutex);
     batch.swap(bridge.queued);
+    bridge.anyQueued.store(false, std::memory_order_relaxed);
     deliverer = bridge.deliverer;
   }
   for (const Callback& callback : batch) {
@@ -98,6 +107,7 @@ void AndroidBridge::ResetForTest() {
   std::lock_guard lock(bridge.mutex);
   bridge.calls.clear();
   bridge.queued.clear();
+  bridge.anyQueued.store(false, std::memory_order_relaxed);
   bridge.deliverer = nullptr;
 }
 

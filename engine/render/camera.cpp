@@ -50,10 +50,20 @@ Matrix4 Camera::projectionMatrix() const {
   return Matrix4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
 }
 
+float Camera::Focal() const {
+  if (!keptFocal_.valid ||
+      std::memcmp(&fieldOfView, &keptFocal_.fieldOfView, sizeof fieldOfView) != 0) {
+    keptFocal_.focal = 1.0f / std::tan(fieldOfView * 0.5f * math::kDegToRad);
+    keptFocal_.fieldOfView = fieldOfView;
+    keptFocal_.valid = true;
+  }
+  return keptFocal_.focal;
+}
+
 Vector3 Camera::WorldToViewport(Vector3 world) const {
   const Vector3 c = worldToCameraMatrix().ApplyToPoint(world);
   // Perspective divide by the depth; the focal length follows the field of view.
-  const float f = 1.0f / std::tan(fieldOfView * 0.5f * math::kDegToRad);
+  const float f = Focal();
   float z = c.z;
   if (std::fabs(z) < kMinDepth) z = z < 0 ? -kMinDepth : kMinDepth;
   const float ndcX = c.x * f / (aspect() * z);

@@ -65,6 +65,15 @@ class Camera : public CopyableComponent<Camera, Behaviour> {
     Matrix4 worldToCamera;
   };
   mutable KeptView kept_;
+  // The focal length and the field of view it was made from (bit for bit,
+  // like the placement above): a tangent per projection is most of its cost.
+  struct KeptFocal {
+    bool valid = false;
+    float fieldOfView = 0;
+    float focal = 0;
+  };
+  mutable KeptFocal keptFocal_;
+  float Focal() const;
 };
 
 }  // namespace eng

@@ -66,6 +66,7 @@ TEST_F(ControlPanelTest, AltitudeMarkersAtAndInsideTheBandLimits) {
   } cases[] = {
       {280.0f, true, "280.00"}, {280.01f, false, "280.01"}, {400.0f, false, "400.00"},
       {600.0f, true, "600.00"}, {599.5f, false, "599.50"},  {150.0f, true, "150.00"},
+      {280.0f, true, "280.00"}, {400.0f, false, "400.00"},  {400.0f, false, "400.00"},
   };
   for (const auto& c : cases) {
     hud()->UpdatePanelInfo({0, c.height, 0}, 0, 0, 0, 0);
@@ -74,6 +75,33 @@ TEST_F(ControlPanelTest, AltitudeMarkersAtAndInsideTheBandLimits) {
     EXPECT_EQ(Text(std::string(c.warn ? kHighWarn : kHigh) + "/HighText"), c.text);
     EXPECT_FLOAT_EQ(hud()->highSlider->value(), std::min(std::max(c.height, 280.0f), 600.0f));
   }
+}
+
+// The altitude text is formatted once per altitude, but every update leaves
+// the text a fresh one would: after another write to it, and on a new text
+// child that took the old one's place.
+TEST_F(ControlPanelTest, AltitudeTextIsTheFreshOneAfterOtherChanges) {
+  OpenHud();
+  const std::string path = std::string(kHigh) + "/HighText";
+  hud()->UpdatePanelInfo({0, 400, 0}, 0, 0, 0, 0);
+  Node(path)->Get<eng::UiText>()->SetText("written elsewhere");
+  hud()->UpdatePanelInfo({0, 400, 0}, 0, 0, 0, 0);
+  EXPECT_EQ(Text(path), "400.00");
+
+  eng::SceneObject* old = Node(path);
+  eng::SceneObject* parent = old->parent();
+  eng::Destroy(old);
+  eng::Scene::Current().CompleteDestroys();
+  eng::SceneObject* made = eng::Scene::Current().Create("HighText", parent);
+  made->Add<eng::UiRect>();
+  made->Add<eng::UiText>();
+  hud()->UpdatePanelInfo({0, 400, 0}, 0, 0, 0, 0);
+  EXPECT_EQ(made->Get<eng::UiText>()->text(), "400.00");
+  made->SetName("Renamed");
+  eng::Log::Clear();
+  hud()->UpdatePanelInfo({0, 401, 0}, 0, 0, 0, 0);
+  EXPECT_EQ(made->Get<eng::UiText>()->text(), "400.00") << "no longer the altitude text";
+  EXPECT_TRUE(eng::Log::Contains("battle HUD: no text for \"401.00\""));
 }
 
 TEST_F(ControlPanelTest, PositionTextAndCoolDownFills) {

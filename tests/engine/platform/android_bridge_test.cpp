@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -95,6 +98,38 @@ TEST_F(AndroidBridgeTest, ThrowingReceiverIsLoggedAndTheRestDelivered) {
   AndroidBridge::DeliverQueued();
   EXPECT_EQ(calls, 2);
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "exploded"));
+}
+
+// Delivery skips the lock when nothing is queued: callbacks queued from
+// other threads while the main thread keeps delivering all arrive, once
+// each, in the order each thread queued them.
+TEST_F(AndroidBridgeTest, CallbacksQueuedFromThreadsDuringDeliveryAllArriveOnce) {
+  std::vector<Delivered> delivered;
+  AndroidBridge::SetDeliverer(
+      [&](const std::string& object, const std::string& method, const std::string& arg) {
+        delivered.push_back({object, method, arg});
+        return true;
+      });
+  constexpr int kThreads = 3, kEach = 2000;
+  std::atomic<int> finished{0};
+  std::vector<std::thread> sides;
+  for (int t = 0; t < kThreads; ++t) {
+    sides.emplace_back([t, &finished] {
+      for (int i = 0; i < kEach; ++i) {
+        AndroidBridge::QueueCallback("T" + std::to_string(t), "Step", std::to_string(i));
+      }
+      ++finished;
+    });
+  }
+  while (finished.load() < kThreads) AndroidBridge::DeliverQueued();
+  for (std::thread& side : sides) side.join();
+  AndroidBridge::DeliverQueued();
+  ASSERT_EQ(delivered.size(), std::size_t{kThreads * kEach});
+  int next[kThreads] = {};
+  for (const Delivered& d : delivered) {
+    const int t = d.object[1] - '0';
+    EXPECT_EQ(d.arg, std::to_string(next[t]++)) << d.object;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/assets/templates.h"
 #include "engine/core/scene.h"
+#include "engine/math/scalar.h"
 #include "engine/platform/app.h"
 #include "engine/render/render_components.h"
 #include "tests/support/expect_near.h"
@@ -135,6 +136,33 @@ TEST_F(CameraTest, KeptViewGivesTheFloatsOfAFreshComputation) {
   EXPECT_EQ(
       copy->Get<Camera>()->worldToCameraMatrix(),
       Matrix4::FromPlacement({3, 0, 0}, copy->transform().rotation(), Vector3::One()).Inverse());
+}
+
+// The focal length is kept with the field of view it came from: every
+// projection gives the floats of the formula, when the field of view changed
+// between projections, changed back, or the screen changed shape.
+TEST_F(CameraTest, KeptFocalGivesTheFloatsOfTheFormula) {
+  Camera* cam = MakeCamera({2, -1, -6}, {5, 20, 0});
+  const Vector3 points[] = {{1, 2, 30}, {-40, 7.5f, 12}, {3, 0.5f, 1}};
+  auto expect = [&](const char* step) {
+    SCOPED_TRACE(step);
+    const float f = 1.0f / std::tan(cam->fieldOfView * 0.5f * math::kDegToRad);
+    for (const Vector3& p : points) {
+      const Vector3 c = cam->worldToCameraMatrix().ApplyToPoint(p);
+      const Vector3 v = cam->WorldToViewport(p);
+      EXPECT_EQ(v.x, (c.x * f / (cam->aspect() * c.z) + 1.0f) * 0.5f);
+      EXPECT_EQ(v.y, (c.y * f / c.z + 1.0f) * 0.5f);
+    }
+  };
+  expect("first");
+  cam->fieldOfView = 35;
+  expect("narrower");
+  cam->fieldOfView = 110.5f;
+  expect("wider");
+  cam->fieldOfView = 60;
+  expect("back at the start");
+  App::SetScreenSize(720, 1280);
+  expect("screen turned");
 }
 
 TEST_F(CameraTest, AspectComesFromTheScreen) {
