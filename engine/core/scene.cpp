@@ -221,6 +221,7 @@ std::unique_ptr<SceneObject> Scene::CopyTree(const SceneObject& original) {
   copy->transform_.SetLocalPosition(original.transform_.localPosition());
   copy->transform_.SetLocalRotation(original.transform_.localRotation());
   copy->transform_.SetLocalScale(original.transform_.localScale());
+  copy->components_.reserve(original.components_.size());
   for (const auto& c : original.components_) {
     std::unique_ptr<Component> clone = c->Clone();
     if (!clone) {
@@ -229,6 +230,7 @@ std::unique_ptr<SceneObject> Scene::CopyTree(const SceneObject& original) {
     }
     clone->owner_ = copy.get();
     copy->components_.emplace_back(std::move(clone));
+    ++copy->componentsStamp_;
   }
   for (const auto& child : original.children_) {
     auto childCopy = CopyTree(*child);
@@ -435,7 +437,10 @@ void Scene::Teardown(Component& component) {
   auto& list = owner.components_;
   auto it = std::find_if(list.begin(), list.end(),
                          [&component](const auto& c) { return c.get() == &component; });
-  if (it != list.end()) list.erase(it);
+  if (it != list.end()) {
+    list.erase(it);
+    ++owner.componentsStamp_;
+  }
   dirty_ = true;
 }
 

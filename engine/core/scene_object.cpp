@@ -8,7 +8,7 @@
 
 namespace eng {
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+SceneObject::SceneObject(std::string name) : transform_(*this), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
   components_.clear();
@@ -205,6 +205,7 @@ Component* SceneObject::Add(std::unique_ptr<Component> component) {
   if (parent_) parent_->MarkChildrenChanged();
   Component* raw = component.get();
   components_.emplace_back(std::move(component));
+  ++componentsStamp_;
   if (scene_ && activeInTree()) {
     if (auto* b = detail::ComponentAs<Behaviour>(raw)) scene_->ActivateBehaviour(*b);
   }
