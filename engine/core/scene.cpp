@@ -479,16 +479,22 @@ void Scene::Teardown(SceneObject& object) {
 }
 
 void Scene::CompleteDestroys() {
+  // The due ones leave the list in one pass, then are destroyed in its order
+  // (a destroy without delay only queues, so it never adds to the list).
   const double now = Time::Now();
-  for (std::size_t i = 0; i < delayed_.size();) {
-    if (delayed_[i].due <= now + kDueTolerance) {
-      DelayedDestroy due = delayed_[i];
-      delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
-      if (due.object) Destroy(due.object.get());
-      if (due.component) Destroy(due.component.get());
+  std::size_t kept = 0;
+  dueNow_.clear();
+  for (DelayedDestroy& entry : delayed_) {
+    if (entry.due <= now + kDueTolerance) {
+      dueNow_.push_back(entry);
     } else {
-      ++i;
+      delayed_[kept++] = entry;
     }
+  }
+  delayed_.resize(kept);
+  for (const DelayedDestroy& due : dueNow_) {
+    if (due.object) Destroy(due.object.get());
+    if (due.component) Destroy(due.component.get());
   }
   while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
     auto components = std::move(destroyComponents_);
