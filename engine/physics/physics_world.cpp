@@ -167,8 +167,10 @@ namespace {
 // a few places on are fetched together with their objects (as the set last
 // noted them, so neither waits on the other); `fn` sees each live item in
 // order, as a plain walk would. What the step reads is the first line of a
-// body or a collider and the first two of an object (each starts a line).
-template <class T, class Fn>
+// body or a collider (each starts a line) and the first `ObjectLines` of an
+// object: moving a body reads its flags, parents and position, all on the
+// first; placing a box reads its rotation and scale too.
+template <int ObjectLines, class T, class Fn>
 void ForEachLive(detail::LiveSet<T>& set, Fn&& fn) {
   static_assert(alignof(T) >= 64 && alignof(SceneObject) >= 64);
   constexpr std::size_t kAhead = 8;
@@ -180,7 +182,9 @@ void ForEachLive(detail::LiveSet<T>& set, Fn&& fn) {
         __builtin_prefetch(ahead);
         if (const SceneObject* object = set.objectHint(n + kAhead)) {
           __builtin_prefetch(object);
-          __builtin_prefetch(reinterpret_cast<const char*>(object) + 64);
+          if constexpr (ObjectLines > 1) {
+            __builtin_prefetch(reinterpret_cast<const char*>(object) + 64);
+          }
         }
       }
     }
@@ -204,7 +208,17 @@ class ParentPlacement {
     }
     return placement_;
   }
-  void Forget() { parent_ = nullptr; }
+  // Drops the kept placement when `object` moved or turned and is the kept
+  // parent or above it (a walk up a few objects the step just read).
+  void Moved(const SceneObject& object) {
+    if (!parent_) return;
+    for (const SceneObject* o = &parent_->object(); o; o = o->parent()) {
+      if (o == &object) {
+        parent_ = nullptr;
+        return;
+      }
+    }
+  }
 
  private:
   const Transform* parent_ = nullptr;
@@ -216,7 +230,7 @@ class ParentPlacement {
 void MoveBodies(const SceneMembers& members, float dt) {
   auto& bodies = detail::LiveSet<RigidBody>::Instance();
   ParentPlacement parents;
-  ForEachLive(bodies, [&](RigidBody& body) {
+  ForEachLive<1>(bodies, [&](RigidBody& body) {
     if (!body.attached() || !body.object().activeInTree()) return;
     SceneObject& object = body.object();
     if (!members.Holds(object)) return;
@@ -232,9 +246,7 @@ void MoveBodies(const SceneMembers& members, float dt) {
       }
       detail::BodyStep::SetMove(body, move);
     }
-    // A kept parent is a parent of a body, so it has children: only a body
-    // with children can have turned or moved it (or what is above it).
-    if (object.childCount() > 0) parents.Forget();
+    parents.Moved(object);
   });
   bodies.PruneIfSparse();
 }
@@ -246,7 +258,7 @@ void PlaceColliders(const SceneMembers& members, std::vector<Proxy>& proxies) {
   auto& colliders = detail::LiveSet<BoxCollider>::Instance();
   proxies.clear();
   ParentPlacement parents;
-  ForEachLive(colliders, [&](BoxCollider& collider) {
+  ForEachLive<2>(colliders, [&](BoxCollider& collider) {
     const BoxCollider* c = &collider;
     if (!c->enabled() || !c->attached() || c->destroyRequested()) return;
     SceneObject& object = c->object();
