@@ -221,6 +221,7 @@ std::unique_ptr<SceneObject> Scene::CopyTree(const SceneObject& original) {
   copy->transform_.SetLocalPosition(original.transform_.localPosition());
   copy->transform_.SetLocalRotation(original.transform_.localRotation());
   copy->transform_.SetLocalScale(original.transform_.localScale());
+  copy->components_.reserve(original.components_.size());
   for (const auto& c : original.components_) {
     std::unique_ptr<Component> clone = c->Clone();
     if (!clone) {
@@ -229,6 +230,7 @@ std::unique_ptr<SceneObject> Scene::CopyTree(const SceneObject& original) {
     }
     clone->owner_ = copy.get();
     copy->components_.emplace_back(std::move(clone));
+    ++copy->componentsStamp_;
   }
   for (const auto& child : original.children_) {
     auto childCopy = CopyTree(*child);
@@ -433,7 +435,10 @@ void Scene::Teardown(Component& component) {
   auto& list = owner.components_;
   auto it = std::find_if(list.begin(), list.end(),
                          [&component](const auto& c) { return c.get() == &component; });
-  if (it != list.end()) list.erase(it);
+  if (it != list.end()) {
+    list.erase(it);
+    ++owner.componentsStamp_;
+  }
   dirty_ = true;
 }
 
@@ -472,16 +477,22 @@ void Scene::Teardown(SceneObject& object) {
 }
 
 void Scene::CompleteDestroys() {
+  // The due ones leave the list in one pass, then are destroyed in its order
+  // (a destroy without delay only queues, so it never adds to the list).
   const double now = Time::Now();
-  for (std::size_t i = 0; i < delayed_.size();) {
-    if (delayed_[i].due <= now + kDueTolerance) {
-      DelayedDestroy due = delayed_[i];
-      delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
-      if (due.object) Destroy(due.object.get());
-      if (due.component) Destroy(due.component.get());
+  std::size_t kept = 0;
+  dueNow_.clear();
+  for (DelayedDestroy& entry : delayed_) {
+    if (entry.due <= now + kDueTolerance) {
+      dueNow_.push_back(entry);
     } else {
-      ++i;
+      delayed_[kept++] = entry;
     }
+  }
+  delayed_.resize(kept);
+  for (const DelayedDestroy& due : dueNow_) {
+    if (due.object) Destroy(due.object.get());
+    if (due.component) Destroy(due.component.get());
   }
   while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
     auto components = std::move(destroyComponents_);

@@ -135,6 +135,7 @@ class Scene {
     Ref<Component> component;
   };
   std::vector<DelayedDestroy> delayed_;
+  std::vector<DelayedDestroy> dueNow_;  // this frame's due ones, kept to reuse its memory
   std::vector<Ref<SceneObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
   std::uint64_t nextSerial_ = 1;

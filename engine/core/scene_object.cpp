@@ -8,7 +8,7 @@
 
 namespace eng {
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+SceneObject::SceneObject(std::string name) : transform_(*this), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
   components_.clear();
@@ -22,6 +22,10 @@ void SceneObject::SetTag(std::string tag) {
 }
 
 void SceneObject::RefreshActivity() {
+  if (children_.empty()) {  // a leaf (a bullet) needs no walk
+    activeInTree_ = ownActive_ && (!parent_ || parent_->activeInTree_);
+    return;
+  }
   std::vector<SceneObject*> stack{this};
   while (!stack.empty()) {
     SceneObject* o = stack.back();
@@ -41,6 +45,11 @@ void SceneObject::SetOwnActive(bool active) {
 }
 
 void SceneObject::ForEachInSubtree(const std::function<void(SceneObject&)>& fn) {
+  // A leaf is its whole subtree: nothing to snapshot.
+  if (children_.empty()) {
+    if (alive()) fn(*this);
+    return;
+  }
   // Snapshot first: the callback may add or move objects.
   std::vector<Ref<SceneObject>> nodes;
   std::vector<SceneObject*> stack{this};
@@ -117,9 +126,11 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
     Log::Error("SetParent: " + name_ + " is not part of the scene");
     return;
   }
-  auto it =
-      std::find_if(from->begin(), from->end(), [this](const auto& p) { return p.get() == this; });
-  if (it == from->end()) return;
+  // From the back: an object placed just after it was made (a bullet) stands last.
+  auto back =
+      std::find_if(from->rbegin(), from->rend(), [this](const auto& p) { return p.get() == this; });
+  if (back == from->rend()) return;
+  auto it = std::next(back).base();
   std::unique_ptr<SceneObject> self = std::move(*it);
   from->erase(it);
   if (parent_) parent_->MarkChildrenChanged();
@@ -205,6 +216,7 @@ Component* SceneObject::Add(std::unique_ptr<Component> component) {
   if (parent_) parent_->MarkChildrenChanged();
   Component* raw = component.get();
   components_.emplace_back(std::move(component));
+  ++componentsStamp_;
   if (scene_ && activeInTree()) {
     if (auto* b = detail::ComponentAs<Behaviour>(raw)) scene_->ActivateBehaviour(*b);
   }

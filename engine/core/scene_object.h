@@ -21,7 +21,7 @@ namespace eng {
 class Scene;
 class Behaviour;
 
-class SceneObject : public Object {
+class alignas(64) SceneObject : public Object {
  public:
   explicit SceneObject(std::string name = "");
   ~SceneObject() override;
@@ -141,6 +141,9 @@ class SceneObject : public Object {
   // rect resized or re-pivoted.
   std::uint64_t childrenStamp() const { return childrenStamp_; }
   void MarkChildrenChanged() { ++childrenStamp_; }
+  // Changes whenever a component is added to this object or removed from it,
+  // so what was found in the list can be kept while it stands.
+  std::uint32_t componentsStamp() const { return componentsStamp_; }
 
  private:
   friend class Scene;
@@ -157,18 +160,23 @@ class SceneObject : public Object {
   std::vector<std::unique_ptr<SceneObject>>* Siblings() const;
   void MoveAmongSiblings(bool toFirst);
 
-  std::string name_;
-  std::string tag_;
+  // What the physics step and the per-frame calls read of every object (the
+  // flags, the scene, the parent, the placement and the component list) comes
+  // first: with the object on a cache line of its own, these are its first
+  // two lines.
   bool ownActive_ = true;
   bool activeInTree_ = true;  // own flag and every ancestor's, kept up to date
-  Scene* scene_ = nullptr;    // the owner of the tree; outlives the object
   bool destroyRequested_ = false;
+  std::uint32_t componentsStamp_ = 0;
+  Scene* scene_ = nullptr;  // the owner of the tree; outlives the object
+  SceneObject* parent_ = nullptr;
+  Transform transform_;
+  std::vector<ComponentSlot> components_;
+  std::string name_;
+  std::string tag_;
   std::uint64_t serial_ = 0;
   std::uint64_t childrenStamp_ = 0;
-  Transform transform_;
-  SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
-  std::vector<ComponentSlot> components_;
 };
 
 }  // namespace eng

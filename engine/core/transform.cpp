@@ -42,9 +42,16 @@ Vector3 ToLocal(const WorldPlacement& p, Vector3 world) {
 WorldPlacement Transform::world() const {
   const Transform* parent = ParentTransform();
   if (!parent) return {localPosition_, localRotation_, localScale_};
-  const WorldPlacement up = parent->world();
+  return WorldUnder(parent->world());
+}
+
+WorldPlacement Transform::WorldUnder(const WorldPlacement& up) const {
   return {ToWorld(up, localPosition_), up.rotation * localRotation_,
           Vector3::Scale(up.scale, localScale_)};
+}
+
+void Transform::TranslateUnder(const WorldPlacement& up, Vector3 delta) {
+  localPosition_ = ToLocal(up, ToWorld(up, localPosition_) + delta);
 }
 
 Vector3 Transform::position() const {
@@ -110,8 +117,7 @@ void Transform::Translate(Vector3 delta, Space space) {
   }
   // The parent's placement once for both ways.
   const WorldPlacement up = parent->world();
-  const Vector3 shift = space == Space::Self ? (up.rotation * localRotation_) * delta : delta;
-  localPosition_ = ToLocal(up, ToWorld(up, localPosition_) + shift);
+  TranslateUnder(up, space == Space::Self ? (up.rotation * localRotation_) * delta : delta);
 }
 
 }  // namespace eng

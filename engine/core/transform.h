@@ -45,6 +45,11 @@ class Transform {
   // The three world values in one walk up the parents (the same values, for
   // the price of one).
   WorldPlacement world() const;
+  // world() and Translate(delta, Space::World) of a transform whose parent is
+  // placed at `up` (the parent's world()), to the bit: the children of one
+  // parent need its placement once.
+  WorldPlacement WorldUnder(const WorldPlacement& up) const;
+  void TranslateUnder(const WorldPlacement& up, Vector3 delta);
 
   Vector3 forward() const { return rotation() * Vector3::Forward(); }
   Vector3 right() const { return rotation() * Vector3::Right(); }

@@ -5,13 +5,21 @@
 // there is none. Disabled colliders and colliders of inactive objects never
 // collide. Template type "BoxCollider":
 //   { "type": "BoxCollider", "enabled": true, "center": [x, y, z], "size": [x, y, z] }
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/live_set.h"
 
 namespace eng {
 
-class BoxCollider : public CopyableComponent<BoxCollider> {
+class RigidBody;
+namespace detail {
+struct ColliderStep;
+}
+
+// On a cache line of its own: what the physics step reads of it is its first line.
+class alignas(64) BoxCollider : public CopyableComponent<BoxCollider> {
  public:
   BoxCollider();
   BoxCollider(const BoxCollider& other);
@@ -32,6 +40,12 @@ class BoxCollider : public CopyableComponent<BoxCollider> {
   bool enabled_ = true;
   Vector3 center_;
   Vector3 size_ = Vector3::One();
+  // The body found on the collider's own object, kept with the stamp of that
+  // object's component list it was found under (the physics step's own
+  // record; a copy starts without it).
+  std::uint32_t bodyStamp_ = 0;
+  const RigidBody* body_ = nullptr;
+  friend struct detail::ColliderStep;
   detail::LiveSlot liveSlot_;  // its place in the live set
   friend class detail::LiveSet<BoxCollider>;
 };

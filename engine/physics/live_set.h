@@ -5,9 +5,15 @@
 // in its constructor and leaves in its destructor, so an entry is never left
 // pointing at freed memory and the step reads each instance directly instead
 // of through the registry. A left instance reads as empty until the next
-// prune. Main thread only.
+// prune. Beside each instance it keeps the instance's object once the step
+// has seen it attached (a component's object never changes), so the step can
+// fetch an object ahead of reading its instance. Main thread only.
 #include <cstddef>
 #include <vector>
+
+namespace eng {
+class SceneObject;
+}
 
 namespace eng::detail {
 
@@ -29,32 +35,50 @@ class LiveSet {
   void Add(T* item, LiveSlot& slot) {
     slot.index = items_.size();
     items_.push_back(item);
+    objects_.push_back(nullptr);
     if (items_.size() >= 2 * prunedSize_ + 64) Prune();
   }
   // Called from the item's destructor; instances that outlive the set (at
   // program exit) have nothing to leave.
   static void Remove(const LiveSlot& slot) {
     if (closed) return;
-    Instance().items_[slot.index] = nullptr;
+    LiveSet& set = Instance();
+    set.items_[slot.index] = nullptr;
+    ++set.left_;
   }
   // Drops left instances; keeps the order of the rest.
   void Prune() {
     std::size_t kept = 0;
-    for (T* item : items_) {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      T* item = items_[i];
       if (!item) continue;
       Slot(*item).index = kept;
+      objects_[kept] = objects_[i];
       items_[kept++] = item;
     }
     items_.resize(kept);
+    objects_.resize(kept);
     prunedSize_ = kept;
+    left_ = 0;
+  }
+  // Prunes once a quarter of the list has left: a walk passes a few empty
+  // entries more cheaply than a prune rewrites every instance's place.
+  void PruneIfSparse() {
+    if (4 * left_ > items_.size()) Prune();
   }
   // Null where an instance has left.
   const std::vector<T*>& items() const { return items_; }
+  // The object of the item at `index` as last noted (null before that); it
+  // may be stale where the item has left.
+  const SceneObject* objectHint(std::size_t index) const { return objects_[index]; }
+  void NoteObject(std::size_t index, const SceneObject* object) { objects_[index] = object; }
 
  private:
   static LiveSlot& Slot(T& item) { return item.liveSlot_; }
   std::vector<T*> items_;
+  std::vector<const SceneObject*> objects_;  // beside items_
   std::size_t prunedSize_ = 0;
+  std::size_t left_ = 0;  // entries emptied since the last prune
   static inline constinit bool closed = false;
 };
 

@@ -141,85 +141,133 @@ struct BodyStep {
   static void SetMove(RigidBody& body, Vector3 move) { body.stepMove_ = move; }
   static Vector3 Move(const RigidBody& body) { return body.stepMove_; }
 };
+
+// The body a collider belongs to, as FindUpward finds it. One on the
+// collider's own object (the usual case) is kept while that object's
+// component list stands, so the list is not read at each step.
+struct ColliderStep {
+  static const RigidBody* Body(BoxCollider& collider) {
+    const SceneObject& object = collider.object();
+    if (collider.body_ && collider.bodyStamp_ == object.componentsStamp()) return collider.body_;
+    collider.body_ = nullptr;
+    const RigidBody* body = object.FindUpward<RigidBody>();
+    if (body && &body->object() == &object) {
+      collider.body_ = body;
+      collider.bodyStamp_ = object.componentsStamp();
+    }
+    return body;
+  }
+};
 }  // namespace detail
 
 namespace {
 
 // Bodies and colliders sit all over the heap and the step reads a few bytes
 // of each and of its object: reading ahead hides most of that latency. Items
-// a few places on are fetched, then the objects of those nearer, then (when
-// `components`) the component lists of the nearest; `fn` sees each live item
-// in order, as a plain walk would. True when it met a left or retired one.
-template <class T, class Fn>
-bool ForEachLive(const std::vector<T*>& items, bool components, Fn&& fn) {
-  bool metDestroyed = false;
-  constexpr std::size_t kItemAhead = 8, kObjectAhead = 4, kListAhead = 2;
+// a few places on are fetched together with their objects (as the set last
+// noted them, so neither waits on the other); `fn` sees each live item in
+// order, as a plain walk would. What the step reads is the first line of a
+// body or a collider (each starts a line) and the first `ObjectLines` of an
+// object: moving a body reads its flags, parents and position, all on the
+// first; placing a box reads its rotation and scale too.
+template <int ObjectLines, class T, class Fn>
+void ForEachLive(detail::LiveSet<T>& set, Fn&& fn) {
+  static_assert(alignof(T) >= 64 && alignof(SceneObject) >= 64);
+  constexpr std::size_t kAhead = 8;
+  const std::vector<T*>& items = set.items();
   const std::size_t count = items.size();
   for (std::size_t n = 0; n < count; ++n) {
-    if (n + kItemAhead < count) {
-      if (const T* ahead = items[n + kItemAhead]) {
+    if (n + kAhead < count) {
+      if (const T* ahead = items[n + kAhead]) {
         __builtin_prefetch(ahead);
-        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(T) - 1);
-      }
-    }
-    if (n + kObjectAhead < count) {
-      const T* ahead = items[n + kObjectAhead];
-      if (ahead && ahead->attached()) {
-        // The object's lines the step reads, from its flags to its component list.
-        const char* object = reinterpret_cast<const char*>(&ahead->object());
-        for (std::size_t at = 64; at < sizeof(SceneObject); at += 64) {
-          __builtin_prefetch(object + at);
+        if (const SceneObject* object = set.objectHint(n + kAhead)) {
+          __builtin_prefetch(object);
+          if constexpr (ObjectLines > 1) {
+            __builtin_prefetch(reinterpret_cast<const char*>(object) + 64);
+          }
         }
-        __builtin_prefetch(object + sizeof(SceneObject) - 1);
       }
-    }
-    if (components && n + kListAhead < count) {
-      const T* ahead = items[n + kListAhead];
-      if (ahead && ahead->attached()) __builtin_prefetch(ahead->object().components().data());
     }
     // A retired instance (its destruction under way) counts as gone, as its
     // handles read.
     if (T* item = items[n]; item && item->alive()) {
+      if (!set.objectHint(n) && item->attached()) set.NoteObject(n, &item->object());
       fn(*item);
-    } else {
-      metDestroyed = true;
     }
   }
-  return metDestroyed;
 }
+
+// The world placement of the last parent asked for, kept while nothing above
+// it moves: the bullets under one list share their parent's.
+class ParentPlacement {
+ public:
+  const WorldPlacement& Of(const Transform& parent) {
+    if (&parent != parent_) {
+      placement_ = parent.world();
+      parent_ = &parent;
+    }
+    return placement_;
+  }
+  // Drops the kept placement when `object` moved or turned and is the kept
+  // parent or above it (a walk up a few objects the step just read).
+  void Moved(const SceneObject& object) {
+    if (!parent_) return;
+    for (const SceneObject* o = &parent_->object(); o; o = o->parent()) {
+      if (o == &object) {
+        parent_ = nullptr;
+        return;
+      }
+    }
+  }
+
+ private:
+  const Transform* parent_ = nullptr;
+  WorldPlacement placement_;
+};
 
 // Every body active in the scene takes its rotation target and moves; each
 // records how far it moved, which the colliders below it read next.
 void MoveBodies(const SceneMembers& members, float dt) {
-  // The destroyed ones are dropped after a walk that met one.
   auto& bodies = detail::LiveSet<RigidBody>::Instance();
-  const bool prune = ForEachLive(bodies.items(), false, [&](RigidBody& body) {
+  ParentPlacement parents;
+  ForEachLive<1>(bodies, [&](RigidBody& body) {
     if (!body.attached() || !body.object().activeInTree()) return;
-    if (!members.Holds(body.object())) return;
+    SceneObject& object = body.object();
+    if (!members.Holds(object)) return;
     body.ApplyMoveRotation();
     if (body.kinematic()) {
       detail::BodyStep::SetMove(body, Vector3());
-      return;
+    } else {
+      const Vector3 move = body.velocity() * dt;
+      if (const SceneObject* parent = object.parent()) {
+        object.transform().TranslateUnder(parents.Of(parent->transform()), move);
+      } else {
+        object.transform().Translate(move, Space::World);
+      }
+      detail::BodyStep::SetMove(body, move);
     }
-    const Vector3 move = body.velocity() * dt;
-    body.transform().Translate(move, Space::World);
-    detail::BodyStep::SetMove(body, move);
+    parents.Moved(object);
   });
-  if (prune) bodies.Prune();
+  bodies.PruneIfSparse();
 }
 
 // A body found up the tree of an active collider is active in the same scene,
-// so the step just moved it and its record is this step's.
+// so the step just moved it and its record is this step's. Nothing moves
+// while the colliders are placed, so a parent's placement holds throughout.
 void PlaceColliders(const SceneMembers& members, std::vector<Proxy>& proxies) {
   auto& colliders = detail::LiveSet<BoxCollider>::Instance();
   proxies.clear();
-  const bool prune = ForEachLive(colliders.items(), true, [&](BoxCollider& collider) {
+  ParentPlacement parents;
+  ForEachLive<2>(colliders, [&](BoxCollider& collider) {
     const BoxCollider* c = &collider;
     if (!c->enabled() || !c->attached() || c->destroyRequested()) return;
     SceneObject& object = c->object();
     if (!object.activeInTree() || !members.Holds(object)) return;
     // Built in one go rather than cleared first and filled in.
-    const WorldPlacement world = object.transform().world();
+    const SceneObject* parent = object.parent();
+    const WorldPlacement world =
+        parent ? object.transform().WorldUnder(parents.Of(parent->transform()))
+               : object.transform().world();
     const Vector3 half = Vector3::Scale(world.scale, c->size()) * 0.5f;
     const Vector3 center =
         world.position + world.rotation * Vector3::Scale(world.scale, c->center());
@@ -227,7 +275,7 @@ void PlaceColliders(const SceneMembers& members, std::vector<Proxy>& proxies) {
     SceneObject* side = &object;
     bool moving = false;
     Vector3 move;
-    if (const RigidBody* body = object.FindUpward<RigidBody>()) {
+    if (const RigidBody* body = detail::ColliderStep::Body(collider)) {
       side = &body->object();
       moving = true;
       move = detail::BodyStep::Move(*body);
@@ -240,7 +288,7 @@ void PlaceColliders(const SceneMembers& members, std::vector<Proxy>& proxies) {
                        std::max(start.z, box.center.z) + e.z};
     proxies.push_back({box, move, side, moving, low, high});
   });
-  if (prune) colliders.Prune();
+  colliders.PruneIfSparse();
 }
 
 float Along(Vector3 v, int axis) {

@@ -23,12 +23,13 @@ RigidBody::~RigidBody() {
 
 void RigidBody::SetMoveRotation(Quaternion rotation) {
   moveRotation_ = rotation;
+  hasMoveRotation_ = true;
   targetSetOn_ = transform().localRotation();
 }
 
 void RigidBody::TurnBy(Quaternion turn) {
-  const bool pending = moveRotation_ && !RotationSetSinceTarget();
-  SetMoveRotation((pending ? *moveRotation_ : transform().rotation()) * turn);
+  const bool pending = hasMoveRotation_ && !RotationSetSinceTarget();
+  SetMoveRotation((pending ? moveRotation_ : transform().rotation()) * turn);
 }
 
 bool RigidBody::RotationSetSinceTarget() const {
@@ -36,13 +37,10 @@ bool RigidBody::RotationSetSinceTarget() const {
 }
 
 void RigidBody::ApplyMoveRotation() {
-  if (!moveRotation_) return;
-  if (RotationSetSinceTarget()) {
-    moveRotation_.reset();
-    return;
-  }
-  transform().SetRotation(*moveRotation_);
-  moveRotation_.reset();
+  if (!hasMoveRotation_) return;
+  hasMoveRotation_ = false;
+  if (RotationSetSinceTarget()) return;
+  transform().SetRotation(moveRotation_);
 }
 
 }  // namespace eng

@@ -5,8 +5,6 @@
 // non-kinematic body moves by velocity x fixed step at each fixed step; a
 // kinematic one moves only when the game moves its transform. Template type
 // "RigidBody": { "type": "RigidBody", "kinematic": false, "velocity": [x, y, z] }.
-#include <optional>
-
 #include "engine/core/component.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
@@ -18,7 +16,8 @@ namespace detail {
 struct BodyStep;
 }
 
-class RigidBody : public CopyableComponent<RigidBody> {
+// On a cache line of its own: what the physics step reads of it is its first line.
+class alignas(64) RigidBody : public CopyableComponent<RigidBody> {
  public:
   RigidBody();
   RigidBody(const RigidBody& other);
@@ -38,9 +37,9 @@ class RigidBody : public CopyableComponent<RigidBody> {
   // rotation. Turns of several frames between two fixed steps thus add up, so
   // a turn rate does not depend on the frame rate.
   void TurnBy(Quaternion turn);
-  bool hasMoveRotation() const { return moveRotation_.has_value(); }
+  bool hasMoveRotation() const { return hasMoveRotation_; }
   // Drops the pending target (a snap of the object's placement).
-  void ClearMoveRotation() { moveRotation_.reset(); }
+  void ClearMoveRotation() { hasMoveRotation_ = false; }
   // Turns the object to the pending target and clears it (the physics step
   // calls this; without a target it does nothing). A rotation set directly
   // on the transform after the target was set wins: the target is dropped.
@@ -49,19 +48,21 @@ class RigidBody : public CopyableComponent<RigidBody> {
   const char* TypeName() const override { return "RigidBody"; }
 
  private:
+  // What the physics step reads of a body without a pending target comes first.
   Vector3 velocity_;
   bool kinematic_ = false;
-  std::optional<Quaternion> moveRotation_;
-  // The object's local rotation when the target was last set: a different
-  // one at the step means the rotation was set directly since.
-  Quaternion targetSetOn_;
-  bool RotationSetSinceTarget() const;
+  bool hasMoveRotation_ = false;
   // How far the current physics step moved the body (zero when kinematic);
   // written and read by that step only.
   Vector3 stepMove_;
   friend struct detail::BodyStep;
   detail::LiveSlot liveSlot_;  // its place in the live set
   friend class detail::LiveSet<RigidBody>;
+  Quaternion moveRotation_;  // the pending target, when hasMoveRotation_
+  // The object's local rotation when the target was last set: a different
+  // one at the step means the rotation was set directly since.
+  Quaternion targetSetOn_;
+  bool RotationSetSinceTarget() const;
 };
 
 }  // namespace eng

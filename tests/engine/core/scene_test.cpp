@@ -1,6 +1,9 @@
 // Scene objects: lookups, hierarchy, copies and deferred destruction.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/scene.h"
 #include "engine/host/headless_host.h"
 #include "recorder.h"
@@ -126,6 +129,43 @@ TEST_F(SceneTest, DelayedDestroyCompletesAtFirstFrameAtOrAfterItsTime) {
   EXPECT_TRUE(ref);
   host.RunFrames(1);
   EXPECT_FALSE(ref);
+}
+
+// Delayed destroys that fall due in one frame complete in the order they were
+// asked for, leaves and trees alike; the others keep waiting.
+TEST_F(SceneTest, DelayedDestroysDueTogetherGoInTheOrderAsked) {
+  std::vector<std::string> log;
+  auto make = [&](const std::string& name, SceneObject* parent = nullptr) {
+    SceneObject* o = scene.Create(name, parent);
+    o->Add<test::Recorder>(&log, name);
+    return o;
+  };
+  SceneObject* a = make("a");
+  SceneObject* b = make("b");
+  SceneObject* c = make("c");
+  SceneObject* d = make("d");
+  SceneObject* tree = make("tree");
+  make("leaf", tree);
+  const Ref<SceneObject> refs[] = {a, b, c, d, tree};
+  scene.Destroy(c, 0.25);
+  scene.Destroy(a, 0.5);
+  scene.Destroy(tree, 0.25);
+  scene.Destroy(b, 0.25);
+  scene.Destroy(d, 1.0);
+  auto removed = [&log] {
+    std::vector<std::string> names;
+    for (const std::string& line : log) {
+      if (line.find(":destroy@") != std::string::npos)
+        names.push_back(line.substr(0, line.find(':')));
+    }
+    return names;
+  };
+  host.RunFrames(16);
+  EXPECT_EQ(removed(), (std::vector<std::string>{"c", "tree", "leaf", "b"}));
+  host.RunFrames(16);
+  EXPECT_EQ(removed(), (std::vector<std::string>{"c", "tree", "leaf", "b", "a"}));
+  EXPECT_FALSE(refs[0] || refs[1] || refs[2] || refs[4]);
+  EXPECT_TRUE(refs[3]);
 }
 
 TEST_F(SceneTest, DestroyingAComponentLeavesItsObject) {

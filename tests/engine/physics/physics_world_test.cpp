@@ -177,6 +177,89 @@ TEST_F(PhysicsTest, AColliderBelowAFastBodySweepsAlongTheBodysMove) {
   EXPECT_LT(jet->transform().position().y, -2.0f * step);
 }
 
+// The body a collider belongs to follows the components and the parents
+// around it from one step to the next: a body added to its own object, the
+// collider moved under another body, its own body removed again.
+TEST_F(PhysicsTest, AColliderFollowsTheBodyAboveItAsTheTreeChanges) {
+  SceneObject* wall = Box("Wall", {0, 0, 0}, {4, 4, 4}, false);
+  SceneObject* first = scene().Create("First");
+  first->Add<RigidBody>()->SetKinematic(true);
+  SceneObject* second = scene().Create("Second");
+  second->Add<RigidBody>()->SetKinematic(true);
+  SceneObject* part = Box("Part", {0, 0, 0}, {1, 1, 1}, false);
+  Run(2);
+  EXPECT_TRUE(Hits(wall).empty());  // two static sides
+  part->Add<RigidBody>()->SetKinematic(true);
+  Run(1);
+  EXPECT_EQ(Hits(wall), Names{"Part/PartTag"});
+  Destroy(part->Get<RigidBody>());
+  part->SetParent(first);
+  Run(2);  // the removal completes at the end of the first frame
+  EXPECT_EQ(Hits(wall), (Names{"Part/PartTag", "First/"}));
+  part->SetParent(second);
+  Run(1);
+  EXPECT_EQ(Hits(wall), (Names{"Part/PartTag", "First/", "Second/"}));
+  part->Add<RigidBody>()->SetKinematic(true);
+  Run(1);
+  Destroy(part->Get<RigidBody>());
+  Run(2);
+  EXPECT_EQ(Hits(wall), (Names{"Part/PartTag", "First/", "Second/", "Part/PartTag", "Second/"}));
+}
+
+// Bodies under a turned and scaled list, under a body that turns and moves
+// in the same step (some made before it, some after), and below those: the
+// step moves each exactly as Translate(velocity x step, world) in the order
+// they were made does, after the mover takes its rotation target.
+TEST_F(PhysicsTest, BodiesMoveAsTranslateInTheirOrderMovesThem) {
+  SceneObject* list = scene().Create("List");
+  list->transform().SetLocalPosition({5, -3, 8});
+  list->transform().SetLocalEuler({10, 20, 30});
+  list->transform().SetLocalScale({2, 1, 0.5f});
+  std::vector<SceneObject*> bodies;
+  auto body = [&](const char* name, SceneObject* parent, Vector3 velocity) {
+    SceneObject* o = scene().Create(name, parent);
+    o->transform().SetLocalPosition({float(bodies.size()), 1.5f, -2});
+    o->transform().SetLocalEuler({0, float(bodies.size()) * 7, 3});
+    o->Add<RigidBody>()->SetVelocity(velocity);
+    bodies.push_back(o);
+    return o;
+  };
+  SceneObject* early = body("Early", nullptr, {3, 4, 5});
+  SceneObject* mover = body("Mover", nullptr, {40, -7, 13});
+  early->SetParent(mover, false);
+  SceneObject* child = body("Child", mover, {1, 2, 3});
+  body("Grandchild", child, {-6, 0.5f, 9});
+  for (int i = 0; i < 4; ++i) body("Shot", list, {100.0f + i, 2.0f * i, -50});
+  body("Late", mover, {-30, 60, 7});
+  body("LastShot", list, {8, -1, 0.25f});
+  const Quaternion target = Quaternion::Euler(0, 45, 10);
+
+  std::vector<std::pair<Vector3, Quaternion>> before;
+  for (SceneObject* o : bodies) {
+    before.emplace_back(o->transform().localPosition(), o->transform().localRotation());
+  }
+  mover->Get<RigidBody>()->SetMoveRotation(target);
+  Run(1);
+  std::vector<Vector3> stepped;
+  for (SceneObject* o : bodies) stepped.push_back(o->transform().localPosition());
+
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    bodies[i]->transform().SetLocalPosition(before[i].first);
+    bodies[i]->transform().SetLocalRotation(before[i].second);
+  }
+  const float dt = static_cast<float>(kStep);
+  for (SceneObject* o : bodies) {
+    if (o == mover) o->transform().SetRotation(target);
+    o->transform().Translate(o->Get<RigidBody>()->velocity() * dt, Space::World);
+  }
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    const Vector3 expected = bodies[i]->transform().localPosition();
+    EXPECT_EQ(stepped[i].x, expected.x) << bodies[i]->name() << " " << i;
+    EXPECT_EQ(stepped[i].y, expected.y) << bodies[i]->name() << " " << i;
+    EXPECT_EQ(stepped[i].z, expected.z) << bodies[i]->name() << " " << i;
+  }
+}
+
 TEST_F(PhysicsTest, TwoStaticBoxesNeverCollide) {
   SceneObject* a = Box("A", {0, 0, 0}, {2, 2, 2}, false);
   Box("B", {1, 0, 0}, {2, 2, 2}, false);
