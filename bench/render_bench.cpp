@@ -2,7 +2,7 @@
 // screen (a full-screen sprite background and about 30 images, texts and
 // buttons, some translucent), and a battle view with 16 aircraft (each with
 // two jet particle points) through a camera behind them, without and with the
-// motion blur on that camera.
+// motion blur on that camera, and that view over the ground with the blur.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -388,5 +388,32 @@ void BM_RenderSixteenAircraftMotionBlur(benchmark::State& state) {
   TemporaryBuffers::Clear();
 }
 BENCHMARK(BM_RenderSixteenAircraftMotionBlur)->Unit(benchmark::kMillisecond);
+
+// The battle view over the arena's ground plate (the lower part of the
+// picture) under a sky, with the motion blur, the camera turning a little each
+// frame as in a fight: the scene's and the blur's part of the window's draw,
+// without the HUD.
+void BM_RenderFightSceneOverGround(benchmark::State& state) {
+  App::SetScreenSize(1280, 720);
+  Scene scene;
+  aero::RegisterBattleMeshes();
+  SceneObject* ground = scene.Create("Ground");
+  ground->transform().SetPosition({0, 200, 0});
+  auto* plate = ground->Add<MeshRenderer>();
+  plate->SetMesh(Mesh::Named("Ground"));
+  plate->material().color = Color::FromBytes(70, 112, 64);
+  SceneObject* cam = BuildBattleView(scene);
+  cam->Get<Camera>()->backgroundColor = Color::FromBytes(96, 140, 196);
+  cam->Add<aero::effect::MotionBlurEffect>();
+  Renderer::RenderFrame(scene);  // makes the accumulated picture
+  int frame = 0;
+  for (auto _ : state) {
+    cam->transform().SetEuler({10, 3 * std::sin(0.05f * float(frame++)), 0});
+    Renderer::RenderFrame(scene);
+  }
+  benchmark::DoNotOptimize(Renderer::frameBuffer().Pixel(640, 360));
+  TemporaryBuffers::Clear();
+}
+BENCHMARK(BM_RenderFightSceneOverGround)->Unit(benchmark::kMillisecond);
 
 }  // namespace

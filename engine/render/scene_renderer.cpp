@@ -40,11 +40,15 @@ struct View {
 struct Target {
   FrameBuffer& frame;
   float* depth;  // 1 / z per pixel, 0 = nothing drawn (z = infinity)
-  std::vector<std::pair<int, int>>&
-      written;  // per stored row: columns pixels or depth may be set in
-  // Per stored row, the columns the last draw wrote that are not cleared
-  // yet: a row is cleared when this draw first writes into it (while its
-  // memory is at hand), or at the end of the draw.
+  // Per stored row: the columns this draw has set so far. Inside them pixels
+  // and depth are this draw's; outside them they are the background and 0,
+  // except where the last draw's columns (stale) are not cleared yet.
+  std::vector<std::pair<int, int>>& written;
+  // Per stored row, the columns the last draw wrote: those of them outside
+  // `written` still hold its pixels. They are cleared only where this draw
+  // needs them plain (a row's parts that a solid triangle's row does not
+  // cover whole), or at the end of the draw, so columns this draw covers
+  // are not cleared first.
   std::vector<std::pair<int, int>>& stale;
   bool clearPixels;  // the stale columns' pixels need clearing too, not only the depth
   std::uint32_t background;
@@ -55,12 +59,24 @@ struct Target {
     lo = std::min(lo, from);
     hi = std::max(hi, to);
   }
-  // Clears the stale columns of a stored row outside [keepFrom, keepTo).
-  void ClearStale(int storedRow, int keepFrom, int keepTo) {
+  // Clears the stale columns of a stored row within [from, to), which lies
+  // outside what this draw wrote.
+  void ClearStaleWithin(int storedRow, int from, int to) {
+    const auto [lo, hi] = stale[std::size_t(storedRow)];
+    ClearColumns(storedRow, std::max(lo, from), std::min(hi, to));
+  }
+  // Clears every stale column of a stored row outside what this draw wrote:
+  // afterwards the whole row outside `written` is the background.
+  void ClearStale(int storedRow) {
     auto& [lo, hi] = stale[std::size_t(storedRow)];
     if (lo >= hi) return;
-    ClearColumns(storedRow, lo, std::min(hi, keepFrom));
-    ClearColumns(storedRow, std::max(lo, keepTo), hi);
+    const auto [from, to] = written[std::size_t(storedRow)];
+    if (from >= to) {
+      ClearColumns(storedRow, lo, hi);
+    } else {
+      ClearColumns(storedRow, lo, std::min(hi, from));
+      ClearColumns(storedRow, std::max(lo, to), hi);
+    }
     lo = width;
     hi = 0;
   }
@@ -69,11 +85,6 @@ struct Target {
     float* depthRow = depth + std::ptrdiff_t(storedRow) * width;
     std::fill(depthRow + from, depthRow + to, 0.0f);
     if (clearPixels) pixels::Fill(frame.Row(storedRow) + from, std::size_t(to - from), background);
-  }
-  // Nothing written into the stored row yet in this draw.
-  bool Untouched(int storedRow) const {
-    const auto& [lo, hi] = written[std::size_t(storedRow)];
-    return lo >= hi;
   }
 };
 
@@ -88,19 +99,33 @@ struct Target {
 #define AEROLARK_WIDE_ROWS
 #endif
 
+// What the row loops below need of a triangle, worked out once for all its
+// rows: its first corner, two edges from it, 1 / the doubled signed area
+// and the corners' 1 / z.
+struct RowSetup {
+  float ax, ay, e1x, e1y, e2x, e2y, inv, z0, z1, z2;
+
+  RowSetup(const TriangleWeights& weights, const std::array<float, 3>& invZ)
+      : ax(weights.p[0].x),
+        ay(weights.p[0].y),
+        e1x(weights.p[2].x - ax),
+        e1y(weights.p[2].y - ay),
+        e2x(weights.p[1].x - ax),
+        e2y(weights.p[1].y - ay),
+        inv(weights.inv),
+        z0(invZ[0]),
+        z1(invZ[1]),
+        z2(invZ[2]) {}
+};
+
 // One row of an opaque triangle: the per-pixel test of TriangleWeights::At and
 // the depth test, computed for every column and applied as selects, so the
 // loop has no branches and runs several columns at a time.
-AEROLARK_WIDE_ROWS void RasteriseOpaqueRow(const TriangleWeights& weights,
-                                           const std::array<float, 3>& invZ, float py, int from,
-                                           int to, std::uint32_t colour, Rgba8* line,
-                                           float* depthLine) {
-  const std::array<Vector2, 3>& p = weights.p;
-  const float inv = weights.inv;
-  const float ax = p[0].x, ay = p[0].y;
-  const float e1x = p[2].x - ax, e1y = p[2].y - ay, e2x = p[1].x - ax, e2y = p[1].y - ay;
-  const float dy = py - ay;
-  const float z0 = invZ[0], z1 = invZ[1], z2 = invZ[2];
+AEROLARK_WIDE_ROWS void RasteriseOpaqueRow(const RowSetup& s, float py, int from, int to,
+                                           std::uint32_t colour, Rgba8* line, float* depthLine) {
+  const float ax = s.ax, e1x = s.e1x, e1y = s.e1y, e2x = s.e2x, e2y = s.e2y, inv = s.inv;
+  const float dy = py - s.ay;
+  const float z0 = s.z0, z1 = s.z1, z2 = s.z2;
   auto* out = reinterpret_cast<unsigned char*>(line);
   for (int x = from; x < to; ++x) {
     const float px = x + 0.5f;
@@ -120,20 +145,15 @@ AEROLARK_WIDE_ROWS void RasteriseOpaqueRow(const TriangleWeights& weights,
   }
 }
 
-// RasteriseOpaqueRow on a row nothing was drawn into yet in this draw: the
+// RasteriseOpaqueRow on columns nothing was drawn into yet in this draw: the
 // depth there is 0 and the pixels are the background, so both are written
 // without being read (the same test against a depth of 0).
-AEROLARK_WIDE_ROWS void RasteriseFirstOpaqueRow(const TriangleWeights& weights,
-                                                const std::array<float, 3>& invZ, float py,
-                                                int from, int to, std::uint32_t colour,
-                                                std::uint32_t background, Rgba8* line,
-                                                float* depthLine) {
-  const std::array<Vector2, 3>& p = weights.p;
-  const float inv = weights.inv;
-  const float ax = p[0].x, ay = p[0].y;
-  const float e1x = p[2].x - ax, e1y = p[2].y - ay, e2x = p[1].x - ax, e2y = p[1].y - ay;
-  const float dy = py - ay;
-  const float z0 = invZ[0], z1 = invZ[1], z2 = invZ[2];
+AEROLARK_WIDE_ROWS void RasteriseFirstOpaqueRow(const RowSetup& s, float py, int from, int to,
+                                                std::uint32_t colour, std::uint32_t background,
+                                                Rgba8* line, float* depthLine) {
+  const float ax = s.ax, e1x = s.e1x, e1y = s.e1y, e2x = s.e2x, e2y = s.e2y, inv = s.inv;
+  const float dy = py - s.ay;
+  const float z0 = s.z0, z1 = s.z1, z2 = s.z2;
   auto* out = reinterpret_cast<unsigned char*>(line);
   for (int x = from; x < to; ++x) {
     const float px = x + 0.5f;
@@ -147,6 +167,35 @@ AEROLARK_WIDE_ROWS void RasteriseFirstOpaqueRow(const TriangleWeights& weights,
     const std::uint32_t now = (colour & ~keep) | (background & keep);
     std::memcpy(out + std::size_t(x) * 4, &now, 4);
   }
+}
+
+// The columns [from, to) of an opaque triangle's row: those this draw has
+// not written yet are written without being read (after clearing what the
+// last draw left in any gap between them and what was written), the others
+// through the depth test.
+void RasteriseOpaqueSpan(Target& t, const RowSetup& s, int storedRow, float py, int from, int to,
+                         std::uint32_t colour, Rgba8* line, float* depthLine) {
+  auto& [lo, hi] = t.written[std::size_t(storedRow)];
+  if (lo >= hi) {
+    RasteriseFirstOpaqueRow(s, py, from, to, colour, t.background, line, depthLine);
+    lo = from;
+    hi = to;
+    return;
+  }
+  if (to < lo) t.ClearStaleWithin(storedRow, to, lo);
+  if (from > hi) t.ClearStaleWithin(storedRow, hi, from);
+  if (from < lo) {
+    RasteriseFirstOpaqueRow(s, py, from, std::min(to, lo), colour, t.background, line, depthLine);
+  }
+  if (to > hi) {
+    RasteriseFirstOpaqueRow(s, py, std::max(from, hi), to, colour, t.background, line, depthLine);
+  }
+  const int overlapFrom = std::max(from, lo), overlapTo = std::min(to, hi);
+  if (overlapFrom < overlapTo) {
+    RasteriseOpaqueRow(s, py, overlapFrom, overlapTo, colour, line, depthLine);
+  }
+  lo = std::min(lo, from);
+  hi = std::max(hi, to);
 }
 
 // Rasterises a screen triangle with per-corner 1/z, keeping the nearest.
@@ -166,6 +215,7 @@ void Rasterise(Target& t, const View& v, std::array<Vector2, 3> p, std::array<fl
   const float inv = 1.0f / area;
   const bool opaque = colour.a == 255;
   const TriangleWeights weights{{p[0], p[1], p[2]}, inv};
+  const RowSetup setup(weights, invZ);
   for (int y = y0; y < y1; ++y) {
     const float py = y + 0.5f;
     Rgba8* line = t.frame.Line(y);
@@ -174,19 +224,13 @@ void Rasterise(Target& t, const View& v, std::array<Vector2, 3> p, std::array<fl
     weights.RowSpan(py, from, to);
     if (from >= to) continue;
     const int storedRow = v.height - 1 - y;
-    const bool first = t.Untouched(storedRow);
-    t.MarkWritten(storedRow, from, to);
     if (opaque) {
-      if (first) {
-        t.ClearStale(storedRow, from, to);
-        RasteriseFirstOpaqueRow(weights, invZ, py, from, to, pixels::Load(&colour), t.background,
-                                line, depthLine);
-      } else {
-        RasteriseOpaqueRow(weights, invZ, py, from, to, pixels::Load(&colour), line, depthLine);
-      }
+      RasteriseOpaqueSpan(t, setup, storedRow, py, from, to, pixels::Load(&colour), line,
+                          depthLine);
       continue;
     }
-    t.ClearStale(storedRow, 0, 0);
+    t.ClearStale(storedRow);
+    t.MarkWritten(storedRow, from, to);
     for (int x = from; x < to; ++x) {
       const float px = x + 0.5f;
       const auto [w0, w1, w2] = weights.At(px, py);
@@ -272,8 +316,8 @@ void DrawParticles(Target& t, const View& v, const ParticleSystem& p) {
   if (x0 >= x1) return;
   const Rgba8 colour = Rgba8::From(p.settings().spawnColor);
   for (int y = y0; y < y1; ++y) {
+    t.ClearStale(v.height - 1 - y);
     t.MarkWritten(v.height - 1 - y, x0, x1);
-    t.ClearStale(v.height - 1 - y, 0, 0);
     Rgba8* line = t.frame.Line(y);
     float* depthLine = t.depth + std::size_t(v.height - 1 - y) * v.width;
     for (int x = x0; x < x1; ++x) {
@@ -374,7 +418,7 @@ void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& 
   for (std::size_t i = 0; i < scene.rootCount(); ++i) walker.Visit(*scene.root(i));
   // Points after the solid geometry, so they blend over it.
   for (const ParticleSystem* p : walker.particles) DrawParticles(t, view, *p);
-  for (int row = 0; row < h; ++row) t.ClearStale(row, 0, 0);
+  for (int row = 0; row < h; ++row) t.ClearStale(row);
   // Outside what this draw wrote, the picture is the background.
   target.SetPlainOutside(background, written_);
   trianglesDrawn_ = walker.drawn;

@@ -41,7 +41,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i TowardsWide(__m256
   return _mm256_add_epi16(old, _mm256_srai_epi16(_mm256_add_epi16(delta, up), 7));
 }
 
-// The channels before the first 32-byte aligned address of `o` (streaming
+// The channels before the first 32-byte aligned address of `o` (the aligned
 // stores want one), at most `count`.
 inline std::size_t HeadBefore(const std::uint8_t* o, std::size_t count) {
   return std::min(count, (32 - reinterpret_cast<std::uintptr_t>(o) % 32) % 32);
@@ -69,9 +69,10 @@ struct Unlike {
 // pixel, 32 channels at a time with the same sums as the narrow path lane by
 // lane. Each block of the accumulated picture is stored only where it
 // changed: a settled picture (a still sky) then leaves its memory clean. The
-// output goes to memory past the caches: it is written whole, and only the
-// UI reads parts of it again. Marks where the new accumulated picture may
-// differ from `plain` (4 channels).
+// output is stored through the caches: the UI, drawn next, blends over parts
+// of it and finds them there (stores past the caches made its draw slower by
+// more than they saved). Marks where the new accumulated picture may differ
+// from `plain` (4 channels).
 __attribute__((target("avx2"))) void BlendStretchWide(const std::uint8_t* f, std::uint8_t* a,
                                                       std::uint8_t* o, std::size_t count,
                                                       int weight, const std::uint8_t* plain,
@@ -102,19 +103,19 @@ __attribute__((target("avx2"))) void BlendStretchWide(const std::uint8_t* f, std
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(a + i), value);
     }
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(value, pattern)) != -1) unlike.Mark(i, i + 32);
-    _mm256_stream_si256(reinterpret_cast<__m256i*>(o + i), value);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(o + i), value);
   }
   for (; i < count; ++i) one(i);
 }
 
-// `count` channels (whole pixels) of the plain colour into `o`, past the caches.
+// `count` channels (whole pixels) of the plain colour into `o`.
 __attribute__((target("avx2"))) void FillStretchWide(std::uint8_t* o, std::size_t count,
                                                      const std::uint8_t* plain) {
   const std::size_t head = HeadBefore(o, count);
   std::size_t i = 0;
   for (; i < head; ++i) o[i] = plain[i % 4];
   const __m256i pattern = PlainPattern(plain, head);
-  for (; i + 32 <= count; i += 32) _mm256_stream_si256(reinterpret_cast<__m256i*>(o + i), pattern);
+  for (; i + 32 <= count; i += 32) _mm256_store_si256(reinterpret_cast<__m256i*>(o + i), pattern);
   for (; i < count; ++i) o[i] = plain[i % 4];
 }
 
@@ -179,7 +180,6 @@ __attribute__((target("avx2"))) void BlendKnownWide(const eng::FrameBuffer& fram
     done = to;
   }
   FillStretchWide(o + done, pitch * std::size_t(height) - done, plain);
-  _mm_sfence();
   accum.SetPlainOutside(colour, unlike);
 }
 #endif

@@ -19,6 +19,7 @@
 #include "engine/render/render_components.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_renderer.h"
+#include "tests/engine/render/plain_scene.h"
 #include "tests/support/process_state.h"
 
 namespace eng {
@@ -212,6 +213,67 @@ TEST_F(SceneRenderTest, ADrawIntoItsOwnLastPictureClearsOnlyWhatThatOneWrote) {
       for (int x = 0; x < kW; ++x) ASSERT_EQ(got.Pixel(x, y), want.Pixel(x, y)) << step;
     }
     ++step;
+  }
+}
+
+TEST_F(SceneRenderTest, EveryDrawIsThePlainPictureWhileTheViewChanges) {
+  // The fight's picture in small: a ground plate of two triangles reaching
+  // behind the camera (clipped at the near plane, its rows covered by several
+  // triangles), solid boxes over it and over the sky, a see-through box and
+  // points, while the camera flies and turns, things come and go and the
+  // background changes. A renderer drawing into its own last picture, and one
+  // drawing into a buffer of noise, both give the plain per-pixel picture.
+  auto plate = std::make_shared<Mesh>();
+  plate->vertices = {{-300, 0, -300}, {300, 0, -300}, {300, 0, 300}, {-300, 0, 300}};
+  plate->triangles = {0, 2, 1, 0, 3, 2};
+  SceneObject* ground = scene.Create("Ground");
+  ground->transform().SetPosition({0, -3, 0});
+  MeshRenderer* groundRenderer = ground->Add<MeshRenderer>();
+  groundRenderer->SetMesh(plate);
+  groundRenderer->material().color = Color::FromBytes(70, 112, 64);
+  MeshRenderer* tower = Box({2, -1, 14}, Color::FromBytes(128, 118, 104), {2, 5, 2});
+  MeshRenderer* plane = Box({-1, 0.5f, 6}, Color::Red(), {1.5f, 0.3f, 1});
+  MeshRenderer* cloud = Box({-4, 4, 30}, Color::FromBytes(236, 240, 246), {8, 2, 3});
+  MeshRenderer* glass = Box({0.5f, 0, 8}, Color{0, 0, 1, 0.5f}, {2, 1, 1});
+  SceneObject* smoke = scene.Create("Smoke");
+  smoke->transform().SetPosition({-1.5f, 0.3f, 7});
+  ParticleSystem* points = smoke->Add<ParticleSystem>();
+  points->settings().spawnColor = Color{1, 0.6f, 0.2f, 0.7f};
+  points->settings().spawnSize = 0.4f;
+  points->Play();
+  camera->backgroundColor = Color::FromBytes(96, 140, 196);
+  SceneRenderer kept, noisy;
+  FrameBuffer got(kW, kH), other(kW, kH);
+  std::uint32_t noise = 99;
+  for (int frame = 0; frame < 30; ++frame) {
+    SCOPED_TRACE(frame);
+    camera->transform().SetPosition({0.2f * frame, 0.05f * frame, 0.3f * frame});
+    camera->transform().SetRotation(
+        Quaternion::Euler(frame < 10 ? 2.0f : 2.0f - 0.8f * (frame - 10), 1.5f * frame,
+                          frame < 20 ? 0.0f : 4.0f * (frame - 20)));
+    plane->transform().SetPosition({-2 + 0.35f * frame, 0.5f - 0.05f * frame, 6 + 0.3f * frame});
+    tower->object().SetOwnActive(frame % 7 < 5);
+    glass->object().SetOwnActive(frame % 4 != 1);
+    cloud->SetEnabled(frame % 9 < 6);
+    ground->SetOwnActive(frame < 12 || frame > 14);
+    if (frame == 16) points->Stop();
+    if (frame == 22) points->Play();
+    if (frame == 18) camera->backgroundColor = Color::FromBytes(30, 30, 60);
+    kept.Draw(scene, *camera, got, frame > 0);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        noise = noise * 1664525u + 1013904223u;
+        other.SetPixel(x, y, {std::uint8_t(noise >> 24), std::uint8_t(noise >> 16), 7, 9});
+      }
+    }
+    noisy.Draw(scene, *camera, other);
+    const FrameBuffer want = test::PlainScene::Draw(scene, *camera, kW, kH);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        ASSERT_EQ(got.Pixel(x, y), want.Pixel(x, y)) << x << ", " << y;
+        ASSERT_EQ(other.Pixel(x, y), want.Pixel(x, y)) << x << ", " << y;
+      }
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/screen_capture.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/ui/ui_image.h"
+#include "tests/engine/render/plain_scene.h"
 #include "tests/shell/effects/effects_world.h"
 
 namespace aero::test {
@@ -291,8 +292,8 @@ TEST_F(MotionBlurTest, PlainSkyAndGroundBlurExactlyAsThePlainRule) {
   // A fight-like view on an odd-sized screen: a ground reaching behind the
   // camera, meshes coming and going over a sky, the camera turning, the sky
   // changing colour, a panel moving over it all and a screenshot taken now
-  // and then: every frame is the scene drawn afresh blurred by the plain
-  // rule, under the UI, and the accumulated picture is the plain one.
+  // and then: every frame is the scene's plain per-pixel picture blurred by
+  // the plain rule, under the UI, and the accumulated picture is the plain one.
   eng::App::SetScreenSize(203, 61);
   square->SetEnabled(false);
   eng::SceneObject* cam = &blur->object();
@@ -322,9 +323,8 @@ TEST_F(MotionBlurTest, PlainSkyAndGroundBlurExactlyAsThePlainRule) {
     if (frame == 8) camera->backgroundColor = eng::Color::FromBytes(30, 30, 60);
     panel->transform().SetPosition({40 + 5.0f * frame, 20, 0});
     host.RunFrames(1);
-    eng::FrameBuffer want(eng::App::ScreenWidth(), eng::App::ScreenHeight());
-    eng::SceneRenderer afresh;
-    afresh.Draw(scene, *camera, want);
+    eng::FrameBuffer want = eng::test::PlainScene::Draw(scene, *camera, eng::App::ScreenWidth(),
+                                                        eng::App::ScreenHeight());
     if (frame == 0) {
       accum.CopyFrom(want);
     } else {
