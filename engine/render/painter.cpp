@@ -192,6 +192,14 @@ void Painter::DrawSprite(PixelRect rect, const Image& sprite, PixelRect uv, Colo
       lastOpaque = opaque && n == count;
       continue;
     }
+    // A tinted row at the sprite's own size: its texels tinted and blended in one go.
+    if (contiguous && !plainTint) {
+      const auto* from =
+          reinterpret_cast<const std::uint32_t*>(texels + std::size_t(columns[0] + int(lo)) * 4);
+      pixels::BlendTintedTexels(to, from, n, tint4);
+      lastOpaque = knownOpaque && t.a == 255 && n == count;
+      continue;
+    }
     // The texels of the row, tinted, then blended (or copied when all opaque).
     std::uint32_t* out = rowTexels.data();
     if (contiguous) {

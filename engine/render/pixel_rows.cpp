@@ -135,6 +135,49 @@ __attribute__((target("avx2"))) std::size_t BlendTexelsWide(std::uint8_t* p, con
   return i;
 }
 
+__attribute__((target("avx2"))) std::size_t BlendTintedTexelsWide(std::uint8_t* p,
+                                                                  const std::uint8_t* t,
+                                                                  std::size_t count,
+                                                                  __m128i tint128) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i tint = _mm256_broadcastsi128_si256(tint128);
+  const __m256i half = _mm256_set1_epi16(128), full = _mm256_set1_epi16(256);
+  // The alpha lane of each pixel's four.
+  const __m256i alphaLane = _mm256_set1_epi64x(0x00FF000000000000ll);
+  const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8, p += 32, t += 32) {
+    const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t));
+    // Tint's sums, lane by lane.
+    __m256i texels[2] = {_mm256_unpacklo_epi8(raw, zero), _mm256_unpackhi_epi8(raw, zero)};
+    for (__m256i& x : texels) {
+      const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(x, tint), half);
+      x = _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+    }
+    // Then BlendTexelsWide's, with its shortcuts.
+    const __m256i s = _mm256_packus_epi16(texels[0], texels[1]);
+    const __m256i alphas = _mm256_and_si256(s, opaque);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) continue;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, opaque)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), s);
+      continue;
+    }
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i pixels[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
+    __m256i out[2];
+    for (int k = 0; k < 2; ++k) {
+      const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(texels[k], 0xFF), 0xFF);
+      const __m256i w = _mm256_add_epi16(alpha, _mm256_srli_epi16(alpha, 7));
+      const __m256i source = _mm256_or_si256(texels[k], alphaLane);
+      const __m256i sum = _mm256_add_epi16(
+          _mm256_mullo_epi16(source, w), _mm256_mullo_epi16(pixels[k], _mm256_sub_epi16(full, w)));
+      out[k] = _mm256_srli_epi16(sum, 8);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(out[0], out[1]));
+  }
+  return i;
+}
+
 __attribute__((target("avx2"))) std::size_t TintWide(std::uint8_t* p, std::size_t count,
                                                      __m128i tint128) {
   const __m256i zero = _mm256_setzero_si256();
@@ -378,6 +421,30 @@ void Tint(std::uint32_t* texels, std::size_t count, const std::uint8_t (&tint)[4
     p[1] = std::uint8_t(std::uint16_t(v1 + (v1 >> 8)) >> 8);
     p[2] = std::uint8_t(std::uint16_t(v2 + (v2 >> 8)) >> 8);
     p[3] = std::uint8_t(std::uint16_t(v3 + (v3 >> 8)) >> 8);
+  }
+}
+
+void BlendTintedTexels(Rgba8* row, const std::uint32_t* texels, std::size_t count,
+                       const std::uint8_t (&tint)[4]) {
+  std::size_t i = 0;
+#if defined(AEROLARK_WIDE_BLENDS)
+  if (HasWideVectors()) {
+    const __m128i factors =
+        _mm_set_epi16(short(tint[3]), short(tint[2]), short(tint[1]), short(tint[0]),
+                      short(tint[3]), short(tint[2]), short(tint[1]), short(tint[0]));
+    i = BlendTintedTexelsWide(reinterpret_cast<std::uint8_t*>(row),
+                              reinterpret_cast<const std::uint8_t*>(texels), count, factors);
+  }
+#endif
+  // The rest tinted a stretch at a time into a copy, then blended.
+  constexpr std::size_t kStretch = 64;
+  std::uint32_t tinted[kStretch];
+  while (i < count) {
+    const std::size_t n = std::min(kStretch, count - i);
+    std::memcpy(tinted, texels + i, n * 4);
+    Tint(tinted, n, tint);
+    BlendTexels(row + i, tinted, n);
+    i += n;
   }
 }
 

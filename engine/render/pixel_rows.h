@@ -41,6 +41,11 @@ void BlendCoverageLayers(Rgba8* row, const std::uint8_t* const* coverages, std::
 // BlendPacked(pixel, texel, texel alpha) for every pixel, without branches.
 void BlendTexels(Rgba8* row, const std::uint32_t* texels, std::size_t count);
 
+// BlendTexels of the texels as Tint would tint them, in one go (the texels
+// themselves are left as they are).
+void BlendTintedTexels(Rgba8* row, const std::uint32_t* texels, std::size_t count,
+                       const std::uint8_t (&tint)[4]);
+
 // Multiplies each byte of `count` packed texels by the matching tint byte
 // (R, G, B, A), rounded: (x * t + 127) / 255.
 void Tint(std::uint32_t* texels, std::size_t count, const std::uint8_t (&tint)[4]);

@@ -147,7 +147,8 @@ TEST(PainterReferenceTest, SpritesMatchThePixelByPixelPainter) {
   const Image sprites[] = {Sprite(1, 1, random), Sprite(5, 3, random), Sprite(13, 7, random),
                            Sprite(37, 9, random), Sprite(64, 17, random)};
   const Color tints[] = {Color::White(), Color::FromBytes(255, 255, 255, 128),
-                         Color::FromBytes(250, 133, 133, 199), Color{1, 1, 1, 0.5f}};
+                         Color::FromBytes(250, 133, 133, 199), Color{1, 1, 1, 0.5f},
+                         Color::FromBytes(200, 90, 255)};
   const PixelRect clips[] = {{0, 0, 71, 29}, {5.5f, 3, 40, 20}, {-10, -10, 200, 200}};
   int index = 0;
   for (const Image& sprite : sprites) {
@@ -162,6 +163,7 @@ TEST(PainterReferenceTest, SpritesMatchThePixelByPixelPainter) {
         {{71 - w + 5, 29 - h + 2, 76, 31}, {0, 0, 1, 1}},         // off the top right
         {{2.3f, 1.7f, 2.3f + w, 1.7f + h}, {0, 0, 1, 1}},         // between pixels
         {{1, 1, 1 + w * 2.5f, 1 + h * 1.5f}, {0, 0, 1, 1}},       // magnified
+        {{4, 0, 4 + w, h * 2.5f}, {0, 0, 1, 1}},                  // stretched up only
         {{0, 0, w * 0.6f + 1, h * 0.7f + 1}, {0, 0, 1, 1}},       // shrunk
         {{6, 4, 6 + w * 0.6f, 4 + h}, {0, 0, 0.6f, 1}},           // part of it
         {{6, 4, 6 + w, 4 + h}, {1, 0, 0, 1}},                     // mirrored
