@@ -7,6 +7,11 @@
 
 #include "engine/render/pixel_rows.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define AEROLARK_WIDE_TRIANGLES 1
+#endif
+
 namespace eng {
 namespace {
 
@@ -34,6 +39,78 @@ bool ClearOfRoundingTies(Color c) {
   }
   return true;
 }
+
+#if defined(AEROLARK_WIDE_TRIANGLES)
+bool HasWideVectors() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+// What a textured triangle in one colour keeps fixed along a row: the terms
+// of the pixel loop's sums that do not change with the column.
+struct TriangleRow {
+  float ax, dyAy, byAy, rowB, rowC, inv;
+  float u[3], v[3];
+  float width, height;
+  int lastColumn, lastRow, spriteWidth;
+};
+
+// The pixel loop of DrawTexturedTriangle eight columns a step from x0 for
+// `steps` steps, the same sums in the same order lane by lane (multiplies
+// and adds apart, never fused): each column's texel, or 0 outside. Gives
+// the first and last columns inside (first > last when none).
+__attribute__((target("avx2"))) void TriangleTexelsWide(const TriangleRow& r, const void* texels,
+                                                        int x0, int steps, std::uint32_t* out,
+                                                        int& first, int& last) {
+  const __m256 ax = _mm256_set1_ps(r.ax), dyAy = _mm256_set1_ps(r.dyAy),
+               byAy = _mm256_set1_ps(r.byAy), rowB = _mm256_set1_ps(r.rowB),
+               rowC = _mm256_set1_ps(r.rowC), inv = _mm256_set1_ps(r.inv);
+  const __m256 one = _mm256_set1_ps(1.0f), half = _mm256_set1_ps(0.5f), zero = _mm256_setzero_ps();
+  const __m256 u0 = _mm256_set1_ps(r.u[0]), u1 = _mm256_set1_ps(r.u[1]),
+               u2 = _mm256_set1_ps(r.u[2]);
+  const __m256 v0 = _mm256_set1_ps(r.v[0]), v1 = _mm256_set1_ps(r.v[1]),
+               v2 = _mm256_set1_ps(r.v[2]);
+  const __m256 width = _mm256_set1_ps(r.width), height = _mm256_set1_ps(r.height);
+  const __m256i lastColumn = _mm256_set1_epi32(r.lastColumn),
+                lastRow = _mm256_set1_epi32(r.lastRow),
+                spriteWidth = _mm256_set1_epi32(r.spriteWidth), none = _mm256_setzero_si256();
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  for (int s = 0; s < steps; ++s) {
+    const int x = x0 + s * 8;
+    const __m256 px =
+        _mm256_add_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), lanes)), half);
+    const __m256 fromA = _mm256_sub_ps(px, ax);
+    const __m256 wb = _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(fromA, dyAy), rowB), inv);
+    const __m256 wc = _mm256_mul_ps(_mm256_sub_ps(rowC, _mm256_mul_ps(byAy, fromA)), inv);
+    const __m256 wa = _mm256_sub_ps(_mm256_sub_ps(one, wb), wc);
+    const __m256 outside = _mm256_or_ps(
+        _mm256_or_ps(_mm256_cmp_ps(wa, zero, _CMP_LT_OQ), _mm256_cmp_ps(wb, zero, _CMP_LT_OQ)),
+        _mm256_cmp_ps(wc, zero, _CMP_LT_OQ));
+    const int inside = ~_mm256_movemask_ps(outside) & 0xFF;
+    if (inside == 0) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + s * 8), none);
+      continue;
+    }
+    first = std::min(first, x + __builtin_ctz(unsigned(inside)));
+    last = x + 31 - __builtin_clz(unsigned(inside)) + 1;
+    const __m256 u = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(u0, wa), _mm256_mul_ps(u1, wb)),
+                                   _mm256_mul_ps(u2, wc));
+    const __m256 v = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(v0, wa), _mm256_mul_ps(v1, wb)),
+                                   _mm256_mul_ps(v2, wc));
+    const __m256i tx = _mm256_min_epi32(
+        _mm256_max_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(u, width)), none), lastColumn);
+    const __m256i ty = _mm256_sub_epi32(
+        lastRow,
+        _mm256_min_epi32(_mm256_max_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(v, height)), none),
+                         lastRow));
+    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(ty, spriteWidth), tx);
+    const __m256i got = _mm256_mask_i32gather_epi32(
+        none, static_cast<const int*>(texels), index,
+        _mm256_castps_si256(_mm256_xor_ps(outside, _mm256_castsi256_ps(_mm256_set1_epi32(-1)))), 4);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + s * 8), got);
+  }
+}
+#endif
 
 }  // namespace
 
@@ -386,10 +463,36 @@ void Painter::DrawTexturedTriangle(const Vector2 (&p)[3], const Color (&c)[3],
   static thread_local std::vector<std::uint32_t> texelRow;
   texelRow.resize(std::size_t(x1 - x0));
   std::uint32_t* texels = texelRow.data();  // column x at x - x0
+#if defined(AEROLARK_WIDE_TRIANGLES)
+  // In one colour, whole groups of eight columns go in wide steps.
+  const int wideSteps = flat && HasWideVectors() ? (x1 - x0) / 8 : 0;
+  TriangleRow row{a.x,
+                  d.y - a.y,
+                  b.y - a.y,
+                  0,
+                  0,
+                  inv,
+                  {uv[0].x, uv[1].x, uv[2].x},
+                  {uv[0].y, uv[1].y, uv[2].y},
+                  float(sprite.width),
+                  float(sprite.height),
+                  sprite.width - 1,
+                  sprite.height - 1,
+                  sprite.width};
+#else
+  const int wideSteps = 0;
+#endif
   for (int y = y0; y < y1; ++y) {
     const float py = y + 0.5f;
     int first = x1, last = x0;
-    for (int x = x0; x < x1; ++x) {
+#if defined(AEROLARK_WIDE_TRIANGLES)
+    if (wideSteps > 0) {
+      row.rowB = (py - a.y) * (d.x - a.x);
+      row.rowC = (b.x - a.x) * (py - a.y);
+      TriangleTexelsWide(row, sprite.pixels.data(), x0, wideSteps, texels, first, last);
+    }
+#endif
+    for (int x = x0 + wideSteps * 8; x < x1; ++x) {
       const float px = x + 0.5f;
       const float wb = ((px - a.x) * (d.y - a.y) - (py - a.y) * (d.x - a.x)) * inv;
       const float wc = ((b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x)) * inv;

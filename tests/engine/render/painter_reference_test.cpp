@@ -341,5 +341,32 @@ TEST(PainterReferenceTest, TexturedTrianglesMatchThePixelByPixelPainter) {
   }
 }
 
+TEST(PainterReferenceTest, OneColourTrianglesOnPixelCentresMatchThePixelByPixelPainter) {
+  // Corners on pixel centres and edges put pixel centres on the triangles'
+  // sides (a weight of exactly 0) and texel coordinates on texel edges: the
+  // row-wise loop must decide and pick each of them as the plain one does.
+  Random random(17);
+  const Image sprite = Sprite(8, 8, random);
+  const Color plain = Color::FromBytes(200, 90, 255, 180);
+  int index = 0;
+  for (int n = 0; n < 300; ++n) {
+    Vector2 p[3], uv[3];
+    for (Vector2& v : p) {
+      v = {float(int(random() % 180)) / 2 - 8, float(int(random() % 70)) / 2 - 3};
+    }
+    for (Vector2& t : uv) t = {float(random() % 9) / 8, float(random() % 9) / 8};
+    const Color colour = n % 2 ? plain : Color::White();
+    const Color corners[3] = {colour, colour, colour};
+    FrameBuffer want = Backdrop(random);
+    FrameBuffer got = want;
+    const PixelRect clip{0, 0, 71, 29};
+    RefTexturedTriangle(want, clip, p, corners, uv, sprite);
+    Painter painter(got);
+    painter.DrawTexturedTriangle(p, corners, uv, sprite);
+    ExpectSamePixels(got, want, index);
+    ++index;
+  }
+}
+
 }  // namespace
 }  // namespace eng
