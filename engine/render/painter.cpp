@@ -414,6 +414,139 @@ void Painter::DrawMaskCopies(const MaskPlace* places, int copies, int width, int
   }
 }
 
+void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
+  constexpr std::size_t kMostPasses = 4;
+  const auto drawn = [](const MaskLayer& m) { return m.coverage && m.width > 0 && m.height > 0; };
+  // The pixels any mask reaches.
+  bool any = false;
+  int xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  for (std::size_t p = 0; p < count; ++p) {
+    if (ToInts(passes[p].colour).a == 0) continue;
+    for (std::size_t k = 0; k < passes[p].count; ++k) {
+      const MaskLayer& m = passes[p].layers[k];
+      if (!drawn(m)) continue;
+      xMin = any ? std::min(xMin, m.left) : m.left;
+      xMax = any ? std::max(xMax, m.left + m.width) : m.left + m.width;
+      yMin = any ? std::min(yMin, m.top - m.height + 1) : m.top - m.height + 1;
+      yMax = any ? std::max(yMax, m.top + 1) : m.top + 1;
+      any = true;
+    }
+  }
+  int x0, y0, x1, y1;
+  if (!any || !Span({float(xMin), float(yMin), float(xMax), float(yMax)}, x0, y0, x1, y1)) return;
+  if (count > kMostPasses || y1 - y0 > pixels::kMostColumnLines) {
+    for (std::size_t p = 0; p < count; ++p) {
+      for (std::size_t k = 0; k < passes[p].count; ++k) {
+        const MaskLayer& m = passes[p].layers[k];
+        DrawMask(m.left, m.top, m.width, m.height, m.coverage, m.pitch, passes[p].colour);
+      }
+    }
+    return;
+  }
+  // Each mask once per pass, its coverage scaled by the pass's alpha as
+  // DrawMask scales it, each row with eight uncovered columns on both sides:
+  // any eight columns the mask reaches are one load.
+  struct Scaled {
+    const std::uint8_t* coverage;
+    int width, height, pitch;
+    std::uint32_t pass;
+    std::size_t at;  // row 0, column 0 in `padded`
+  };
+  static thread_local std::vector<Scaled> scaled;
+  static thread_local std::vector<std::uint8_t> padded;
+  static thread_local std::vector<std::size_t> layerScaled;  // each mask's, in order
+  static thread_local std::vector<std::uint32_t> layerPass;
+  scaled.clear();
+  padded.clear();
+  layerScaled.clear();
+  layerPass.clear();
+  std::uint32_t srcs[kMostPasses] = {};
+  for (std::size_t p = 0; p < count; ++p) {
+    const Bytes c = ToInts(passes[p].colour);
+    srcs[p] = Pack({std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255});
+    if (c.a == 0) continue;
+    std::uint8_t scale[256];
+    for (int v = 0; v < 256; ++v) {
+      const int product = v * c.a + 128;
+      scale[v] = std::uint8_t((product + (product >> 8)) >> 8);
+    }
+    for (std::size_t k = 0; k < passes[p].count; ++k) {
+      const MaskLayer& m = passes[p].layers[k];
+      if (!drawn(m)) continue;
+      std::size_t found = scaled.size();
+      for (std::size_t i = scaled.size(); i-- > 0 && scaled[i].pass == p;) {
+        const Scaled& s = scaled[i];
+        if (s.coverage == m.coverage && s.width == m.width && s.height == m.height &&
+            s.pitch == m.pitch) {
+          found = i;
+          break;
+        }
+      }
+      if (found == scaled.size()) {
+        const int pitch = m.width + 16;
+        scaled.push_back(
+            {m.coverage, m.width, m.height, m.pitch, std::uint32_t(p), padded.size() + 8});
+        const std::size_t base = padded.size();
+        padded.resize(base + std::size_t(pitch) * m.height, 0);
+        for (int r = 0; r < m.height; ++r) {
+          const std::uint8_t* from = m.coverage + std::size_t(r) * m.pitch;
+          std::uint8_t* to = padded.data() + base + std::size_t(r) * pitch + 8;
+          for (int x = 0; x < m.width; ++x) to[x] = scale[from[x]];
+        }
+      }
+      layerScaled.push_back(found);
+      layerPass.push_back(std::uint32_t(p));
+    }
+  }
+  // Column by column of eight pixels from x0: the runs of the masks reaching
+  // it, in order.
+  static thread_local std::vector<pixels::CoverageRun> runs;
+  const std::ptrdiff_t step = y1 - y0 > 1 ? target_->Line(y0 + 1) - target_->Line(y0) : 0;
+  for (int gx = x0; gx < x1; gx += 8) {
+    const int n = std::min(8, x1 - gx);
+    // Columns past x1 are left as they are.
+    const std::uint64_t keep = n == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * n)) - 1;
+    runs.clear();
+    int lo = y1, hi = y0;
+    std::size_t index = 0;
+    for (std::size_t p = 0; p < count; ++p) {
+      if (ToInts(passes[p].colour).a == 0) continue;
+      for (std::size_t k = 0; k < passes[p].count; ++k) {
+        const MaskLayer& m = passes[p].layers[k];
+        if (!drawn(m)) continue;
+        const Scaled& s = scaled[layerScaled[index++]];
+        if (m.left >= gx + 8 || m.left + m.width <= gx) continue;
+        // Screen lines [from, to) of the mask within the clip; line y is mask row top - y.
+        const int from = std::max(y0, m.top - m.height + 1), to = std::min(y1, m.top + 1);
+        if (from >= to) continue;
+        const int pitch = s.width + 16;
+        const std::uint8_t* first =
+            padded.data() + s.at + std::size_t(m.top - from) * pitch + (gx - m.left);
+        runs.push_back({first, -std::ptrdiff_t(pitch), from, to - from, std::uint32_t(p)});
+        lo = std::min(lo, from);
+        hi = std::max(hi, to);
+      }
+    }
+    if (runs.empty()) continue;
+    for (pixels::CoverageRun& r : runs) r.line -= lo;
+    if (gx + 8 <= target_->width()) {
+      pixels::BlendCoverageColumn(target_->Line(lo) + gx, step, hi - lo, runs.data(), runs.size(),
+                                  keep, srcs);
+      continue;
+    }
+    // The line ends within these eight: as DrawMask's short rows.
+    for (const pixels::CoverageRun& r : runs) {
+      const std::uint8_t* coverage = r.coverage;
+      for (int line = r.line; line < r.line + r.lines; ++line, coverage += r.pitch) {
+        std::uint8_t eight[8];
+        std::memcpy(eight, coverage, 8);
+        pixels::BlendCoverage(target_->Line(lo + line) + gx, eight, std::size_t(n), srcs[r.pass],
+                              255);
+      }
+    }
+  }
+}
+
 void Painter::DrawMaskScaled(PixelRect rect, int width, int height, const std::uint8_t* coverage,
                              int pitch, Color colour) {
   if (!coverage || width <= 0 || height <= 0 || rect.empty()) return;

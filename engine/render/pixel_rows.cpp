@@ -99,6 +99,63 @@ __attribute__((target("avx2"))) std::size_t BlendCoverageWide(std::uint8_t* p,
   return BlendCoverageLayersWide(p, &coverage, 1, count, source128, alpha);
 }
 
+__attribute__((target("avx2"))) void BlendCoverageColumnWide(std::uint8_t* lowest,
+                                                             std::ptrdiff_t step, int lines,
+                                                             const CoverageRun* runs,
+                                                             std::size_t count, std::uint64_t keep,
+                                                             const std::uint32_t* srcs) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi16(256);
+  // Each coverage byte spread over its pixel's four 16-bit lanes, as in
+  // BlendCoverageLayersWide.
+  constexpr char kZero = char(0x80);
+  const __m256i spreadLo = _mm256_setr_epi8(
+      0, kZero, 0, kZero, 0, kZero, 0, kZero, 1, kZero, 1, kZero, 1, kZero, 1, kZero,  //
+      4, kZero, 4, kZero, 4, kZero, 4, kZero, 5, kZero, 5, kZero, 5, kZero, 5, kZero);
+  const __m256i spreadHi = _mm256_setr_epi8(
+      2, kZero, 2, kZero, 2, kZero, 2, kZero, 3, kZero, 3, kZero, 3, kZero, 3, kZero,  //
+      6, kZero, 6, kZero, 6, kZero, 6, kZero, 7, kZero, 7, kZero, 7, kZero, 7, kZero);
+  // The column's pixels in 16-bit lanes while the runs go over them.
+  __m256i column[kMostColumnLines * 2];
+  const std::ptrdiff_t stepBytes = step * 4;
+  for (int r = 0; r < lines; ++r) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lowest + r * stepBytes));
+    column[std::size_t(r) * 2] = _mm256_unpacklo_epi8(d, zero);
+    column[std::size_t(r) * 2 + 1] = _mm256_unpackhi_epi8(d, zero);
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    const CoverageRun& run = runs[k];
+    const std::uint32_t src = srcs[run.pass];
+    const __m256i source = _mm256_setr_epi16(
+        short(src & 0xFF), short((src >> 8) & 0xFF), short((src >> 16) & 0xFF), 255,
+        short(src & 0xFF), short((src >> 8) & 0xFF), short((src >> 16) & 0xFF), 255,
+        short(src & 0xFF), short((src >> 8) & 0xFF), short((src >> 16) & 0xFF), 255,
+        short(src & 0xFF), short((src >> 8) & 0xFF), short((src >> 16) & 0xFF), 255);
+    const std::uint8_t* coverage = run.coverage;
+    for (int r = run.line; r < run.line + run.lines; ++r, coverage += run.pitch) {
+      std::uint64_t eight;
+      std::memcpy(&eight, coverage, 8);
+      eight &= keep;
+      if (eight == 0) continue;  // nothing covered: the pixels as they are
+      const __m256i c = _mm256_set1_epi64x(static_cast<long long>(eight));
+      __m256i* pixels = &column[std::size_t(r) * 2];
+      for (int h = 0; h < 2; ++h) {
+        const __m256i a = _mm256_shuffle_epi8(c, h == 0 ? spreadLo : spreadHi);
+        const __m256i w = _mm256_add_epi16(a, _mm256_srli_epi16(a, 7));
+        const __m256i sum =
+            _mm256_add_epi16(_mm256_mullo_epi16(source, w),
+                             _mm256_mullo_epi16(pixels[h], _mm256_sub_epi16(full, w)));
+        pixels[h] = _mm256_srli_epi16(sum, 8);
+      }
+    }
+  }
+  for (int r = 0; r < lines; ++r) {
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(lowest + r * stepBytes),
+        _mm256_packus_epi16(column[std::size_t(r) * 2], column[std::size_t(r) * 2 + 1]));
+  }
+}
+
 __attribute__((target("avx2"))) std::size_t BlendTexelsWide(std::uint8_t* p, const std::uint8_t* t,
                                                             std::size_t count) {
   const __m256i zero = _mm256_setzero_si256();
@@ -325,6 +382,29 @@ void BlendCoverageLayers(Rgba8* row, const std::uint8_t* const* coverages, std::
   // The rest layer by layer, each as BlendCoverage blends it.
   for (std::size_t layer = 0; layer < layers; ++layer) {
     BlendCoverage(row + i, coverages[layer] + i, count - i, src, alpha);
+  }
+}
+
+void BlendCoverageColumn(Rgba8* lowest, std::ptrdiff_t step, int lines, const CoverageRun* runs,
+                         std::size_t count, std::uint64_t keep, const std::uint32_t* srcs) {
+#if defined(AEROLARK_WIDE_BLENDS)
+  if (HasWideVectors()) {
+    BlendCoverageColumnWide(reinterpret_cast<std::uint8_t*>(lowest), step, lines, runs, count, keep,
+                            srcs);
+    return;
+  }
+#endif
+  (void)lines;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint8_t* coverage = runs[k].coverage;
+    for (int r = runs[k].line; r < runs[k].line + runs[k].lines; ++r, coverage += runs[k].pitch) {
+      std::uint64_t eight;
+      std::memcpy(&eight, coverage, 8);
+      eight &= keep;
+      std::uint8_t bytes[8];
+      std::memcpy(bytes, &eight, 8);
+      BlendCoverage(lowest + r * step, bytes, 8, srcs[runs[k].pass], 255);
+    }
   }
 }
 

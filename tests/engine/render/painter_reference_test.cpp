@@ -2,8 +2,8 @@
 // pixel-by-pixel painter: sprites at odd sizes and offsets, magnified,
 // shrunk and mirrored, with and without what SpriteRows tells of them,
 // tinted or not, clipped and cut by the screen's edges; glyph masks at the
-// screen's sides; textured triangles in one colour (rounding ties included)
-// and in interpolated ones.
+// screen's sides, alone and in passes of overlapping copies; textured triangles in one colour
+// (rounding ties included) and in interpolated ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -296,6 +296,80 @@ TEST(PainterReferenceTest, MaskCopiesAreTheMasksDrawnInTurn) {
       copies.SetClip(c.clip);
       copies.DrawMaskCopies(c.places.data(), int(c.places.size()), c.width, c.height,
                             coverage.data(), c.width, colour);
+      ExpectSamePixels(got, want, index);
+      ++index;
+    }
+  }
+}
+
+TEST(PainterReferenceTest, MaskPassesAreTheMasksDrawnInTurn) {
+  Random random(13);
+  using Layer = Painter::MaskLayer;
+  // A line of glyphs with an outline: eight copies of each glyph offset by
+  // offset (so copies of neighbours cover each other), then the glyphs.
+  struct Case {
+    int count;       // glyphs
+    int x, y;        // the first glyph's place
+    int advance, d;  // pen advance and outline width
+    PixelRect clip;
+  };
+  const Case cases[] = {
+      {5, 3, 20, 6, 1, {0, 0, 71, 29}},         // copies reaching the neighbours'
+      {3, 10, 15, 14, 2, {0, 0, 71, 29}},       // apart, only their own copies meet
+      {6, -5, 8, 7, 1, {0, 0, 71, 29}},         // off the left side and the bottom
+      {4, 50, 30, 6, 2, {0, 0, 71, 29}},        // off the right side and the top
+      {4, 57, 20, 3, 1, {0, 0, 71, 29}},        // the last group short of the line's end
+      {7, 1, 18, 9, 2, {12.5f, 6, 40, 21.5f}},  // clipped on all sides
+      {1, 30, 14, 0, 1, {0, 0, 71, 29}},        // one glyph
+      {12, 0, 25, 6, 1, {0, 0, 71, 29}},        // longer than the line
+  };
+  const Color colours[][2] = {{Color{0, 0, 0, 0.85f}, Color::White()},
+                              {Color{0.89f, 0, 0, 0.45f * 0.78f}, Color{1, 0.5f, 0.5f, 0.78f}},
+                              {Color{0, 0, 0, 0}, Color::FromBytes(250, 133, 133, 199)}};
+  int index = 0;
+  for (const Case& c : cases) {
+    // Glyphs of odd sizes, some empty.
+    std::vector<std::vector<std::uint8_t>> coverages;
+    std::vector<Layer> glyphs;
+    for (int g = 0; g < c.count; ++g) {
+      const int w = 3 + int(random() % 9), h = 4 + int(random() % 10);
+      std::vector<std::uint8_t> coverage(std::size_t(w * h));
+      for (std::uint8_t& v : coverage) {
+        const unsigned r = random() % 3;
+        v = r == 0 ? 0 : r == 1 ? 255 : std::uint8_t(random());
+      }
+      if (g == 2) std::fill(coverage.begin(), coverage.end(), 0);
+      coverages.push_back(std::move(coverage));
+      glyphs.push_back({c.x + g * c.advance, c.y + int(random() % 3), w, h, nullptr, w});
+    }
+    for (std::size_t g = 0; g < glyphs.size(); ++g) glyphs[g].coverage = coverages[g].data();
+    std::vector<Layer> copies;
+    for (int dy : {-c.d, 0, c.d}) {
+      for (int dx : {-c.d, 0, c.d}) {
+        if (dx == 0 && dy == 0) continue;
+        for (Layer copy : glyphs) {
+          copy.left += dx;
+          copy.top += dy;
+          copies.push_back(copy);
+        }
+      }
+    }
+    for (const auto& colour : colours) {
+      FrameBuffer want = Backdrop(random);
+      FrameBuffer got = want;
+      for (const Layer& l : copies) {
+        RefMask(want, c.clip, l.left, l.top, l.width, l.height,
+                std::vector<std::uint8_t>(l.coverage, l.coverage + l.width * l.height), colour[0]);
+      }
+      for (const Layer& l : glyphs) {
+        RefMask(want, c.clip, l.left, l.top, l.width, l.height,
+                std::vector<std::uint8_t>(l.coverage, l.coverage + l.width * l.height), colour[1]);
+      }
+      const Painter::MaskPass passes[] = {{copies.data(), copies.size(), colour[0]},
+                                          {glyphs.data(), glyphs.size(), colour[1]}};
+      Painter painter(got);
+      painter.SetClip(c.clip);
+      painter.DrawMaskPasses(passes, 2);
       ExpectSamePixels(got, want, index);
       ++index;
     }
