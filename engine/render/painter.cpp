@@ -152,13 +152,16 @@ void Painter::FillRect(PixelRect rect, Color colour) {
   const Bytes c = ToInts(colour);
   if (c.a == 0) return;
   const std::uint32_t src = Pack({std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255});
+  // Lines from the top down go through the frame's memory upwards, the way
+  // the processor reads ahead best: a frame gone cold from the caches costs less.
   if (c.a == 255) {
-    for (int y = y0; y < y1; ++y) pixels::Fill(target_->Line(y) + x0, std::size_t(x1 - x0), src);
+    for (int y = y1 - 1; y >= y0; --y)
+      pixels::Fill(target_->Line(y) + x0, std::size_t(x1 - x0), src);
     return;
   }
   // One colour and one weight: the source's share is the same for every pixel.
   const std::uint32_t w = std::uint32_t(c.a + (c.a >> 7));
-  for (int y = y0; y < y1; ++y)
+  for (int y = y1 - 1; y >= y0; --y)
     pixels::BlendFill(target_->Line(y) + x0, std::size_t(x1 - x0), src, w);
 }
 
@@ -224,13 +227,14 @@ void Painter::DrawSprite(PixelRect rect, const Image& sprite, PixelRect uv, Colo
   const std::size_t count = std::size_t(x1 - x0);
   int lastRow = -1;
   bool lastOpaque = false;
-  for (int y = y0; y < y1; ++y) {
+  // From the top down, as FillRect goes (the frame's memory upwards).
+  for (int y = y1 - 1; y >= y0; --y) {
     const float v = uv.yMin + (y + 0.5f - rect.yMin) * dv;
     const int row = sprite.height - 1 - std::clamp(int(v * sprite.height), 0, sprite.height - 1);
     Rgba8* line = target_->Line(y);
-    // A magnified sprite repeats texel rows: an opaque one is the line below again.
+    // A magnified sprite repeats texel rows: an opaque one is the line above again.
     if (row == lastRow && lastOpaque) {
-      std::memcpy(static_cast<void*>(line + x0), target_->Line(y - 1) + x0, count * 4);
+      std::memcpy(static_cast<void*>(line + x0), target_->Line(y + 1) + x0, count * 4);
       continue;
     }
     lastRow = row;
