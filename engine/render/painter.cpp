@@ -357,13 +357,13 @@ void Painter::DrawMask(int left, int top, int width, int height, const std::uint
   const std::size_t padded = (count + kGroup - 1) / kGroup * kGroup;
   if (padded != count && padded <= kPadded && x0 + int(padded) <= target_->width()) {
     std::uint8_t row[kPadded] = {};
-    for (int y = y0; y < y1; ++y) {
+    for (int y = y1 - 1; y >= y0; --y) {  // from the top down, as FillRect goes
       std::memcpy(row, coverage + std::size_t(top - y) * pitch + (x0 - left), count);
       pixels::BlendCoverage(target_->Line(y) + x0, row, padded, src, c.a);
     }
     return;
   }
-  for (int y = y0; y < y1; ++y) {
+  for (int y = y1 - 1; y >= y0; --y) {
     const std::uint8_t* row = coverage + std::size_t(top - y) * pitch;
     pixels::BlendCoverage(target_->Line(y) + x0, row + (x0 - left), count, src, c.a);
   }
@@ -503,9 +503,10 @@ void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
     }
   }
   // Column by column of eight pixels from x0: the runs of the masks reaching
-  // it, in order.
+  // it, in order, each column's lines from the top down (the frame's memory
+  // upwards, as FillRect goes).
   static thread_local std::vector<pixels::CoverageRun> runs;
-  const std::ptrdiff_t step = y1 - y0 > 1 ? target_->Line(y0 + 1) - target_->Line(y0) : 0;
+  const std::ptrdiff_t step = y1 - y0 > 1 ? target_->Line(y0) - target_->Line(y0 + 1) : 0;
   for (int gx = x0; gx < x1; gx += 8) {
     const int n = std::min(8, x1 - gx);
     // Columns past x1 are left as they are.
@@ -524,18 +525,20 @@ void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
         const int from = std::max(y0, m.top - m.height + 1), to = std::min(y1, m.top + 1);
         if (from >= to) continue;
         const int pitch = s.width + 16;
+        // From line to - 1 down: the mask's rows downwards. `line` is set below.
         const std::uint8_t* first =
-            padded.data() + s.at + std::size_t(m.top - from) * pitch + (gx - m.left);
-        runs.push_back({first, -std::ptrdiff_t(pitch), from, to - from, std::uint32_t(p)});
+            padded.data() + s.at + std::size_t(m.top - (to - 1)) * pitch + (gx - m.left);
+        runs.push_back({first, pitch, to, to - from, std::uint32_t(p)});
         lo = std::min(lo, from);
         hi = std::max(hi, to);
       }
     }
     if (runs.empty()) continue;
-    for (pixels::CoverageRun& r : runs) r.line -= lo;
+    // Line k of the column is screen line hi - 1 - k.
+    for (pixels::CoverageRun& r : runs) r.line = hi - r.line;
     if (gx + 8 <= target_->width()) {
-      pixels::BlendCoverageColumn(target_->Line(lo) + gx, step, hi - lo, runs.data(), runs.size(),
-                                  keep, srcs);
+      pixels::BlendCoverageColumn(target_->Line(hi - 1) + gx, step, hi - lo, runs.data(),
+                                  runs.size(), keep, srcs);
       continue;
     }
     // The line ends within these eight: as DrawMask's short rows.
@@ -544,8 +547,8 @@ void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
       for (int line = r.line; line < r.line + r.lines; ++line, coverage += r.pitch) {
         std::uint8_t eight[8];
         std::memcpy(eight, coverage, 8);
-        pixels::BlendCoverage(target_->Line(lo + line) + gx, eight, std::size_t(n), srcs[r.pass],
-                              255);
+        pixels::BlendCoverage(target_->Line(hi - 1 - line) + gx, eight, std::size_t(n),
+                              srcs[r.pass], 255);
       }
     }
   }
@@ -619,7 +622,7 @@ void Painter::DrawTexturedTriangle(const Vector2 (&p)[3], const Color (&c)[3],
 #else
   const int wideSteps = 0;
 #endif
-  for (int y = y0; y < y1; ++y) {
+  for (int y = y1 - 1; y >= y0; --y) {  // from the top down, as FillRect goes
     const float py = y + 0.5f;
     int first = x1, last = x0;
 #if defined(AEROLARK_WIDE_TRIANGLES)
