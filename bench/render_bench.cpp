@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "battle/battle_meshes.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -26,6 +30,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprites.h"
+#include "engine/render/ui_renderer.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_image.h"
@@ -255,15 +260,9 @@ void BM_RenderTipText(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderTipText)->Arg(64)->Arg(2048)->Arg(9 << 20)->Unit(benchmark::kMillisecond);
 
-// The fight's HUD alone, as the 16-aircraft fight shows it at 1280 x 720:
-// the stick over its faint square, the radar with 13 turned blips, the
-// weapon buttons, the bars, the outlined readouts and four aircraft markers,
-// with the game's own sprites. The clock's colour changes every frame, so
-// no kept picture serves.
-void BM_RenderFightHud(benchmark::State& state) {
-  App::SetScreenSize(1280, 720);
-  Sprites::SetFolder(std::string(AEROLARK_SOURCE_DIR) + "/assets/sprites");
-  Scene scene;
+// Builds the fight's HUD (with the game's sprites) into `scene`; gives the
+// clock, whose colour the benchmarks change every frame.
+UiText* BuildFightHud(Scene& scene) {
   SceneObject* canvas = scene.Create("Canvas");
   canvas->Add<UiCanvas>();
   const Color white = Color::White(), faint = Color::FromBytes(255, 255, 255, 128);
@@ -328,6 +327,19 @@ void BM_RenderFightHud(benchmark::State& state) {
       t->SetOutlineColor(Color{0.89f, 0, 0, 0.45f});
     }
   }
+  return clock;
+}
+
+// The fight's HUD alone, as the 16-aircraft fight shows it at 1280 x 720:
+// the stick over its faint square, the radar with 13 turned blips, the
+// weapon buttons, the bars, the outlined readouts and four aircraft markers,
+// with the game's own sprites. The clock's colour changes every frame, so
+// no kept picture serves.
+void BM_RenderFightHud(benchmark::State& state) {
+  App::SetScreenSize(1280, 720);
+  Sprites::SetFolder(std::string(AEROLARK_SOURCE_DIR) + "/assets/sprites");
+  Scene scene;
+  UiText* clock = BuildFightHud(scene);
   Renderer::RenderFrame(scene);  // loads sprites and glyphs
   bool flip = false;
   for (auto _ : state) {
@@ -338,6 +350,49 @@ void BM_RenderFightHud(benchmark::State& state) {
   Sprites::SetFolder("");
 }
 BENCHMARK(BM_RenderFightHud)->Unit(benchmark::kMillisecond);
+
+// The same HUD drawn over a frame gone cold, as the fight's is when the UI
+// draws: the image effects write the frame past the caches and the 3-D view
+// has pushed the sprites out. Before each draw, untimed, a buffer larger
+// than the caches is read through and the frame is written with streaming
+// stores.
+void BM_RenderFightHudCold(benchmark::State& state) {
+  App::SetScreenSize(1280, 720);
+  Sprites::SetFolder(std::string(AEROLARK_SOURCE_DIR) + "/assets/sprites");
+  Scene scene;
+  UiText* clock = BuildFightHud(scene);
+  UiRenderer ui;
+  FrameBuffer frame(1280, 720);
+  ui.Draw(scene, frame);  // loads sprites and glyphs
+  std::vector<std::uint64_t> sweep(std::size_t(64) << 20 >> 3, 1);
+  std::uint64_t sum = 0;
+  bool flip = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    clock->SetColor((flip = !flip) ? Color::White() : Color{1, 1, 0.9f, 1});
+    for (std::size_t i = 0; i < sweep.size(); i += 8) sum += sweep[i];
+    for (int y = 0; y < frame.height(); ++y) {
+      Rgba8* line = frame.Line(y);
+#if defined(__SSE2__)
+      const __m128i grey = _mm_set1_epi32(int(0xFF506070u));
+      for (int x = 0; x + 4 <= frame.width(); x += 4) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(line + x), grey);
+      }
+#else
+      std::fill(line, line + frame.width(), Rgba8{0x70, 0x60, 0x50, 0xFF});
+#endif
+    }
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+    state.ResumeTiming();
+    ui.Draw(scene, frame);
+  }
+  benchmark::DoNotOptimize(sum);
+  benchmark::DoNotOptimize(frame.Pixel(640, 360));
+  Sprites::SetFolder("");
+}
+BENCHMARK(BM_RenderFightHudCold)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // The battle view: 16 aircraft with their jets, seen by a camera behind them.
 // Returns the camera's object.

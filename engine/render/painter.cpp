@@ -7,6 +7,11 @@
 
 #include "engine/render/pixel_rows.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define AEROLARK_WIDE_TRIANGLES 1
+#endif
+
 namespace eng {
 namespace {
 
@@ -34,6 +39,78 @@ bool ClearOfRoundingTies(Color c) {
   }
   return true;
 }
+
+#if defined(AEROLARK_WIDE_TRIANGLES)
+bool HasWideVectors() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+// What a textured triangle in one colour keeps fixed along a row: the terms
+// of the pixel loop's sums that do not change with the column.
+struct TriangleRow {
+  float ax, dyAy, byAy, rowB, rowC, inv;
+  float u[3], v[3];
+  float width, height;
+  int lastColumn, lastRow, spriteWidth;
+};
+
+// The pixel loop of DrawTexturedTriangle eight columns a step from x0 for
+// `steps` steps, the same sums in the same order lane by lane (multiplies
+// and adds apart, never fused): each column's texel, or 0 outside. Gives
+// the first and last columns inside (first > last when none).
+__attribute__((target("avx2"))) void TriangleTexelsWide(const TriangleRow& r, const void* texels,
+                                                        int x0, int steps, std::uint32_t* out,
+                                                        int& first, int& last) {
+  const __m256 ax = _mm256_set1_ps(r.ax), dyAy = _mm256_set1_ps(r.dyAy),
+               byAy = _mm256_set1_ps(r.byAy), rowB = _mm256_set1_ps(r.rowB),
+               rowC = _mm256_set1_ps(r.rowC), inv = _mm256_set1_ps(r.inv);
+  const __m256 one = _mm256_set1_ps(1.0f), half = _mm256_set1_ps(0.5f), zero = _mm256_setzero_ps();
+  const __m256 u0 = _mm256_set1_ps(r.u[0]), u1 = _mm256_set1_ps(r.u[1]),
+               u2 = _mm256_set1_ps(r.u[2]);
+  const __m256 v0 = _mm256_set1_ps(r.v[0]), v1 = _mm256_set1_ps(r.v[1]),
+               v2 = _mm256_set1_ps(r.v[2]);
+  const __m256 width = _mm256_set1_ps(r.width), height = _mm256_set1_ps(r.height);
+  const __m256i lastColumn = _mm256_set1_epi32(r.lastColumn),
+                lastRow = _mm256_set1_epi32(r.lastRow),
+                spriteWidth = _mm256_set1_epi32(r.spriteWidth), none = _mm256_setzero_si256();
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  for (int s = 0; s < steps; ++s) {
+    const int x = x0 + s * 8;
+    const __m256 px =
+        _mm256_add_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), lanes)), half);
+    const __m256 fromA = _mm256_sub_ps(px, ax);
+    const __m256 wb = _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(fromA, dyAy), rowB), inv);
+    const __m256 wc = _mm256_mul_ps(_mm256_sub_ps(rowC, _mm256_mul_ps(byAy, fromA)), inv);
+    const __m256 wa = _mm256_sub_ps(_mm256_sub_ps(one, wb), wc);
+    const __m256 outside = _mm256_or_ps(
+        _mm256_or_ps(_mm256_cmp_ps(wa, zero, _CMP_LT_OQ), _mm256_cmp_ps(wb, zero, _CMP_LT_OQ)),
+        _mm256_cmp_ps(wc, zero, _CMP_LT_OQ));
+    const int inside = ~_mm256_movemask_ps(outside) & 0xFF;
+    if (inside == 0) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + s * 8), none);
+      continue;
+    }
+    first = std::min(first, x + __builtin_ctz(unsigned(inside)));
+    last = x + 31 - __builtin_clz(unsigned(inside)) + 1;
+    const __m256 u = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(u0, wa), _mm256_mul_ps(u1, wb)),
+                                   _mm256_mul_ps(u2, wc));
+    const __m256 v = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(v0, wa), _mm256_mul_ps(v1, wb)),
+                                   _mm256_mul_ps(v2, wc));
+    const __m256i tx = _mm256_min_epi32(
+        _mm256_max_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(u, width)), none), lastColumn);
+    const __m256i ty = _mm256_sub_epi32(
+        lastRow,
+        _mm256_min_epi32(_mm256_max_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(v, height)), none),
+                         lastRow));
+    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(ty, spriteWidth), tx);
+    const __m256i got = _mm256_mask_i32gather_epi32(
+        none, static_cast<const int*>(texels), index,
+        _mm256_castps_si256(_mm256_xor_ps(outside, _mm256_castsi256_ps(_mm256_set1_epi32(-1)))), 4);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + s * 8), got);
+  }
+}
+#endif
 
 }  // namespace
 
@@ -75,13 +152,16 @@ void Painter::FillRect(PixelRect rect, Color colour) {
   const Bytes c = ToInts(colour);
   if (c.a == 0) return;
   const std::uint32_t src = Pack({std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255});
+  // Lines from the top down go through the frame's memory upwards, the way
+  // the processor reads ahead best: a frame gone cold from the caches costs less.
   if (c.a == 255) {
-    for (int y = y0; y < y1; ++y) pixels::Fill(target_->Line(y) + x0, std::size_t(x1 - x0), src);
+    for (int y = y1 - 1; y >= y0; --y)
+      pixels::Fill(target_->Line(y) + x0, std::size_t(x1 - x0), src);
     return;
   }
   // One colour and one weight: the source's share is the same for every pixel.
   const std::uint32_t w = std::uint32_t(c.a + (c.a >> 7));
-  for (int y = y0; y < y1; ++y)
+  for (int y = y1 - 1; y >= y0; --y)
     pixels::BlendFill(target_->Line(y) + x0, std::size_t(x1 - x0), src, w);
 }
 
@@ -147,13 +227,14 @@ void Painter::DrawSprite(PixelRect rect, const Image& sprite, PixelRect uv, Colo
   const std::size_t count = std::size_t(x1 - x0);
   int lastRow = -1;
   bool lastOpaque = false;
-  for (int y = y0; y < y1; ++y) {
+  // From the top down, as FillRect goes (the frame's memory upwards).
+  for (int y = y1 - 1; y >= y0; --y) {
     const float v = uv.yMin + (y + 0.5f - rect.yMin) * dv;
     const int row = sprite.height - 1 - std::clamp(int(v * sprite.height), 0, sprite.height - 1);
     Rgba8* line = target_->Line(y);
-    // A magnified sprite repeats texel rows: an opaque one is the line below again.
+    // A magnified sprite repeats texel rows: an opaque one is the line above again.
     if (row == lastRow && lastOpaque) {
-      std::memcpy(static_cast<void*>(line + x0), target_->Line(y - 1) + x0, count * 4);
+      std::memcpy(static_cast<void*>(line + x0), target_->Line(y + 1) + x0, count * 4);
       continue;
     }
     lastRow = row;
@@ -190,6 +271,14 @@ void Painter::DrawSprite(PixelRect rect, const Image& sprite, PixelRect uv, Colo
         pixels::BlendTexels(to, reinterpret_cast<const std::uint32_t*>(from), n);
       }
       lastOpaque = opaque && n == count;
+      continue;
+    }
+    // A tinted row at the sprite's own size: its texels tinted and blended in one go.
+    if (contiguous && !plainTint) {
+      const auto* from =
+          reinterpret_cast<const std::uint32_t*>(texels + std::size_t(columns[0] + int(lo)) * 4);
+      pixels::BlendTintedTexels(to, from, n, tint4);
+      lastOpaque = knownOpaque && t.a == 255 && n == count;
       continue;
     }
     // The texels of the row, tinted, then blended (or copied when all opaque).
@@ -268,13 +357,13 @@ void Painter::DrawMask(int left, int top, int width, int height, const std::uint
   const std::size_t padded = (count + kGroup - 1) / kGroup * kGroup;
   if (padded != count && padded <= kPadded && x0 + int(padded) <= target_->width()) {
     std::uint8_t row[kPadded] = {};
-    for (int y = y0; y < y1; ++y) {
+    for (int y = y1 - 1; y >= y0; --y) {  // from the top down, as FillRect goes
       std::memcpy(row, coverage + std::size_t(top - y) * pitch + (x0 - left), count);
       pixels::BlendCoverage(target_->Line(y) + x0, row, padded, src, c.a);
     }
     return;
   }
-  for (int y = y0; y < y1; ++y) {
+  for (int y = y1 - 1; y >= y0; --y) {
     const std::uint8_t* row = coverage + std::size_t(top - y) * pitch;
     pixels::BlendCoverage(target_->Line(y) + x0, row + (x0 - left), count, src, c.a);
   }
@@ -329,6 +418,142 @@ void Painter::DrawMaskCopies(const MaskPlace* places, int copies, int width, int
   }
 }
 
+void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
+  constexpr std::size_t kMostPasses = 4;
+  const auto drawn = [](const MaskLayer& m) { return m.coverage && m.width > 0 && m.height > 0; };
+  // The pixels any mask reaches.
+  bool any = false;
+  int xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  for (std::size_t p = 0; p < count; ++p) {
+    if (ToInts(passes[p].colour).a == 0) continue;
+    for (std::size_t k = 0; k < passes[p].count; ++k) {
+      const MaskLayer& m = passes[p].layers[k];
+      if (!drawn(m)) continue;
+      xMin = any ? std::min(xMin, m.left) : m.left;
+      xMax = any ? std::max(xMax, m.left + m.width) : m.left + m.width;
+      yMin = any ? std::min(yMin, m.top - m.height + 1) : m.top - m.height + 1;
+      yMax = any ? std::max(yMax, m.top + 1) : m.top + 1;
+      any = true;
+    }
+  }
+  int x0, y0, x1, y1;
+  if (!any || !Span({float(xMin), float(yMin), float(xMax), float(yMax)}, x0, y0, x1, y1)) return;
+  if (count > kMostPasses || y1 - y0 > pixels::kMostColumnLines) {
+    for (std::size_t p = 0; p < count; ++p) {
+      for (std::size_t k = 0; k < passes[p].count; ++k) {
+        const MaskLayer& m = passes[p].layers[k];
+        DrawMask(m.left, m.top, m.width, m.height, m.coverage, m.pitch, passes[p].colour);
+      }
+    }
+    return;
+  }
+  // Each mask once per pass, its coverage scaled by the pass's alpha as
+  // DrawMask scales it, each row with eight uncovered columns on both sides:
+  // any eight columns the mask reaches are one load.
+  struct Scaled {
+    const std::uint8_t* coverage;
+    int width, height, pitch;
+    std::uint32_t pass;
+    std::size_t at;  // row 0, column 0 in `padded`
+  };
+  static thread_local std::vector<Scaled> scaled;
+  static thread_local std::vector<std::uint8_t> padded;
+  static thread_local std::vector<std::size_t> layerScaled;  // each mask's, in order
+  static thread_local std::vector<std::uint32_t> layerPass;
+  scaled.clear();
+  padded.clear();
+  layerScaled.clear();
+  layerPass.clear();
+  std::uint32_t srcs[kMostPasses] = {};
+  for (std::size_t p = 0; p < count; ++p) {
+    const Bytes c = ToInts(passes[p].colour);
+    srcs[p] = Pack({std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255});
+    if (c.a == 0) continue;
+    std::uint8_t scale[256];
+    for (int v = 0; v < 256; ++v) {
+      const int product = v * c.a + 128;
+      scale[v] = std::uint8_t((product + (product >> 8)) >> 8);
+    }
+    for (std::size_t k = 0; k < passes[p].count; ++k) {
+      const MaskLayer& m = passes[p].layers[k];
+      if (!drawn(m)) continue;
+      std::size_t found = scaled.size();
+      for (std::size_t i = scaled.size(); i-- > 0 && scaled[i].pass == p;) {
+        const Scaled& s = scaled[i];
+        if (s.coverage == m.coverage && s.width == m.width && s.height == m.height &&
+            s.pitch == m.pitch) {
+          found = i;
+          break;
+        }
+      }
+      if (found == scaled.size()) {
+        const int pitch = m.width + 16;
+        scaled.push_back(
+            {m.coverage, m.width, m.height, m.pitch, std::uint32_t(p), padded.size() + 8});
+        const std::size_t base = padded.size();
+        padded.resize(base + std::size_t(pitch) * m.height, 0);
+        for (int r = 0; r < m.height; ++r) {
+          const std::uint8_t* from = m.coverage + std::size_t(r) * m.pitch;
+          std::uint8_t* to = padded.data() + base + std::size_t(r) * pitch + 8;
+          for (int x = 0; x < m.width; ++x) to[x] = scale[from[x]];
+        }
+      }
+      layerScaled.push_back(found);
+      layerPass.push_back(std::uint32_t(p));
+    }
+  }
+  // Column by column of eight pixels from x0: the runs of the masks reaching
+  // it, in order, each column's lines from the top down (the frame's memory
+  // upwards, as FillRect goes).
+  static thread_local std::vector<pixels::CoverageRun> runs;
+  const std::ptrdiff_t step = y1 - y0 > 1 ? target_->Line(y0) - target_->Line(y0 + 1) : 0;
+  for (int gx = x0; gx < x1; gx += 8) {
+    const int n = std::min(8, x1 - gx);
+    // Columns past x1 are left as they are.
+    const std::uint64_t keep = n == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * n)) - 1;
+    runs.clear();
+    int lo = y1, hi = y0;
+    std::size_t index = 0;
+    for (std::size_t p = 0; p < count; ++p) {
+      if (ToInts(passes[p].colour).a == 0) continue;
+      for (std::size_t k = 0; k < passes[p].count; ++k) {
+        const MaskLayer& m = passes[p].layers[k];
+        if (!drawn(m)) continue;
+        const Scaled& s = scaled[layerScaled[index++]];
+        if (m.left >= gx + 8 || m.left + m.width <= gx) continue;
+        // Screen lines [from, to) of the mask within the clip; line y is mask row top - y.
+        const int from = std::max(y0, m.top - m.height + 1), to = std::min(y1, m.top + 1);
+        if (from >= to) continue;
+        const int pitch = s.width + 16;
+        // From line to - 1 down: the mask's rows downwards. `line` is set below.
+        const std::uint8_t* first =
+            padded.data() + s.at + std::size_t(m.top - (to - 1)) * pitch + (gx - m.left);
+        runs.push_back({first, pitch, to, to - from, std::uint32_t(p)});
+        lo = std::min(lo, from);
+        hi = std::max(hi, to);
+      }
+    }
+    if (runs.empty()) continue;
+    // Line k of the column is screen line hi - 1 - k.
+    for (pixels::CoverageRun& r : runs) r.line = hi - r.line;
+    if (gx + 8 <= target_->width()) {
+      pixels::BlendCoverageColumn(target_->Line(hi - 1) + gx, step, hi - lo, runs.data(),
+                                  runs.size(), keep, srcs);
+      continue;
+    }
+    // The line ends within these eight: as DrawMask's short rows.
+    for (const pixels::CoverageRun& r : runs) {
+      const std::uint8_t* coverage = r.coverage;
+      for (int line = r.line; line < r.line + r.lines; ++line, coverage += r.pitch) {
+        std::uint8_t eight[8];
+        std::memcpy(eight, coverage, 8);
+        pixels::BlendCoverage(target_->Line(hi - 1 - line) + gx, eight, std::size_t(n),
+                              srcs[r.pass], 255);
+      }
+    }
+  }
+}
+
 void Painter::DrawMaskScaled(PixelRect rect, int width, int height, const std::uint8_t* coverage,
                              int pitch, Color colour) {
   if (!coverage || width <= 0 || height <= 0 || rect.empty()) return;
@@ -378,10 +603,36 @@ void Painter::DrawTexturedTriangle(const Vector2 (&p)[3], const Color (&c)[3],
   static thread_local std::vector<std::uint32_t> texelRow;
   texelRow.resize(std::size_t(x1 - x0));
   std::uint32_t* texels = texelRow.data();  // column x at x - x0
-  for (int y = y0; y < y1; ++y) {
+#if defined(AEROLARK_WIDE_TRIANGLES)
+  // In one colour, whole groups of eight columns go in wide steps.
+  const int wideSteps = flat && HasWideVectors() ? (x1 - x0) / 8 : 0;
+  TriangleRow row{a.x,
+                  d.y - a.y,
+                  b.y - a.y,
+                  0,
+                  0,
+                  inv,
+                  {uv[0].x, uv[1].x, uv[2].x},
+                  {uv[0].y, uv[1].y, uv[2].y},
+                  float(sprite.width),
+                  float(sprite.height),
+                  sprite.width - 1,
+                  sprite.height - 1,
+                  sprite.width};
+#else
+  const int wideSteps = 0;
+#endif
+  for (int y = y1 - 1; y >= y0; --y) {  // from the top down, as FillRect goes
     const float py = y + 0.5f;
     int first = x1, last = x0;
-    for (int x = x0; x < x1; ++x) {
+#if defined(AEROLARK_WIDE_TRIANGLES)
+    if (wideSteps > 0) {
+      row.rowB = (py - a.y) * (d.x - a.x);
+      row.rowC = (b.x - a.x) * (py - a.y);
+      TriangleTexelsWide(row, sprite.pixels.data(), x0, wideSteps, texels, first, last);
+    }
+#endif
+    for (int x = x0 + wideSteps * 8; x < x1; ++x) {
       const float px = x + 0.5f;
       const float wb = ((px - a.x) * (d.y - a.y) - (py - a.y) * (d.x - a.x)) * inv;
       const float wc = ((b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x)) * inv;

@@ -68,6 +68,22 @@ class Painter {
   // (places[0] first): the same pixels as one DrawMask for each, in order.
   void DrawMaskCopies(const MaskPlace* places, int copies, int width, int height,
                       const std::uint8_t* coverage, int pitch, Color colour);
+  // A mask of DrawMask, where it lands.
+  struct MaskLayer {
+    int left = 0, top = 0, width = 0, height = 0;
+    const std::uint8_t* coverage = nullptr;
+    int pitch = 0;
+  };
+  // Masks in one colour, in the order they are drawn.
+  struct MaskPass {
+    const MaskLayer* layers = nullptr;
+    std::size_t count = 0;
+    Color colour;
+  };
+  // The passes in turn, each its masks in turn: the same pixels as one
+  // DrawMask for each mask in that order, each pixel loaded and stored once
+  // (a text's glyphs and their outline's copies, which reach each other).
+  void DrawMaskPasses(const MaskPass* passes, std::size_t count);
   // The same mask stretched over `rect` (nearest coverage value).
   void DrawMaskScaled(PixelRect rect, int width, int height, const std::uint8_t* coverage,
                       int pitch, Color colour);

@@ -99,6 +99,63 @@ __attribute__((target("avx2"))) std::size_t BlendCoverageWide(std::uint8_t* p,
   return BlendCoverageLayersWide(p, &coverage, 1, count, source128, alpha);
 }
 
+__attribute__((target("avx2"))) void BlendCoverageColumnWide(std::uint8_t* lowest,
+                                                             std::ptrdiff_t step, int lines,
+                                                             const CoverageRun* runs,
+                                                             std::size_t count, std::uint64_t keep,
+                                                             const std::uint32_t* srcs) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi16(256);
+  // Each coverage byte spread over its pixel's four 16-bit lanes, as in
+  // BlendCoverageLayersWide.
+  constexpr char kZero = char(0x80);
+  const __m256i spreadLo = _mm256_setr_epi8(
+      0, kZero, 0, kZero, 0, kZero, 0, kZero, 1, kZero, 1, kZero, 1, kZero, 1, kZero,  //
+      4, kZero, 4, kZero, 4, kZero, 4, kZero, 5, kZero, 5, kZero, 5, kZero, 5, kZero);
+  const __m256i spreadHi = _mm256_setr_epi8(
+      2, kZero, 2, kZero, 2, kZero, 2, kZero, 3, kZero, 3, kZero, 3, kZero, 3, kZero,  //
+      6, kZero, 6, kZero, 6, kZero, 6, kZero, 7, kZero, 7, kZero, 7, kZero, 7, kZero);
+  // The column's pixels in 16-bit lanes while the runs go over them.
+  __m256i column[kMostColumnLines * 2];
+  const std::ptrdiff_t stepBytes = step * 4;
+  for (int r = 0; r < lines; ++r) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lowest + r * stepBytes));
+    column[std::size_t(r) * 2] = _mm256_unpacklo_epi8(d, zero);
+    column[std::size_t(r) * 2 + 1] = _mm256_unpackhi_epi8(d, zero);
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    const CoverageRun& run = runs[k];
+    const std::uint32_t src = srcs[run.pass];
+    const __m256i source = _mm256_setr_epi16(
+        short(src & 0xFF), short((src >> 8) & 0xFF), short((src >> 16) & 0xFF), 255,
+        short(src & 0xFF), short((src >> 8) & 0xFF), short((src >> 16) & 0xFF), 255,
+        short(src & 0xFF), short((src >> 8) & 0xFF), short((src >> 16) & 0xFF), 255,
+        short(src & 0xFF), short((src >> 8) & 0xFF), short((src >> 16) & 0xFF), 255);
+    const std::uint8_t* coverage = run.coverage;
+    for (int r = run.line; r < run.line + run.lines; ++r, coverage += run.pitch) {
+      std::uint64_t eight;
+      std::memcpy(&eight, coverage, 8);
+      eight &= keep;
+      if (eight == 0) continue;  // nothing covered: the pixels as they are
+      const __m256i c = _mm256_set1_epi64x(static_cast<long long>(eight));
+      __m256i* pixels = &column[std::size_t(r) * 2];
+      for (int h = 0; h < 2; ++h) {
+        const __m256i a = _mm256_shuffle_epi8(c, h == 0 ? spreadLo : spreadHi);
+        const __m256i w = _mm256_add_epi16(a, _mm256_srli_epi16(a, 7));
+        const __m256i sum =
+            _mm256_add_epi16(_mm256_mullo_epi16(source, w),
+                             _mm256_mullo_epi16(pixels[h], _mm256_sub_epi16(full, w)));
+        pixels[h] = _mm256_srli_epi16(sum, 8);
+      }
+    }
+  }
+  for (int r = 0; r < lines; ++r) {
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(lowest + r * stepBytes),
+        _mm256_packus_epi16(column[std::size_t(r) * 2], column[std::size_t(r) * 2 + 1]));
+  }
+}
+
 __attribute__((target("avx2"))) std::size_t BlendTexelsWide(std::uint8_t* p, const std::uint8_t* t,
                                                             std::size_t count) {
   const __m256i zero = _mm256_setzero_si256();
@@ -128,6 +185,49 @@ __attribute__((target("avx2"))) std::size_t BlendTexelsWide(std::uint8_t* p, con
       const __m256i sum =
           _mm256_add_epi16(_mm256_mullo_epi16(sources[k], w),
                            _mm256_mullo_epi16(pixels[k], _mm256_sub_epi16(full, w)));
+      out[k] = _mm256_srli_epi16(sum, 8);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(out[0], out[1]));
+  }
+  return i;
+}
+
+__attribute__((target("avx2"))) std::size_t BlendTintedTexelsWide(std::uint8_t* p,
+                                                                  const std::uint8_t* t,
+                                                                  std::size_t count,
+                                                                  __m128i tint128) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i tint = _mm256_broadcastsi128_si256(tint128);
+  const __m256i half = _mm256_set1_epi16(128), full = _mm256_set1_epi16(256);
+  // The alpha lane of each pixel's four.
+  const __m256i alphaLane = _mm256_set1_epi64x(0x00FF000000000000ll);
+  const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8, p += 32, t += 32) {
+    const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t));
+    // Tint's sums, lane by lane.
+    __m256i texels[2] = {_mm256_unpacklo_epi8(raw, zero), _mm256_unpackhi_epi8(raw, zero)};
+    for (__m256i& x : texels) {
+      const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(x, tint), half);
+      x = _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+    }
+    // Then BlendTexelsWide's, with its shortcuts.
+    const __m256i s = _mm256_packus_epi16(texels[0], texels[1]);
+    const __m256i alphas = _mm256_and_si256(s, opaque);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) continue;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, opaque)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), s);
+      continue;
+    }
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i pixels[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
+    __m256i out[2];
+    for (int k = 0; k < 2; ++k) {
+      const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(texels[k], 0xFF), 0xFF);
+      const __m256i w = _mm256_add_epi16(alpha, _mm256_srli_epi16(alpha, 7));
+      const __m256i source = _mm256_or_si256(texels[k], alphaLane);
+      const __m256i sum = _mm256_add_epi16(
+          _mm256_mullo_epi16(source, w), _mm256_mullo_epi16(pixels[k], _mm256_sub_epi16(full, w)));
       out[k] = _mm256_srli_epi16(sum, 8);
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(out[0], out[1]));
@@ -285,6 +385,29 @@ void BlendCoverageLayers(Rgba8* row, const std::uint8_t* const* coverages, std::
   }
 }
 
+void BlendCoverageColumn(Rgba8* lowest, std::ptrdiff_t step, int lines, const CoverageRun* runs,
+                         std::size_t count, std::uint64_t keep, const std::uint32_t* srcs) {
+#if defined(AEROLARK_WIDE_BLENDS)
+  if (HasWideVectors()) {
+    BlendCoverageColumnWide(reinterpret_cast<std::uint8_t*>(lowest), step, lines, runs, count, keep,
+                            srcs);
+    return;
+  }
+#endif
+  (void)lines;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint8_t* coverage = runs[k].coverage;
+    for (int r = runs[k].line; r < runs[k].line + runs[k].lines; ++r, coverage += runs[k].pitch) {
+      std::uint64_t eight;
+      std::memcpy(&eight, coverage, 8);
+      eight &= keep;
+      std::uint8_t bytes[8];
+      std::memcpy(bytes, &eight, 8);
+      BlendCoverage(lowest + r * step, bytes, 8, srcs[runs[k].pass], 255);
+    }
+  }
+}
+
 void BlendTexels(Rgba8* row, const std::uint32_t* texels, std::size_t count) {
   // As BlendCoverage, with the texel's alpha for the weight: a + a / 128 is 0
   // (the pixel kept) at alpha 0 and 256 (the texel, made opaque) at 255.
@@ -378,6 +501,30 @@ void Tint(std::uint32_t* texels, std::size_t count, const std::uint8_t (&tint)[4
     p[1] = std::uint8_t(std::uint16_t(v1 + (v1 >> 8)) >> 8);
     p[2] = std::uint8_t(std::uint16_t(v2 + (v2 >> 8)) >> 8);
     p[3] = std::uint8_t(std::uint16_t(v3 + (v3 >> 8)) >> 8);
+  }
+}
+
+void BlendTintedTexels(Rgba8* row, const std::uint32_t* texels, std::size_t count,
+                       const std::uint8_t (&tint)[4]) {
+  std::size_t i = 0;
+#if defined(AEROLARK_WIDE_BLENDS)
+  if (HasWideVectors()) {
+    const __m128i factors =
+        _mm_set_epi16(short(tint[3]), short(tint[2]), short(tint[1]), short(tint[0]),
+                      short(tint[3]), short(tint[2]), short(tint[1]), short(tint[0]));
+    i = BlendTintedTexelsWide(reinterpret_cast<std::uint8_t*>(row),
+                              reinterpret_cast<const std::uint8_t*>(texels), count, factors);
+  }
+#endif
+  // The rest tinted a stretch at a time into a copy, then blended.
+  constexpr std::size_t kStretch = 64;
+  std::uint32_t tinted[kStretch];
+  while (i < count) {
+    const std::size_t n = std::min(kStretch, count - i);
+    std::memcpy(tinted, texels + i, n * 4);
+    Tint(tinted, n, tint);
+    BlendTexels(row + i, tinted, n);
+    i += n;
   }
 }
 

@@ -37,9 +37,34 @@ void BlendCoverage(Rgba8* row, const std::uint8_t* coverage, std::size_t count, 
 void BlendCoverageLayers(Rgba8* row, const std::uint8_t* const* coverages, std::size_t layers,
                          std::size_t count, std::uint32_t src, int alpha);
 
+// A run of coverage words over a column of eight pixels, one word a line
+// from the column's line `line` on, `pitch` bytes apart from `coverage` (byte
+// k of a word, as it lies in memory, covers pixel k), already scaled by the
+// blend's alpha, in the colour of pass `pass`.
+struct CoverageRun {
+  const std::uint8_t* coverage = nullptr;
+  std::ptrdiff_t pitch = 0;
+  int line = 0, lines = 0;
+  std::uint32_t pass = 0;
+};
+
+// Eight pixels in each of `lines` lines (at most kMostColumnLines; the first
+// at `lowest`, each next one `step` pixels on) blended as BlendCoverage
+// blends them with alpha 255, once for each run's words in turn (runs[0]
+// first), each word ANDed with `keep`; srcs[pass] is a run's colour. Each
+// pixel is loaded and stored once.
+constexpr int kMostColumnLines = 128;
+void BlendCoverageColumn(Rgba8* lowest, std::ptrdiff_t step, int lines, const CoverageRun* runs,
+                         std::size_t count, std::uint64_t keep, const std::uint32_t* srcs);
+
 // Blends `count` packed texels over as many pixels, each by its own alpha:
 // BlendPacked(pixel, texel, texel alpha) for every pixel, without branches.
 void BlendTexels(Rgba8* row, const std::uint32_t* texels, std::size_t count);
+
+// BlendTexels of the texels as Tint would tint them, in one go (the texels
+// themselves are left as they are).
+void BlendTintedTexels(Rgba8* row, const std::uint32_t* texels, std::size_t count,
+                       const std::uint8_t (&tint)[4]);
 
 // Multiplies each byte of `count` packed texels by the matching tint byte
 // (R, G, B, A), rounded: (x * t + 127) / 255.

@@ -191,74 +191,40 @@ void DrawMergedOutline(Painter& painter, const TextLayout& layout, const Placeme
   });
 }
 
-// A translucent outline of an unscaled text, the same pixels as eight
-// DrawGlyphs passes (offset by offset, glyph by glyph): a glyph whose copies
-// reach no other glyph's has its eight blended at each pixel in one go; the
-// others go pass by pass among themselves.
-void DrawOutlineCopies(Painter& painter, const TextLayout& layout, const Placement& place, float d,
-                       Color outline) {
+// A translucent outline of an unscaled text and the text over it in one go:
+// the outline's eight copies offset by offset, glyph by glyph, then the
+// glyphs, the same pixels as DrawGlyphs for each offset and then for the
+// text (nine passes over the same pixels), each pixel loaded and stored once.
+void DrawOutlinedText(Painter& painter, const TextLayout& layout, const Placement& place, float d,
+                      Color outline, Color colour) {
   Font& font = Font::Default();
-  const Vector2 offsets[] = {{-d, -d}, {0, -d}, {d, -d}, {-d, 0}, {d, 0}, {-d, d}, {0, d}, {d, d}};
-  constexpr int kCopies = 8;
-  struct Copies {
-    const GlyphBitmap* bitmap;
-    Painter::MaskPlace at[kCopies];
-    int xMin, yMin, xMax, yMax;  // the pixels the copies reach
-    bool alone;
-  };
-  static thread_local std::vector<Copies> glyphs;
+  static thread_local std::vector<Vector2> corners;
+  static thread_local std::vector<Painter::MaskLayer> glyphs, copies;
+  corners.clear();
   glyphs.clear();
+  copies.clear();
   ForVisibleGlyphs(layout, place, painter.clip(), d, [&](const PlacedGlyph& g) {
     if (g.glyphIndex == 0) return;
     const GlyphBitmap& bitmap = font.Render(g.glyphIndex, layout.fontSize);
     if (bitmap.coverage.empty()) return;
     const Vector2 corner = place.Map({g.pen.x + bitmap.left, g.pen.y + bitmap.top, 0});
-    Copies c{&bitmap, {}, 0, 0, 0, 0, true};
-    for (int k = 0; k < kCopies; ++k) {
-      // Rounded as DrawGlyphs rounds each copy.
-      c.at[k] = {int(std::lround(corner.x + offsets[k].x)),
-                 int(std::lround(corner.y + offsets[k].y)) - 1};
-      const int xMin = c.at[k].left, xMax = xMin + bitmap.width;
-      const int yMin = c.at[k].top - bitmap.height + 1, yMax = c.at[k].top + 1;
-      c.xMin = k == 0 ? xMin : std::min(c.xMin, xMin);
-      c.xMax = k == 0 ? xMax : std::max(c.xMax, xMax);
-      c.yMin = k == 0 ? yMin : std::min(c.yMin, yMin);
-      c.yMax = k == 0 ? yMax : std::max(c.yMax, yMax);
-    }
-    glyphs.push_back(c);
+    corners.push_back(corner);
+    // Rounded as DrawGlyphs rounds it.
+    glyphs.push_back({int(std::lround(corner.x)), int(std::lround(corner.y)) - 1, bitmap.width,
+                      bitmap.height, bitmap.coverage.data(), bitmap.width});
   });
-  // Which glyphs' copies reach another's (every pair: a readout's few
-  // glyphs; a long text goes pass by pass).
-  constexpr std::size_t kMostPaired = 64;
-  for (std::size_t i = 0; i < glyphs.size(); ++i) {
-    Copies& a = glyphs[i];
-    if (glyphs.size() > kMostPaired) {
-      a.alone = false;
-      continue;
-    }
-    for (std::size_t j = i + 1; j < glyphs.size(); ++j) {
-      Copies& b = glyphs[j];
-      if (a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax) {
-        a.alone = b.alone = false;
-      }
+  const Vector2 offsets[] = {{-d, -d}, {0, -d}, {d, -d}, {-d, 0}, {d, 0}, {-d, d}, {0, d}, {d, d}};
+  for (Vector2 o : offsets) {
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+      Painter::MaskLayer copy = glyphs[i];
+      copy.left = int(std::lround(corners[i].x + o.x));
+      copy.top = int(std::lround(corners[i].y + o.y)) - 1;
+      copies.push_back(copy);
     }
   }
-  bool anyShared = false;
-  for (const Copies& c : glyphs) {
-    anyShared = anyShared || !c.alone;
-    if (!c.alone) continue;
-    const GlyphBitmap& b = *c.bitmap;
-    painter.DrawMaskCopies(c.at, kCopies, b.width, b.height, b.coverage.data(), b.width, outline);
-  }
-  if (!anyShared) return;
-  for (int k = 0; k < kCopies; ++k) {
-    for (const Copies& c : glyphs) {
-      if (c.alone) continue;
-      const GlyphBitmap& b = *c.bitmap;
-      painter.DrawMask(c.at[k].left, c.at[k].top, b.width, b.height, b.coverage.data(), b.width,
-                       outline);
-    }
-  }
+  const Painter::MaskPass passes[] = {{copies.data(), copies.size(), outline},
+                                      {glyphs.data(), glyphs.size(), colour}};
+  painter.DrawMaskPasses(passes, 2);
 }
 
 void DrawText(Painter& painter, const UiText& text, OutlineGlyphCache& outlines) {
@@ -275,7 +241,8 @@ void DrawText(Painter& painter, const UiText& text, OutlineGlyphCache& outlines)
     if (unscaled && outline.ToBytes()[3] == 255) {
       DrawMergedOutline(painter, layout, place, d, outline, outlines);
     } else if (unscaled) {
-      DrawOutlineCopies(painter, layout, place, d, outline);
+      DrawOutlinedText(painter, layout, place, d, outline, colour);
+      return;
     } else {
       const Vector2 offsets[] = {{-d, -d}, {0, -d}, {d, -d}, {-d, 0},
                                  {d, 0},   {-d, d}, {0, d},  {d, d}};

@@ -2,8 +2,8 @@
 // pixel-by-pixel painter: sprites at odd sizes and offsets, magnified,
 // shrunk and mirrored, with and without what SpriteRows tells of them,
 // tinted or not, clipped and cut by the screen's edges; glyph masks at the
-// screen's sides; textured triangles in one colour (rounding ties included)
-// and in interpolated ones.
+// screen's sides, alone and in passes of overlapping copies; textured triangles in one colour
+// (rounding ties included) and in interpolated ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -147,7 +147,8 @@ TEST(PainterReferenceTest, SpritesMatchThePixelByPixelPainter) {
   const Image sprites[] = {Sprite(1, 1, random), Sprite(5, 3, random), Sprite(13, 7, random),
                            Sprite(37, 9, random), Sprite(64, 17, random)};
   const Color tints[] = {Color::White(), Color::FromBytes(255, 255, 255, 128),
-                         Color::FromBytes(250, 133, 133, 199), Color{1, 1, 1, 0.5f}};
+                         Color::FromBytes(250, 133, 133, 199), Color{1, 1, 1, 0.5f},
+                         Color::FromBytes(200, 90, 255)};
   const PixelRect clips[] = {{0, 0, 71, 29}, {5.5f, 3, 40, 20}, {-10, -10, 200, 200}};
   int index = 0;
   for (const Image& sprite : sprites) {
@@ -162,6 +163,7 @@ TEST(PainterReferenceTest, SpritesMatchThePixelByPixelPainter) {
         {{71 - w + 5, 29 - h + 2, 76, 31}, {0, 0, 1, 1}},         // off the top right
         {{2.3f, 1.7f, 2.3f + w, 1.7f + h}, {0, 0, 1, 1}},         // between pixels
         {{1, 1, 1 + w * 2.5f, 1 + h * 1.5f}, {0, 0, 1, 1}},       // magnified
+        {{4, 0, 4 + w, h * 2.5f}, {0, 0, 1, 1}},                  // stretched up only
         {{0, 0, w * 0.6f + 1, h * 0.7f + 1}, {0, 0, 1, 1}},       // shrunk
         {{6, 4, 6 + w * 0.6f, 4 + h}, {0, 0, 0.6f, 1}},           // part of it
         {{6, 4, 6 + w, 4 + h}, {1, 0, 0, 1}},                     // mirrored
@@ -300,6 +302,80 @@ TEST(PainterReferenceTest, MaskCopiesAreTheMasksDrawnInTurn) {
   }
 }
 
+TEST(PainterReferenceTest, MaskPassesAreTheMasksDrawnInTurn) {
+  Random random(13);
+  using Layer = Painter::MaskLayer;
+  // A line of glyphs with an outline: eight copies of each glyph offset by
+  // offset (so copies of neighbours cover each other), then the glyphs.
+  struct Case {
+    int count;       // glyphs
+    int x, y;        // the first glyph's place
+    int advance, d;  // pen advance and outline width
+    PixelRect clip;
+  };
+  const Case cases[] = {
+      {5, 3, 20, 6, 1, {0, 0, 71, 29}},         // copies reaching the neighbours'
+      {3, 10, 15, 14, 2, {0, 0, 71, 29}},       // apart, only their own copies meet
+      {6, -5, 8, 7, 1, {0, 0, 71, 29}},         // off the left side and the bottom
+      {4, 50, 30, 6, 2, {0, 0, 71, 29}},        // off the right side and the top
+      {4, 57, 20, 3, 1, {0, 0, 71, 29}},        // the last group short of the line's end
+      {7, 1, 18, 9, 2, {12.5f, 6, 40, 21.5f}},  // clipped on all sides
+      {1, 30, 14, 0, 1, {0, 0, 71, 29}},        // one glyph
+      {12, 0, 25, 6, 1, {0, 0, 71, 29}},        // longer than the line
+  };
+  const Color colours[][2] = {{Color{0, 0, 0, 0.85f}, Color::White()},
+                              {Color{0.89f, 0, 0, 0.45f * 0.78f}, Color{1, 0.5f, 0.5f, 0.78f}},
+                              {Color{0, 0, 0, 0}, Color::FromBytes(250, 133, 133, 199)}};
+  int index = 0;
+  for (const Case& c : cases) {
+    // Glyphs of odd sizes, some empty.
+    std::vector<std::vector<std::uint8_t>> coverages;
+    std::vector<Layer> glyphs;
+    for (int g = 0; g < c.count; ++g) {
+      const int w = 3 + int(random() % 9), h = 4 + int(random() % 10);
+      std::vector<std::uint8_t> coverage(std::size_t(w * h));
+      for (std::uint8_t& v : coverage) {
+        const unsigned r = random() % 3;
+        v = r == 0 ? 0 : r == 1 ? 255 : std::uint8_t(random());
+      }
+      if (g == 2) std::fill(coverage.begin(), coverage.end(), 0);
+      coverages.push_back(std::move(coverage));
+      glyphs.push_back({c.x + g * c.advance, c.y + int(random() % 3), w, h, nullptr, w});
+    }
+    for (std::size_t g = 0; g < glyphs.size(); ++g) glyphs[g].coverage = coverages[g].data();
+    std::vector<Layer> copies;
+    for (int dy : {-c.d, 0, c.d}) {
+      for (int dx : {-c.d, 0, c.d}) {
+        if (dx == 0 && dy == 0) continue;
+        for (Layer copy : glyphs) {
+          copy.left += dx;
+          copy.top += dy;
+          copies.push_back(copy);
+        }
+      }
+    }
+    for (const auto& colour : colours) {
+      FrameBuffer want = Backdrop(random);
+      FrameBuffer got = want;
+      for (const Layer& l : copies) {
+        RefMask(want, c.clip, l.left, l.top, l.width, l.height,
+                std::vector<std::uint8_t>(l.coverage, l.coverage + l.width * l.height), colour[0]);
+      }
+      for (const Layer& l : glyphs) {
+        RefMask(want, c.clip, l.left, l.top, l.width, l.height,
+                std::vector<std::uint8_t>(l.coverage, l.coverage + l.width * l.height), colour[1]);
+      }
+      const Painter::MaskPass passes[] = {{copies.data(), copies.size(), colour[0]},
+                                          {glyphs.data(), glyphs.size(), colour[1]}};
+      Painter painter(got);
+      painter.SetClip(c.clip);
+      painter.DrawMaskPasses(passes, 2);
+      ExpectSamePixels(got, want, index);
+      ++index;
+    }
+  }
+}
+
 TEST(PainterReferenceTest, TexturedTrianglesMatchThePixelByPixelPainter) {
   Random random(5);
   const Image sprite = Sprite(16, 16, random);
@@ -336,6 +412,33 @@ TEST(PainterReferenceTest, TexturedTrianglesMatchThePixelByPixelPainter) {
         ++index;
       }
     }
+  }
+}
+
+TEST(PainterReferenceTest, OneColourTrianglesOnPixelCentresMatchThePixelByPixelPainter) {
+  // Corners on pixel centres and edges put pixel centres on the triangles'
+  // sides (a weight of exactly 0) and texel coordinates on texel edges: the
+  // row-wise loop must decide and pick each of them as the plain one does.
+  Random random(17);
+  const Image sprite = Sprite(8, 8, random);
+  const Color plain = Color::FromBytes(200, 90, 255, 180);
+  int index = 0;
+  for (int n = 0; n < 300; ++n) {
+    Vector2 p[3], uv[3];
+    for (Vector2& v : p) {
+      v = {float(int(random() % 180)) / 2 - 8, float(int(random() % 70)) / 2 - 3};
+    }
+    for (Vector2& t : uv) t = {float(random() % 9) / 8, float(random() % 9) / 8};
+    const Color colour = n % 2 ? plain : Color::White();
+    const Color corners[3] = {colour, colour, colour};
+    FrameBuffer want = Backdrop(random);
+    FrameBuffer got = want;
+    const PixelRect clip{0, 0, 71, 29};
+    RefTexturedTriangle(want, clip, p, corners, uv, sprite);
+    Painter painter(got);
+    painter.DrawTexturedTriangle(p, corners, uv, sprite);
+    ExpectSamePixels(got, want, index);
+    ++index;
   }
 }
 
