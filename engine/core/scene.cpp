@@ -168,6 +168,10 @@ void Scene::IndexTag(SceneObject& object, bool retagged) {
   if (retagged && std::find(list.objects.begin(), list.objects.end(), ref) != list.objects.end()) {
     return;
   }
+  if (list.objects.size() >= list.cleanAt) {
+    DropStale(list, object.tag_);
+    list.cleanAt = std::max<std::size_t>(64, 2 * list.objects.size());
+  }
   if (!list.objects.empty()) {
     const SceneObject* last = list.objects.back().get();
     if (!last || last->serial_ > object.serial_) list.sorted = false;
@@ -189,12 +193,7 @@ std::vector<SceneObject*> Scene::FindAllByTag(std::string_view tag) const {
       found.push_back(o);
     }
   }
-  if (stale) {
-    std::erase_if(list.objects, [this, tag](const Ref<SceneObject>& ref) {
-      const SceneObject* o = ref.get();
-      return !o || o->scene_ != this || o->tag_ != tag;
-    });
-  }
+  if (stale) DropStale(list, tag);
   if (!list.sorted) {
     const auto bySerial = [](const SceneObject* a, const SceneObject* b) {
       return a->serial() < b->serial();
@@ -207,6 +206,14 @@ std::vector<SceneObject*> Scene::FindAllByTag(std::string_view tag) const {
     list.sorted = true;
   }
   return found;
+}
+
+// In order: the list stays sorted if it was.
+void Scene::DropStale(TagList& list, std::string_view tag) const {
+  std::erase_if(list.objects, [this, tag](const Ref<SceneObject>& ref) {
+    const SceneObject* o = ref.get();
+    return !o || o->scene_ != this || o->tag_ != tag;
+  });
 }
 
 SceneObject* Scene::FindByTag(std::string_view tag) const {

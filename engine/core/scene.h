@@ -118,11 +118,15 @@ class Scene {
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
   // The objects of each tag, so a tag search never walks the scene. Entries
-  // of destroyed or re-tagged objects are dropped when a search meets them.
+  // of destroyed or re-tagged objects are dropped when a search meets them,
+  // or when the list has doubled since it was last cleaned: a tag nobody
+  // searches (every shot's effect) does not grow for the whole fight.
   struct TagList {
     std::vector<Ref<SceneObject>> objects;
-    bool sorted = true;  // by serial (creation order)
+    bool sorted = true;        // by serial (creation order)
+    std::size_t cleanAt = 64;  // size at which adding cleans the list first
   };
+  void DropStale(TagList& list, std::string_view tag) const;
   mutable std::map<std::string, TagList, std::less<>> tagged_;
   std::vector<Ref<Behaviour>> behaviours_;  // creation order
   CallList fixedCalls_;

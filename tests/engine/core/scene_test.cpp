@@ -50,6 +50,35 @@ TEST_F(SceneTest, TagLookupIsActiveOnlyInCreationOrder) {
   EXPECT_EQ(scene.FindByTag("Player"), a);
 }
 
+// A tag nobody searches keeps its list clean as objects come and go; the
+// search then still finds exactly the live ones in creation order, including
+// one re-tagged away and back and one tagged out of creation order.
+TEST_F(SceneTest, TagListsCleanedWhileUnsearchedStillFindTheLiveOnes) {
+  std::vector<SceneObject*> kept;
+  SceneObject* early = scene.Create("Early");
+  for (int round = 0; round < 40; ++round) {
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 25; ++i) {
+      made.push_back(scene.Create("Shot"));
+      made.back()->SetTag("FX");
+    }
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      if (i == 7) {
+        kept.push_back(made[i]);
+      } else {
+        Destroy(made[i]);
+      }
+    }
+    if (round == 10) kept.front()->SetTag("Other");
+    if (round == 30) kept.front()->SetTag("FX");
+    if (round == 20) early->SetTag("FX");
+    host.RunFrames(1);
+  }
+  std::vector<SceneObject*> expected = {early};
+  expected.insert(expected.end(), kept.begin(), kept.end());
+  EXPECT_EQ(scene.FindAllByTag("FX"), expected);
+}
+
 TEST_F(SceneTest, SetParentKeepsWorldOrLocalPlacement) {
   SceneObject* parent = scene.Create("Parent");
   parent->transform().SetPosition({10, 0, 0});
