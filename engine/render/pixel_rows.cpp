@@ -42,6 +42,21 @@ __attribute__((target("avx2"))) std::size_t BlendFillWide(std::uint8_t* p, std::
   return i;
 }
 
+// Shuffles that spread each coverage byte over its pixel's four 16-bit lanes,
+// for the pixels the low and the high unpacking give (0, 1 | 4, 5 and
+// 2, 3 | 6, 7). A shuffle index with its top bit set gives a zero byte.
+constexpr char kSpreadZero = char(0x80);
+__attribute__((target("avx2"))) inline __m256i CoverageSpreadLow() {
+  constexpr char z = kSpreadZero;
+  return _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 1, z, 1, z, 1, z, 1, z,  //
+                          4, z, 4, z, 4, z, 4, z, 5, z, 5, z, 5, z, 5, z);
+}
+__attribute__((target("avx2"))) inline __m256i CoverageSpreadHigh() {
+  constexpr char z = kSpreadZero;
+  return _mm256_setr_epi8(2, z, 2, z, 2, z, 2, z, 3, z, 3, z, 3, z, 3, z,  //
+                          6, z, 6, z, 6, z, 6, z, 7, z, 7, z, 7, z, 7, z);
+}
+
 __attribute__((target("avx2"))) std::size_t BlendCoverageLayersWide(
     std::uint8_t* p, const std::uint8_t* const* coverages, std::size_t layers, std::size_t count,
     __m128i source128, std::uint16_t alpha) {
@@ -49,16 +64,7 @@ __attribute__((target("avx2"))) std::size_t BlendCoverageLayersWide(
   const __m256i scale = _mm256_set1_epi16(short(alpha));
   const __m256i half = _mm256_set1_epi16(128), full = _mm256_set1_epi16(256);
   const __m256i zero = _mm256_setzero_si256();
-  // Each coverage byte spread over its pixel's four 16-bit lanes, for the
-  // pixels the low and the high unpacking give (0, 1 | 4, 5 and 2, 3 | 6, 7).
-  // A shuffle index with its top bit set gives a zero byte.
-  constexpr char kZero = char(0x80);
-  const __m256i spreadLo = _mm256_setr_epi8(
-      0, kZero, 0, kZero, 0, kZero, 0, kZero, 1, kZero, 1, kZero, 1, kZero, 1, kZero,  //
-      4, kZero, 4, kZero, 4, kZero, 4, kZero, 5, kZero, 5, kZero, 5, kZero, 5, kZero);
-  const __m256i spreadHi = _mm256_setr_epi8(
-      2, kZero, 2, kZero, 2, kZero, 2, kZero, 3, kZero, 3, kZero, 3, kZero, 3, kZero,  //
-      6, kZero, 6, kZero, 6, kZero, 6, kZero, 7, kZero, 7, kZero, 7, kZero, 7, kZero);
+  const __m256i spreadLo = CoverageSpreadLow(), spreadHi = CoverageSpreadHigh();
   std::size_t i = 0;
   for (; i + 8 <= count; i += 8, p += 32) {
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -106,15 +112,7 @@ __attribute__((target("avx2"))) void BlendCoverageColumnWide(std::uint8_t* lowes
                                                              const std::uint32_t* srcs) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i full = _mm256_set1_epi16(256);
-  // Each coverage byte spread over its pixel's four 16-bit lanes, as in
-  // BlendCoverageLayersWide.
-  constexpr char kZero = char(0x80);
-  const __m256i spreadLo = _mm256_setr_epi8(
-      0, kZero, 0, kZero, 0, kZero, 0, kZero, 1, kZero, 1, kZero, 1, kZero, 1, kZero,  //
-      4, kZero, 4, kZero, 4, kZero, 4, kZero, 5, kZero, 5, kZero, 5, kZero, 5, kZero);
-  const __m256i spreadHi = _mm256_setr_epi8(
-      2, kZero, 2, kZero, 2, kZero, 2, kZero, 3, kZero, 3, kZero, 3, kZero, 3, kZero,  //
-      6, kZero, 6, kZero, 6, kZero, 6, kZero, 7, kZero, 7, kZero, 7, kZero, 7, kZero);
+  const __m256i spreadLo = CoverageSpreadLow(), spreadHi = CoverageSpreadHigh();
   // The column's pixels in 16-bit lanes while the runs go over them.
   __m256i column[kMostColumnLines * 2];
   const std::ptrdiff_t stepBytes = step * 4;
