@@ -45,16 +45,16 @@ __attribute__((target("avx2"))) std::size_t BlendFillWide(std::uint8_t* p, std::
 // Shuffles that spread each coverage byte over its pixel's four 16-bit lanes,
 // for the pixels the low and the high unpacking give (0, 1 | 4, 5 and
 // 2, 3 | 6, 7). A shuffle index with its top bit set gives a zero byte.
-constexpr char kSpreadZero = char(0x80);
+constexpr char kZero = char(0x80);
 __attribute__((target("avx2"))) inline __m256i CoverageSpreadLow() {
-  constexpr char z = kSpreadZero;
-  return _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 1, z, 1, z, 1, z, 1, z,  //
-                          4, z, 4, z, 4, z, 4, z, 5, z, 5, z, 5, z, 5, z);
+  return _mm256_setr_epi8(
+      0, kZero, 0, kZero, 0, kZero, 0, kZero, 1, kZero, 1, kZero, 1, kZero, 1, kZero,  //
+      4, kZero, 4, kZero, 4, kZero, 4, kZero, 5, kZero, 5, kZero, 5, kZero, 5, kZero);
 }
 __attribute__((target("avx2"))) inline __m256i CoverageSpreadHigh() {
-  constexpr char z = kSpreadZero;
-  return _mm256_setr_epi8(2, z, 2, z, 2, z, 2, z, 3, z, 3, z, 3, z, 3, z,  //
-                          6, z, 6, z, 6, z, 6, z, 7, z, 7, z, 7, z, 7, z);
+  return _mm256_setr_epi8(
+      2, kZero, 2, kZero, 2, kZero, 2, kZero, 3, kZero, 3, kZero, 3, kZero, 3, kZero,  //
+      6, kZero, 6, kZero, 6, kZero, 6, kZero, 7, kZero, 7, kZero, 7, kZero, 7, kZero);
 }
 
 __attribute__((target("avx2"))) std::size_t BlendCoverageLayersWide(
