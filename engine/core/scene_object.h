@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -26,6 +27,7 @@ class alignas(64) SceneObject : public Object {
   explicit SceneObject(std::string name = "");
   ~SceneObject() override;
   SceneObject(const SceneObject&) = delete;
+  AEROLARK_POOLED_STORAGE(SceneObject)
 
   const std::string& name() const { return name_; }
   // A rename counts as a change of the parent's children (name look-ups kept

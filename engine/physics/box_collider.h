@@ -7,6 +7,7 @@
 //   { "type": "BoxCollider", "enabled": true, "center": [x, y, z], "size": [x, y, z] }
 #include <cstdint>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/component.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/live_set.h"
@@ -24,6 +25,7 @@ class alignas(64) BoxCollider : public CopyableComponent<BoxCollider> {
   BoxCollider();
   BoxCollider(const BoxCollider& other);
   ~BoxCollider() override;
+  AEROLARK_POOLED_STORAGE(BoxCollider)
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled) { enabled_ = enabled; }

@@ -5,6 +5,7 @@
 // non-kinematic body moves by velocity x fixed step at each fixed step; a
 // kinematic one moves only when the game moves its transform. Template type
 // "RigidBody": { "type": "RigidBody", "kinematic": false, "velocity": [x, y, z] }.
+#include "engine/core/block_pool.h"
 #include "engine/core/component.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
@@ -22,6 +23,7 @@ class alignas(64) RigidBody : public CopyableComponent<RigidBody> {
   RigidBody();
   RigidBody(const RigidBody& other);
   ~RigidBody() override;
+  AEROLARK_POOLED_STORAGE(RigidBody)
 
   // World units per second.
   Vector3 velocity() const { return velocity_; }

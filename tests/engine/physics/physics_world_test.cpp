@@ -396,6 +396,60 @@ TEST_F(PhysicsTest, BulletsComingAndGoingLeaveTheSurvivorsColliding) {
   EXPECT_EQ(inScene(detail::LiveSet<RigidBody>::Instance().items()), bodies);
 }
 
+// Bodies and colliders are pooled: a shot made in the places of a destroyed
+// one starts as a new one does (no handle to the old one sees it, none of
+// the old state or of the step's own records shows) and flies and hits
+// exactly as a shot in places never used before.
+TEST_F(PhysicsTest, AShotInADestroyedShotsPlacesStartsAsNew) {
+  Box("Wall", {0, 0, 10}, {40, 4, 1}, false);
+  SceneObject* old = Box("Old", {-15, 0, 0}, {1, 1, 1}, true);
+  RigidBody* oldBody = old->Get<RigidBody>();
+  BoxCollider* oldCollider = old->Get<BoxCollider>();
+  oldBody->SetVelocity({0, 0, 64});
+  oldBody->TurnBy(Quaternion::Euler({0, 30, 0}));
+  oldCollider->SetCenter({0, 0, 1});
+  Run(1);
+  oldBody->TurnBy(Quaternion::Euler({0, 30, 0}));  // pending when it goes
+  oldCollider->SetEnabled(false);
+  const Ref<SceneObject> oldRef(old);
+  const Ref<RigidBody> oldBodyRef(oldBody);
+  const Ref<BoxCollider> oldColliderRef(oldCollider);
+  const ObjectId oldBodyId = oldBody->id();
+  const void* oldBodyPlace = oldBody;
+  const void* oldColliderPlace = oldCollider;
+  Destroy(old);
+  Run(1);
+
+  SceneObject* shot = Box("Shot", {-5, 0, 0}, {1, 1, 1}, true);
+  auto* body = shot->Get<RigidBody>();
+  auto* collider = shot->Get<BoxCollider>();
+#ifndef AEROLARK_BLOCK_POOL_OFF
+  // (Of one size, a body and a collider may take each other's places.)
+  EXPECT_EQ(std::minmax<const void*>(body, collider), std::minmax(oldBodyPlace, oldColliderPlace));
+#else
+  (void)oldBodyPlace;
+  (void)oldColliderPlace;
+#endif
+  EXPECT_FALSE(oldRef.get());
+  EXPECT_FALSE(oldBodyRef.get());
+  EXPECT_FALSE(oldColliderRef.get());
+  EXPECT_NE(body->id(), oldBodyId);
+  EXPECT_EQ(Ref<RigidBody>(body).get(), body);
+  EXPECT_EQ(body->velocity(), Vector3());
+  EXPECT_FALSE(body->kinematic());
+  EXPECT_FALSE(body->hasMoveRotation());
+  EXPECT_TRUE(collider->enabled());
+  EXPECT_EQ(collider->center(), Vector3());
+
+  SceneObject* fresh = Box("Fresh", {5, 0, 0}, {1, 1, 1}, true);
+  for (SceneObject* o : {shot, fresh}) o->Get<RigidBody>()->SetVelocity({0, 0, 64});
+  Run(12);
+  EXPECT_EQ(shot->transform().position().z, fresh->transform().position().z);
+  EXPECT_EQ(shot->transform().rotation(), fresh->transform().rotation());
+  EXPECT_EQ(Hits(shot), Names{"Wall/WallTag"});
+  EXPECT_EQ(Hits(fresh), Names{"Wall/WallTag"});
+}
+
 // A bullet of 0.2 x 0.2 x 0.2 flies through an aircraft-sized box in one step.
 struct Shot {
   float speed;      // units per second
