@@ -118,31 +118,61 @@ struct RowSetup {
         z2(invZ[2]) {}
 };
 
-// One row of an opaque triangle: the per-pixel test of TriangleWeights::At and
-// the depth test, computed for every column and applied as selects, so the
-// loop has no branches and runs several columns at a time.
-AEROLARK_WIDE_ROWS void RasteriseOpaqueRow(const RowSetup& s, float py, int from, int to,
-                                           std::uint32_t colour, Rgba8* line, float* depthLine) {
-  const float ax = s.ax, e1x = s.e1x, e1y = s.e1y, e2x = s.e2x, e2y = s.e2y, inv = s.inv;
-  const float dy = py - s.ay;
-  const float z0 = s.z0, z1 = s.z1, z2 = s.z2;
+// The weights of corners 0, 1, 2 and the 1 / z at the centre of column x:
+// the same sums as TriangleWeights::At, term for term. Inlined into the row
+// loops so they run several columns at a time.
+struct PixelWeights {
+  float w0, w1, w2, iz;
+};
+[[gnu::always_inline]] inline PixelWeights WeightsAt(const RowSetup& s, float dy, int x) {
+  const float px = x + 0.5f;
+  const float w1 = ((px - s.ax) * s.e1y - dy * s.e1x) * s.inv;
+  const float w2 = (s.e2x * dy - s.e2y * (px - s.ax)) * s.inv;
+  const float w0 = 1.0f - w1 - w2;
+  return {w0, w1, w2, w0 * s.z0 + w1 * s.z1 + w2 * s.z2};
+}
+
+// One column of an opaque triangle's row over `depth` and the pixel `old`:
+// the per-pixel test and the depth test applied as selects, without
+// branches. Writes the column's new depth and pixel.
+// With Covered, the column is known to pass the per-pixel test (see
+// AllPass) and only the depth test is made.
+template <bool Covered>
+[[gnu::always_inline]] inline void OpaqueStep(const RowSetup& s, float dy, int x,
+                                              std::uint32_t colour, float depth, std::uint32_t old,
+                                              float& depthOut, unsigned char* pixelOut) {
+  const PixelWeights w = WeightsAt(s, dy, x);
+  const int inside = Covered || (int(!(w.w0 < 0)) & int(!(w.w1 < 0)) & int(!(w.w2 < 0)));
+  const int pass = inside & int(!(w.iz <= depth));
+  depthOut = pass ? w.iz : depth;
+  const std::uint32_t keep = std::uint32_t(pass) - 1u;  // all ones where the pixel stays
+  const std::uint32_t now = (colour & ~keep) | (old & keep);
+  std::memcpy(pixelOut, &now, 4);
+}
+
+// One row of an opaque triangle over what was drawn before.
+template <bool Covered>
+[[gnu::always_inline]] inline void OpaqueRow(const RowSetup& s, float py, int from, int to,
+                                             std::uint32_t colour, Rgba8* line, float* depthLine) {
+  const RowSetup local = s;  // kept in registers: the stores cannot change it
+  const float dy = py - local.ay;
   auto* out = reinterpret_cast<unsigned char*>(line);
   for (int x = from; x < to; ++x) {
-    const float px = x + 0.5f;
-    // The same sums as TriangleWeights::At, term for term.
-    const float w1 = ((px - ax) * e1y - dy * e1x) * inv;
-    const float w2 = (e2x * dy - e2y * (px - ax)) * inv;
-    const float w0 = 1.0f - w1 - w2;
-    const float iz = w0 * z0 + w1 * z1 + w2 * z2;
-    const float depth = depthLine[x];
-    const int pass = int(!(w0 < 0)) & int(!(w1 < 0)) & int(!(w2 < 0)) & int(!(iz <= depth));
-    depthLine[x] = pass ? iz : depth;
     std::uint32_t old;
     std::memcpy(&old, out + std::size_t(x) * 4, 4);
-    const std::uint32_t keep = std::uint32_t(pass) - 1u;  // all ones where the pixel stays
-    const std::uint32_t now = (colour & ~keep) | (old & keep);
-    std::memcpy(out + std::size_t(x) * 4, &now, 4);
+    OpaqueStep<Covered>(local, dy, x, colour, depthLine[x], old, depthLine[x],
+                        out + std::size_t(x) * 4);
   }
+}
+AEROLARK_WIDE_ROWS void RasteriseOpaqueRow(const RowSetup& s, float py, int from, int to,
+                                           std::uint32_t colour, Rgba8* line, float* depthLine) {
+  OpaqueRow<false>(s, py, from, to, colour, line, depthLine);
+}
+// RasteriseOpaqueRow on columns known to pass the per-pixel test.
+AEROLARK_WIDE_ROWS void RasteriseCoveredOpaqueRow(const RowSetup& s, float py, int from, int to,
+                                                  std::uint32_t colour, Rgba8* line,
+                                                  float* depthLine) {
+  OpaqueRow<true>(s, py, from, to, colour, line, depthLine);
 }
 
 // RasteriseOpaqueRow on columns nothing was drawn into yet in this draw: the
@@ -151,22 +181,103 @@ AEROLARK_WIDE_ROWS void RasteriseOpaqueRow(const RowSetup& s, float py, int from
 AEROLARK_WIDE_ROWS void RasteriseFirstOpaqueRow(const RowSetup& s, float py, int from, int to,
                                                 std::uint32_t colour, std::uint32_t background,
                                                 Rgba8* line, float* depthLine) {
-  const float ax = s.ax, e1x = s.e1x, e1y = s.e1y, e2x = s.e2x, e2y = s.e2y, inv = s.inv;
-  const float dy = py - s.ay;
-  const float z0 = s.z0, z1 = s.z1, z2 = s.z2;
+  const RowSetup local = s;
+  const float dy = py - local.ay;
   auto* out = reinterpret_cast<unsigned char*>(line);
   for (int x = from; x < to; ++x) {
-    const float px = x + 0.5f;
-    const float w1 = ((px - ax) * e1y - dy * e1x) * inv;
-    const float w2 = (e2x * dy - e2y * (px - ax)) * inv;
-    const float w0 = 1.0f - w1 - w2;
-    const float iz = w0 * z0 + w1 * z1 + w2 * z2;
-    const int pass = int(!(w0 < 0)) & int(!(w1 < 0)) & int(!(w2 < 0)) & int(!(iz <= 0.0f));
-    depthLine[x] = pass ? iz : 0.0f;
-    const std::uint32_t keep = std::uint32_t(pass) - 1u;
-    const std::uint32_t now = (colour & ~keep) | (background & keep);
-    std::memcpy(out + std::size_t(x) * 4, &now, 4);
+    OpaqueStep<false>(local, dy, x, colour, 0.0f, background, depthLine[x],
+                      out + std::size_t(x) * 4);
   }
+}
+
+// RasteriseFirstOpaqueRow on columns known to pass both tests (see
+// AllPass): only the depth is worked out.
+AEROLARK_WIDE_ROWS void FillFirstOpaqueRow(const RowSetup& s, float py, int from, int to,
+                                           std::uint32_t colour, Rgba8* line, float* depthLine) {
+  const RowSetup local = s;
+  const float dy = py - local.ay;
+  auto* out = reinterpret_cast<unsigned char*>(line);
+  for (int x = from; x < to; ++x) {
+    depthLine[x] = WeightsAt(local, dy, x).iz;
+    std::memcpy(out + std::size_t(x) * 4, &colour, 4);
+  }
+}
+
+// Whether every column of [from, to) passes the per-pixel test and has a
+// 1 / z above 0. Rounding keeps each of w1 and w2 monotonic along a row,
+// w0 falling with each of them and 1 / z rising with each weight (the
+// corners' 1 / z are not negative), so bounds from the two end columns hold
+// for every column between them.
+bool AllPass(const RowSetup& s, float py, int from, int to) {
+  if (from >= to) return false;
+  const float dy = py - s.ay;
+  const PixelWeights a = WeightsAt(s, dy, from), b = WeightsAt(s, dy, to - 1);
+  const float w1Lo = std::min(a.w1, b.w1), w1Hi = std::max(a.w1, b.w1);
+  const float w2Lo = std::min(a.w2, b.w2), w2Hi = std::max(a.w2, b.w2);
+  if (!(w1Lo >= 0) || !(w2Lo >= 0)) return false;
+  const float w0Lo = 1.0f - w1Hi - w2Hi;
+  if (!(w0Lo >= 0)) return false;
+  if (!(s.z0 >= 0) || !(s.z1 >= 0) || !(s.z2 >= 0)) return false;
+  const float izLo = w0Lo * s.z0 + w1Lo * s.z1 + w2Lo * s.z2;
+  return izLo > 0;
+}
+
+// Pieces of a row narrower than this are not proved covered.
+constexpr int kMinPiece = 32;
+// How many times a piece that is not proved covered is halved.
+constexpr int kSplits = 4;
+// How far in from a narrowed end of a row's span its triangle's edge may lie
+// (TriangleWeights::RowSpan keeps a few columns spare).
+constexpr int kEdgeReach = 6;
+
+// Hands the columns [from, to) on in pieces: to `covered` those AllPass
+// proves covered, to `tested` the others. A halved piece has tighter bounds,
+// so in the end only pieces at the triangle's edges are tested.
+template <typename CoveredPart, typename TestedPart>
+void SplitCovered(const RowSetup& s, float py, int from, int to, int splits, CoveredPart&& covered,
+                  TestedPart&& tested) {
+  if (to - from >= kMinPiece && AllPass(s, py, from, to)) {
+    covered(from, to);
+    return;
+  }
+  if (splits == 0 || to - from < 2 * kMinPiece) {
+    tested(from, to);
+    return;
+  }
+  const int mid = ((from + to) / 2) & ~7;  // pieces in whole vectors of columns
+  SplitCovered(s, py, from, mid, splits - 1, covered, tested);
+  SplitCovered(s, py, mid, to, splits - 1, covered, tested);
+}
+
+// SplitCovered for a whole span, first trying its inner part without a few
+// columns at either end (where the triangle's edges usually lie).
+template <typename CoveredPart, typename TestedPart>
+void SplitSpan(const RowSetup& s, float py, int from, int to, CoveredPart&& covered,
+               TestedPart&& tested) {
+  if (to - from >= 2 * kMinPiece) {
+    const int lo = from + kEdgeReach, hi = to - kEdgeReach;
+    for (const auto& [a, b] :
+         {std::pair{from, to}, std::pair{lo, to}, std::pair{from, hi}, std::pair{lo, hi}}) {
+      if (!AllPass(s, py, a, b)) continue;
+      if (a > from) tested(from, a);
+      covered(a, b);
+      if (b < to) tested(b, to);
+      return;
+    }
+  }
+  SplitCovered(s, py, from, to, kSplits, covered, tested);
+}
+
+// RasteriseFirstOpaqueRow, with the columns proved covered filled without
+// the tests.
+void RasteriseFirstOpaqueSpan(const RowSetup& s, float py, int from, int to, std::uint32_t colour,
+                              std::uint32_t background, Rgba8* line, float* depthLine) {
+  SplitSpan(
+      s, py, from, to,
+      [&](int a, int b) { FillFirstOpaqueRow(s, py, a, b, colour, line, depthLine); },
+      [&](int a, int b) {
+        RasteriseFirstOpaqueRow(s, py, a, b, colour, background, line, depthLine);
+      });
 }
 
 // The columns [from, to) of an opaque triangle's row: those this draw has
@@ -177,7 +288,7 @@ void RasteriseOpaqueSpan(Target& t, const RowSetup& s, int storedRow, float py, 
                          std::uint32_t colour, Rgba8* line, float* depthLine) {
   auto& [lo, hi] = t.written[std::size_t(storedRow)];
   if (lo >= hi) {
-    RasteriseFirstOpaqueRow(s, py, from, to, colour, t.background, line, depthLine);
+    RasteriseFirstOpaqueSpan(s, py, from, to, colour, t.background, line, depthLine);
     lo = from;
     hi = to;
     return;
@@ -185,14 +296,17 @@ void RasteriseOpaqueSpan(Target& t, const RowSetup& s, int storedRow, float py, 
   if (to < lo) t.ClearStaleWithin(storedRow, to, lo);
   if (from > hi) t.ClearStaleWithin(storedRow, hi, from);
   if (from < lo) {
-    RasteriseFirstOpaqueRow(s, py, from, std::min(to, lo), colour, t.background, line, depthLine);
+    RasteriseFirstOpaqueSpan(s, py, from, std::min(to, lo), colour, t.background, line, depthLine);
   }
   if (to > hi) {
-    RasteriseFirstOpaqueRow(s, py, std::max(from, hi), to, colour, t.background, line, depthLine);
+    RasteriseFirstOpaqueSpan(s, py, std::max(from, hi), to, colour, t.background, line, depthLine);
   }
   const int overlapFrom = std::max(from, lo), overlapTo = std::min(to, hi);
   if (overlapFrom < overlapTo) {
-    RasteriseOpaqueRow(s, py, overlapFrom, overlapTo, colour, line, depthLine);
+    SplitSpan(
+        s, py, overlapFrom, overlapTo,
+        [&](int a, int b) { RasteriseCoveredOpaqueRow(s, py, a, b, colour, line, depthLine); },
+        [&](int a, int b) { RasteriseOpaqueRow(s, py, a, b, colour, line, depthLine); });
   }
   lo = std::min(lo, from);
   hi = std::max(hi, to);

@@ -92,6 +92,12 @@ __attribute__((target("avx2"))) void BlendStretchWide(const std::uint8_t* f, std
   for (; i + 32 <= count; i += 32) {
     const __m256i now = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(f + i));
     const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(now, old)) == -1) {
+      // Settled (most of a still ground): the blend gives back `old` exactly.
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(old, pattern)) != -1) unlike.Mark(i, i + 32);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(o + i), old);
+      continue;
+    }
     // Unpacking and packing both work within 128-bit halves, so the bytes
     // come back in their places.
     const __m256i low =

@@ -277,6 +277,43 @@ TEST_F(SceneRenderTest, EveryDrawIsThePlainPictureWhileTheViewChanges) {
   }
 }
 
+TEST_F(SceneRenderTest, WideRowsOverAndUnderOtherSolidsAreThePlainPicture) {
+  // Rows hundreds of columns wide, where most columns are proved inside a
+  // triangle and spared the per-pixel test: a ground drawn after solids that
+  // cover much of the screen (its rows cross what they wrote), and a box sunk
+  // into the ground drawn after it (its pixels depend on the ground's depth),
+  // while the camera rolls all the way round, so the ground's edges and its
+  // clipping at the near plane lie every way across the rows.
+  constexpr int kWide = 480, kTall = 270;
+  Box({-3, 1.5f, 12}, Color::FromBytes(200, 40, 40), {14, 0.6f, 2});
+  Box({4, -1, 9}, Color::FromBytes(40, 40, 200), {3, 3, 3});
+  auto plate = std::make_shared<Mesh>();
+  plate->vertices = {{-300, 0, -300}, {300, 0, -300}, {300, 0, 300}, {-300, 0, 300}};
+  plate->triangles = {0, 2, 1, 0, 3, 2};
+  SceneObject* ground = scene.Create("Ground");
+  ground->transform().SetPosition({0, -3, 0});
+  MeshRenderer* groundRenderer = ground->Add<MeshRenderer>();
+  groundRenderer->SetMesh(plate);
+  groundRenderer->material().color = Color::FromBytes(70, 112, 64);
+  MeshRenderer* sunk = Box({1, -3, 16}, Color::FromBytes(236, 240, 246), {10, 2, 4});
+  camera->backgroundColor = Color::FromBytes(96, 140, 196);
+  SceneRenderer kept;
+  FrameBuffer got(kWide, kTall);
+  for (int frame = 0; frame < 24; ++frame) {
+    SCOPED_TRACE(frame);
+    camera->transform().SetPosition({0.1f * frame, 0.02f * frame, -2.0f + 0.2f * frame});
+    camera->transform().SetRotation(
+        Quaternion::Euler(frame % 2 ? 12.0f : -4.0f, 3.0f * frame, 15.0f * frame));
+    sunk->transform().SetRotation(Quaternion::Euler(0, 7.0f * frame, 4.0f));
+    kept.Draw(scene, *camera, got, frame > 0);
+    const FrameBuffer want = test::PlainScene::Draw(scene, *camera, kWide, kTall);
+    for (int y = 0; y < kTall; ++y) {
+      for (int x = 0; x < kWide; ++x)
+        ASSERT_EQ(got.Pixel(x, y), want.Pixel(x, y)) << x << ", " << y;
+    }
+  }
+}
+
 TEST_F(SceneRenderTest, InactiveDisabledAndBehindMeshesAreNotDrawn) {
   MeshRenderer* hidden = Box({0, 0, 4}, Color::Red());
   hidden->object().SetOwnActive(false);
