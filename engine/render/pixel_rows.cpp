@@ -154,83 +154,99 @@ __attribute__((target("avx2"))) void BlendCoverageColumnWide(std::uint8_t* lowes
   }
 }
 
-__attribute__((target("avx2"))) std::size_t BlendTexelsWide(std::uint8_t* p, const std::uint8_t* t,
-                                                            std::size_t count) {
+// BlendTexels' step over eight pixels at `p`: `s` the eight packed texels,
+// `texels` the same unpacked into 16-bit lanes (low and high halves, as
+// unpacking gives them). Eight see-through texels leave their pixels as they
+// are, untouched; eight opaque ones are the blend's result as they are.
+__attribute__((target("avx2"))) inline void BlendEightTexels(std::uint8_t* p, __m256i s,
+                                                             const __m256i (&texels)[2]) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
-  const __m256i full = _mm256_set1_epi16(256);
-  std::size_t i = 0;
-  for (; i + 8 <= count; i += 8, p += 32, t += 32) {
-    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t));
-    // Eight see-through texels leave their pixels as they are, untouched.
-    const __m256i alphas = _mm256_and_si256(s, opaque);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) continue;
-    // Eight opaque texels are the blend's result as they are.
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, opaque)) == -1) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), s);
-      continue;
-    }
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i so = _mm256_or_si256(s, opaque);
-    const __m256i pixels[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
-    const __m256i sources[2] = {_mm256_unpacklo_epi8(so, zero), _mm256_unpackhi_epi8(so, zero)};
-    const __m256i texels[2] = {_mm256_unpacklo_epi8(s, zero), _mm256_unpackhi_epi8(s, zero)};
-    __m256i out[2];
-    for (int k = 0; k < 2; ++k) {
-      // Each texel's alpha over its four lanes.
-      const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(texels[k], 0xFF), 0xFF);
-      const __m256i w = _mm256_add_epi16(alpha, _mm256_srli_epi16(alpha, 7));
-      const __m256i sum =
-          _mm256_add_epi16(_mm256_mullo_epi16(sources[k], w),
-                           _mm256_mullo_epi16(pixels[k], _mm256_sub_epi16(full, w)));
-      out[k] = _mm256_srli_epi16(sum, 8);
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(out[0], out[1]));
+  const __m256i alphas = _mm256_and_si256(s, opaque);
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) return;
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, opaque)) == -1) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), s);
+    return;
   }
-  return i;
+  const __m256i full = _mm256_set1_epi16(256);
+  // The alpha lane of each pixel's four.
+  const __m256i alphaLane = _mm256_set1_epi64x(0x00FF000000000000ll);
+  const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i pixels[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
+  __m256i out[2];
+  for (int k = 0; k < 2; ++k) {
+    // Each texel's alpha over its four lanes.
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(texels[k], 0xFF), 0xFF);
+    const __m256i w = _mm256_add_epi16(alpha, _mm256_srli_epi16(alpha, 7));
+    const __m256i source = _mm256_or_si256(texels[k], alphaLane);
+    const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(source, w),
+                                         _mm256_mullo_epi16(pixels[k], _mm256_sub_epi16(full, w)));
+    out[k] = _mm256_srli_epi16(sum, 8);
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(out[0], out[1]));
+}
+
+__attribute__((target("avx2"))) inline void BlendTexelsStep(std::uint8_t* p,
+                                                            const std::uint8_t* t) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t));
+  const __m256i texels[2] = {_mm256_unpacklo_epi8(s, zero), _mm256_unpackhi_epi8(s, zero)};
+  BlendEightTexels(p, s, texels);
+}
+
+__attribute__((target("avx2"))) inline void BlendTintedTexelsStep(std::uint8_t* p,
+                                                                  const std::uint8_t* t,
+                                                                  __m256i tint) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i half = _mm256_set1_epi16(128);
+  const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t));
+  // Tint's sums, lane by lane.
+  __m256i texels[2] = {_mm256_unpacklo_epi8(raw, zero), _mm256_unpackhi_epi8(raw, zero)};
+  for (__m256i& x : texels) {
+    const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(x, tint), half);
+    x = _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+  }
+  // Then BlendTexelsWide's, with its shortcuts.
+  BlendEightTexels(p, _mm256_packus_epi16(texels[0], texels[1]), texels);
+}
+
+// The last count % 8 pixels of a wide texel blend go as one more wide step
+// over copies: the texels padded with see-through ones (tinted or not, they
+// leave their pixels as they are), the pixels copied back.
+struct TailCopies {
+  alignas(32) std::uint8_t pixels[32];
+  alignas(32) std::uint8_t texels[32] = {};
+  std::size_t bytes;
+  TailCopies(const std::uint8_t* p, const std::uint8_t* t, std::size_t rest) : bytes(rest * 4) {
+    std::memcpy(pixels, p, bytes);
+    std::memcpy(texels, t, bytes);
+  }
+  void Back(std::uint8_t* p) const { std::memcpy(p, pixels, bytes); }
+};
+
+__attribute__((target("avx2"))) std::size_t BlendTexelsWide(std::uint8_t* p, const std::uint8_t* t,
+                                                            std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8, p += 32, t += 32) BlendTexelsStep(p, t);
+  if (i == count) return count;
+  TailCopies tail(p, t, count - i);
+  BlendTexelsStep(tail.pixels, tail.texels);
+  tail.Back(p);
+  return count;
 }
 
 __attribute__((target("avx2"))) std::size_t BlendTintedTexelsWide(std::uint8_t* p,
                                                                   const std::uint8_t* t,
                                                                   std::size_t count,
                                                                   __m128i tint128) {
-  const __m256i zero = _mm256_setzero_si256();
   const __m256i tint = _mm256_broadcastsi128_si256(tint128);
-  const __m256i half = _mm256_set1_epi16(128), full = _mm256_set1_epi16(256);
-  // The alpha lane of each pixel's four.
-  const __m256i alphaLane = _mm256_set1_epi64x(0x00FF000000000000ll);
-  const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
   std::size_t i = 0;
-  for (; i + 8 <= count; i += 8, p += 32, t += 32) {
-    const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t));
-    // Tint's sums, lane by lane.
-    __m256i texels[2] = {_mm256_unpacklo_epi8(raw, zero), _mm256_unpackhi_epi8(raw, zero)};
-    for (__m256i& x : texels) {
-      const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(x, tint), half);
-      x = _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
-    }
-    // Then BlendTexelsWide's, with its shortcuts.
-    const __m256i s = _mm256_packus_epi16(texels[0], texels[1]);
-    const __m256i alphas = _mm256_and_si256(s, opaque);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) continue;
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, opaque)) == -1) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), s);
-      continue;
-    }
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i pixels[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
-    __m256i out[2];
-    for (int k = 0; k < 2; ++k) {
-      const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(texels[k], 0xFF), 0xFF);
-      const __m256i w = _mm256_add_epi16(alpha, _mm256_srli_epi16(alpha, 7));
-      const __m256i source = _mm256_or_si256(texels[k], alphaLane);
-      const __m256i sum = _mm256_add_epi16(
-          _mm256_mullo_epi16(source, w), _mm256_mullo_epi16(pixels[k], _mm256_sub_epi16(full, w)));
-      out[k] = _mm256_srli_epi16(sum, 8);
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(out[0], out[1]));
-  }
-  return i;
+  for (; i + 8 <= count; i += 8, p += 32, t += 32) BlendTintedTexelsStep(p, t, tint);
+  if (i == count) return count;
+  TailCopies tail(p, t, count - i);
+  BlendTintedTexelsStep(tail.pixels, tail.texels, tint);
+  tail.Back(p);
+  return count;
 }
 
 __attribute__((target("avx2"))) std::size_t TintWide(std::uint8_t* p, std::size_t count,

@@ -112,6 +112,40 @@ TEST(PixelRowsTest, TexelBlendMatchesTheOnePixelBlendForEveryAlpha) {
   }
 }
 
+TEST(PixelRowsTest, TintedTexelBlendIsTheBlendOfTheTintedTexels) {
+  // Every alpha under tints that keep, fade, darken and hide the texels; the
+  // faded and hidden ones also turn whole registers opaque or see-through.
+  const std::uint8_t tints[][4] = {
+      {255, 255, 255, 255}, {255, 255, 255, 128}, {40, 200, 255, 254}, {255, 0, 77, 0}};
+  for (const auto& tint : tints) {
+    for (std::size_t count : {5u, 8u, 259u}) {
+      std::vector<std::uint32_t> texels(count);
+      for (std::size_t i = 0; i < count; ++i) {
+        texels[i] = Pack({std::uint8_t(i * 91), std::uint8_t(i * 13 + 7), std::uint8_t(255 - i),
+                          std::uint8_t(i)});
+      }
+      if (count == 259) {
+        for (std::size_t i = 0; i < 16; ++i) texels[i] |= 0xFF000000u;   // opaque registers
+        for (std::size_t i = 64; i < 72; ++i) texels[i] &= 0x00FFFFFFu;  // see-through ones
+        texels[100] |= 0xFF000000u;
+      }
+      const std::vector<std::uint32_t> before = texels;
+      std::vector<Rgba8> row = Row(count);
+      const std::vector<Rgba8> was = row;
+      pixels::BlendTintedTexels(row.data(), texels.data(), count, tint);
+      EXPECT_EQ(texels, before);  // the texels themselves are left as they are
+      for (std::size_t i = 0; i < count; ++i) {
+        const Rgba8 t = Unpack(texels[i]);
+        const std::uint32_t tinted =
+            Pack({std::uint8_t(Rounded(t.r, tint[0])), std::uint8_t(Rounded(t.g, tint[1])),
+                  std::uint8_t(Rounded(t.b, tint[2])), std::uint8_t(Rounded(t.a, tint[3]))});
+        ASSERT_EQ(Pack(row[i]), BlendPacked(Pack(was[i]), tinted, int(tinted >> 24)))
+            << "tint alpha " << int(tint[3]) << " count " << count << " pixel " << i;
+      }
+    }
+  }
+}
+
 TEST(PixelRowsTest, TintIsTheRoundedProductAndAlphaAndSeesEveryPixel) {
   // Every byte value, in runs that do and do not fill whole registers.
   for (std::size_t count : {256u * 3, 1u, 3u, 7u, 13u, 259u}) {
