@@ -456,24 +456,24 @@ void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
     std::uint32_t pass;
     std::size_t at;  // row 0, column 0 in `padded`
   };
+  // A mask to draw and its coverage, scaled.
+  struct Placed {
+    const MaskLayer* layer;
+    std::size_t scaled;
+    std::uint32_t pass;
+  };
   static thread_local std::vector<Scaled> scaled;
   static thread_local std::vector<std::uint8_t> padded;
-  static thread_local std::vector<std::size_t> layerScaled;  // each mask's, in order
-  static thread_local std::vector<std::uint32_t> layerPass;
+  static thread_local std::vector<Placed> placed;  // every mask drawn, in order
   scaled.clear();
   padded.clear();
-  layerScaled.clear();
-  layerPass.clear();
+  placed.clear();
   std::uint32_t srcs[kMostPasses] = {};
   for (std::size_t p = 0; p < count; ++p) {
     const Bytes c = ToInts(passes[p].colour);
     srcs[p] = Pack({std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255});
     if (c.a == 0) continue;
-    std::uint8_t scale[256];
-    for (int v = 0; v < 256; ++v) {
-      const int product = v * c.a + 128;
-      scale[v] = std::uint8_t((product + (product >> 8)) >> 8);
-    }
+    const auto alpha = std::uint16_t(c.a);
     for (std::size_t k = 0; k < passes[p].count; ++k) {
       const MaskLayer& m = passes[p].layers[k];
       if (!drawn(m)) continue;
@@ -495,43 +495,72 @@ void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
         for (int r = 0; r < m.height; ++r) {
           const std::uint8_t* from = m.coverage + std::size_t(r) * m.pitch;
           std::uint8_t* to = padded.data() + base + std::size_t(r) * pitch + 8;
-          for (int x = 0; x < m.width; ++x) to[x] = scale[from[x]];
+          if (alpha == 255) {
+            std::memcpy(to, from, std::size_t(m.width));  // round(v * 255 / 255) is v
+            continue;
+          }
+          // round(v * alpha / 255), as DrawMask rounds it, in a loop the compiler widens.
+          for (int x = 0; x < m.width; ++x) {
+            const auto v = std::uint16_t(from[x] * alpha + 128);
+            to[x] = std::uint8_t(std::uint16_t(v + (v >> 8)) >> 8);
+          }
         }
       }
-      layerScaled.push_back(found);
-      layerPass.push_back(std::uint32_t(p));
+      placed.push_back({&m, found, std::uint32_t(p)});
     }
   }
-  // Column by column of eight pixels from x0: the runs of the masks reaching
-  // it, in order, each column's lines from the top down (the frame's memory
-  // upwards, as FillRect goes).
+  // Each column of eight pixels from x0 gets the masks reaching it, in
+  // order: every mask is listed under the (at most a few) columns it reaches.
+  const int columns = (x1 - x0 + 7) / 8;
+  static thread_local std::vector<std::uint32_t> firstOf, listed;
+  firstOf.assign(std::size_t(columns) + 1, 0);
+  const auto columnsOf = [&](const MaskLayer& m, int& from, int& to) {
+    from = m.left > x0 ? (m.left - x0) / 8 : 0;
+    to = std::min(columns, (m.left + m.width - x0 + 7) / 8);
+  };
+  for (const Placed& e : placed) {
+    int from, to;
+    columnsOf(*e.layer, from, to);
+    for (int g = from; g < to; ++g) ++firstOf[std::size_t(g) + 1];
+  }
+  for (int g = 0; g < columns; ++g) firstOf[std::size_t(g) + 1] += firstOf[std::size_t(g)];
+  listed.resize(firstOf.back());
+  {
+    static thread_local std::vector<std::uint32_t> fill;
+    fill.assign(firstOf.begin(), firstOf.end() - 1);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      int from, to;
+      columnsOf(*placed[i].layer, from, to);
+      for (int g = from; g < to; ++g) listed[fill[std::size_t(g)]++] = std::uint32_t(i);
+    }
+  }
+  // Column by column: the runs of the masks reaching it, in order, each
+  // column's lines from the top down (the frame's memory upwards, as
+  // FillRect goes).
   static thread_local std::vector<pixels::CoverageRun> runs;
   const std::ptrdiff_t step = y1 - y0 > 1 ? target_->Line(y0) - target_->Line(y0 + 1) : 0;
-  for (int gx = x0; gx < x1; gx += 8) {
+  for (int column = 0; column < columns; ++column) {
+    const int gx = x0 + column * 8;
     const int n = std::min(8, x1 - gx);
     // Columns past x1 are left as they are.
     const std::uint64_t keep = n == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * n)) - 1;
     runs.clear();
     int lo = y1, hi = y0;
-    std::size_t index = 0;
-    for (std::size_t p = 0; p < count; ++p) {
-      if (ToInts(passes[p].colour).a == 0) continue;
-      for (std::size_t k = 0; k < passes[p].count; ++k) {
-        const MaskLayer& m = passes[p].layers[k];
-        if (!drawn(m)) continue;
-        const Scaled& s = scaled[layerScaled[index++]];
-        if (m.left >= gx + 8 || m.left + m.width <= gx) continue;
-        // Screen lines [from, to) of the mask within the clip; line y is mask row top - y.
-        const int from = std::max(y0, m.top - m.height + 1), to = std::min(y1, m.top + 1);
-        if (from >= to) continue;
-        const int pitch = s.width + 16;
-        // From line to - 1 down: the mask's rows downwards. `line` is set below.
-        const std::uint8_t* first =
-            padded.data() + s.at + std::size_t(m.top - (to - 1)) * pitch + (gx - m.left);
-        runs.push_back({first, pitch, to, to - from, std::uint32_t(p)});
-        lo = std::min(lo, from);
-        hi = std::max(hi, to);
-      }
+    for (std::uint32_t i = firstOf[std::size_t(column)]; i < firstOf[std::size_t(column) + 1];
+         ++i) {
+      const Placed& e = placed[listed[i]];
+      const MaskLayer& m = *e.layer;
+      const Scaled& s = scaled[e.scaled];
+      // Screen lines [from, to) of the mask within the clip; line y is mask row top - y.
+      const int from = std::max(y0, m.top - m.height + 1), to = std::min(y1, m.top + 1);
+      if (from >= to) continue;
+      const int pitch = s.width + 16;
+      // From line to - 1 down: the mask's rows downwards. `line` is set below.
+      const std::uint8_t* first =
+          padded.data() + s.at + std::size_t(m.top - (to - 1)) * pitch + (gx - m.left);
+      runs.push_back({first, pitch, to, to - from, e.pass});
+      lo = std::min(lo, from);
+      hi = std::max(hi, to);
     }
     if (runs.empty()) continue;
     // Line k of the column is screen line hi - 1 - k.
