@@ -10,6 +10,8 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define AEROLARK_WIDE_TRIANGLES 1
+#elif defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 namespace eng {
@@ -40,6 +42,36 @@ bool ClearOfRoundingTies(Color c) {
   return true;
 }
 
+// round(v * alpha / 255) of `width` coverage bytes, as DrawMask rounds them
+// (v = product + 128, (v + v / 256) / 256), eight bytes a step.
+void ScaleCoverage(const std::uint8_t* from, std::uint8_t* to, int width, std::uint16_t alpha) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), scale = _mm_set1_epi16(short(alpha)),
+                half = _mm_set1_epi16(128);
+  const auto eight = [&](const std::uint8_t* in, std::uint8_t* out) {
+    const __m128i c =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in)), zero);
+    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(c, scale), half);
+    const __m128i a = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a, zero));
+  };
+  for (; x + 8 <= width; x += 8) eight(from + x, to + x);
+  if (x < width) {
+    // The last few through copies, so nothing past either row is touched.
+    std::uint8_t in[8] = {}, out[8];
+    std::memcpy(in, from + x, std::size_t(width - x));
+    eight(in, out);
+    std::memcpy(to + x, out, std::size_t(width - x));
+    return;
+  }
+#endif
+  for (; x < width; ++x) {
+    const auto v = std::uint16_t(from[x] * alpha + 128);
+    to[x] = std::uint8_t(std::uint16_t(v + (v >> 8)) >> 8);
+  }
+}
+
 #if defined(AEROLARK_WIDE_TRIANGLES)
 bool HasWideVectors() {
   static const bool has = __builtin_cpu_supports("avx2");
@@ -57,11 +89,12 @@ struct TriangleRow {
 
 // The pixel loop of DrawTexturedTriangle eight columns a step from x0 for
 // `steps` steps, the same sums in the same order lane by lane (multiplies
-// and adds apart, never fused): each column's texel, or 0 outside. Gives
-// the first and last columns inside (first > last when none).
+// and adds apart, never fused): each column's texel, or 0 outside (and at
+// `end` and past it). Gives the first and last columns inside (first > last
+// when none).
 __attribute__((target("avx2"))) void TriangleTexelsWide(const TriangleRow& r, const void* texels,
-                                                        int x0, int steps, std::uint32_t* out,
-                                                        int& first, int& last) {
+                                                        int x0, int steps, int end,
+                                                        std::uint32_t* out, int& first, int& last) {
   const __m256 ax = _mm256_set1_ps(r.ax), dyAy = _mm256_set1_ps(r.dyAy),
                byAy = _mm256_set1_ps(r.byAy), rowB = _mm256_set1_ps(r.rowB),
                rowC = _mm256_set1_ps(r.rowC), inv = _mm256_set1_ps(r.inv);
@@ -75,17 +108,20 @@ __attribute__((target("avx2"))) void TriangleTexelsWide(const TriangleRow& r, co
                 lastRow = _mm256_set1_epi32(r.lastRow),
                 spriteWidth = _mm256_set1_epi32(r.spriteWidth), none = _mm256_setzero_si256();
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i lastX = _mm256_set1_epi32(end - 1);
   for (int s = 0; s < steps; ++s) {
     const int x = x0 + s * 8;
-    const __m256 px =
-        _mm256_add_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), lanes)), half);
+    const __m256i columns = _mm256_add_epi32(_mm256_set1_epi32(x), lanes);
+    const __m256 px = _mm256_add_ps(_mm256_cvtepi32_ps(columns), half);
     const __m256 fromA = _mm256_sub_ps(px, ax);
     const __m256 wb = _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(fromA, dyAy), rowB), inv);
     const __m256 wc = _mm256_mul_ps(_mm256_sub_ps(rowC, _mm256_mul_ps(byAy, fromA)), inv);
     const __m256 wa = _mm256_sub_ps(_mm256_sub_ps(one, wb), wc);
     const __m256 outside = _mm256_or_ps(
-        _mm256_or_ps(_mm256_cmp_ps(wa, zero, _CMP_LT_OQ), _mm256_cmp_ps(wb, zero, _CMP_LT_OQ)),
-        _mm256_cmp_ps(wc, zero, _CMP_LT_OQ));
+        _mm256_or_ps(
+            _mm256_or_ps(_mm256_cmp_ps(wa, zero, _CMP_LT_OQ), _mm256_cmp_ps(wb, zero, _CMP_LT_OQ)),
+            _mm256_cmp_ps(wc, zero, _CMP_LT_OQ)),
+        _mm256_castsi256_ps(_mm256_cmpgt_epi32(columns, lastX)));
     const int inside = ~_mm256_movemask_ps(outside) & 0xFF;
     if (inside == 0) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + s * 8), none);
@@ -499,11 +535,7 @@ void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
             std::memcpy(to, from, std::size_t(m.width));  // round(v * 255 / 255) is v
             continue;
           }
-          // round(v * alpha / 255), as DrawMask rounds it, in a loop the compiler widens.
-          for (int x = 0; x < m.width; ++x) {
-            const auto v = std::uint16_t(from[x] * alpha + 128);
-            to[x] = std::uint8_t(std::uint16_t(v + (v >> 8)) >> 8);
-          }
+          ScaleCoverage(from, to, m.width, alpha);
         }
       }
       placed.push_back({&m, found, std::uint32_t(p)});
@@ -630,11 +662,12 @@ void Painter::DrawTexturedTriangle(const Vector2 (&p)[3], const Color (&c)[3],
   // Each row's texels, see-through where a pixel lies outside: blended as one
   // run, those pixels are left as they are.
   static thread_local std::vector<std::uint32_t> texelRow;
-  texelRow.resize(std::size_t(x1 - x0));
+  texelRow.resize(std::size_t(x1 - x0 + 7) / 8 * 8);
   std::uint32_t* texels = texelRow.data();  // column x at x - x0
 #if defined(AEROLARK_WIDE_TRIANGLES)
-  // In one colour, whole groups of eight columns go in wide steps.
-  const int wideSteps = flat && HasWideVectors() ? (x1 - x0) / 8 : 0;
+  // In one colour, groups of eight columns go in wide steps, the last one
+  // short of eight with the columns past x1 outside.
+  const int wideSteps = flat && HasWideVectors() ? (x1 - x0 + 7) / 8 : 0;
   TriangleRow row{a.x,
                   d.y - a.y,
                   b.y - a.y,
@@ -658,10 +691,10 @@ void Painter::DrawTexturedTriangle(const Vector2 (&p)[3], const Color (&c)[3],
     if (wideSteps > 0) {
       row.rowB = (py - a.y) * (d.x - a.x);
       row.rowC = (b.x - a.x) * (py - a.y);
-      TriangleTexelsWide(row, sprite.pixels.data(), x0, wideSteps, texels, first, last);
+      TriangleTexelsWide(row, sprite.pixels.data(), x0, wideSteps, x1, texels, first, last);
     }
 #endif
-    for (int x = x0 + wideSteps * 8; x < x1; ++x) {
+    for (int x = std::min(x1, x0 + wideSteps * 8); x < x1; ++x) {
       const float px = x + 0.5f;
       const float wb = ((px - a.x) * (d.y - a.y) - (py - a.y) * (d.x - a.x)) * inv;
       const float wc = ((b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x)) * inv;
