@@ -42,33 +42,34 @@ bool ClearOfRoundingTies(Color c) {
   return true;
 }
 
-// round(v * alpha / 255) of `width` coverage bytes, as DrawMask rounds them
-// (v = product + 128, (v + v / 256) / 256), eight bytes a step.
-void ScaleCoverage(const std::uint8_t* from, std::uint8_t* to, int width, std::uint16_t alpha) {
+// The blend weights (pixels::CoverageWeight) of `width` coverage bytes
+// scaled by alpha as DrawMask scales them: round(v * alpha / 255), as
+// (v + v / 256) / 256 with v = product + 128; eight bytes a step. `readable`
+// bytes (at least `width`) may be read from `from`; `to` has room for
+// weights up to the next multiple of eight, and those past `width` are 0.
+void CoverageWeights(const std::uint8_t* from, std::uint16_t* to, int width, int readable,
+                     std::uint16_t alpha) {
   int x = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), scale = _mm_set1_epi16(short(alpha)),
-                half = _mm_set1_epi16(128);
-  const auto eight = [&](const std::uint8_t* in, std::uint8_t* out) {
-    const __m128i c =
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in)), zero);
-    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(c, scale), half);
-    const __m128i a = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a, zero));
-  };
-  for (; x + 8 <= width; x += 8) eight(from + x, to + x);
-  if (x < width) {
-    // The last few through copies, so nothing past either row is touched.
-    std::uint8_t in[8] = {}, out[8];
-    std::memcpy(in, from + x, std::size_t(width - x));
-    eight(in, out);
-    std::memcpy(to + x, out, std::size_t(width - x));
-    return;
+                half = _mm_set1_epi16(128), lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  const bool whole = alpha == 255;  // round(v * 255 / 255) is v
+  for (; x + 8 <= readable && x < width; x += 8) {
+    __m128i a =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + x)), zero);
+    // Columns past the width weigh nothing.
+    a = _mm_and_si128(a, _mm_cmpgt_epi16(_mm_set1_epi16(short(width - x)), lanes));
+    if (!whole) {
+      const __m128i v = _mm_add_epi16(_mm_mullo_epi16(a, scale), half);
+      a = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    }
+    const __m128i w = _mm_add_epi16(a, _mm_srli_epi16(a, 7));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_add_epi16(w, w));
   }
 #endif
   for (; x < width; ++x) {
     const auto v = std::uint16_t(from[x] * alpha + 128);
-    to[x] = std::uint8_t(std::uint16_t(v + (v >> 8)) >> 8);
+    to[x] = pixels::CoverageWeight(std::uint8_t(std::uint16_t(v + (v >> 8)) >> 8));
   }
 }
 
@@ -484,8 +485,8 @@ void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
     return;
   }
   // Each mask once per pass, its coverage scaled by the pass's alpha as
-  // DrawMask scales it, each row with eight uncovered columns on both sides:
-  // any eight columns the mask reaches are one load.
+  // DrawMask scales it, as blend weights, each row with eight uncovered
+  // columns on both sides: any eight columns the mask reaches are one load.
   struct Scaled {
     const std::uint8_t* coverage;
     int width, height, pitch;
@@ -499,7 +500,7 @@ void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
     std::uint32_t pass;
   };
   static thread_local std::vector<Scaled> scaled;
-  static thread_local std::vector<std::uint8_t> padded;
+  static thread_local std::vector<std::uint16_t> padded;
   static thread_local std::vector<Placed> placed;  // every mask drawn, in order
   scaled.clear();
   padded.clear();
@@ -530,12 +531,10 @@ void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
         padded.resize(base + std::size_t(pitch) * m.height, 0);
         for (int r = 0; r < m.height; ++r) {
           const std::uint8_t* from = m.coverage + std::size_t(r) * m.pitch;
-          std::uint8_t* to = padded.data() + base + std::size_t(r) * pitch + 8;
-          if (alpha == 255) {
-            std::memcpy(to, from, std::size_t(m.width));  // round(v * 255 / 255) is v
-            continue;
-          }
-          ScaleCoverage(from, to, m.width, alpha);
+          // A row's bytes run on into the next row's, up to the mask's end.
+          const int readable = r + 1 < m.height ? m.pitch + m.width : m.width;
+          CoverageWeights(from, padded.data() + base + std::size_t(r) * pitch + 8, m.width,
+                          readable, alpha);
         }
       }
       placed.push_back({&m, found, std::uint32_t(p)});
@@ -575,7 +574,8 @@ void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
     const int gx = x0 + column * 8;
     const int n = std::min(8, x1 - gx);
     // Columns past x1 are left as they are.
-    const std::uint64_t keep = n == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * n)) - 1;
+    bool keep[8];
+    for (int k = 0; k < 8; ++k) keep[k] = k < n;
     runs.clear();
     int lo = y1, hi = y0;
     for (std::uint32_t i = firstOf[std::size_t(column)]; i < firstOf[std::size_t(column) + 1];
@@ -588,7 +588,7 @@ void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
       if (from >= to) continue;
       const int pitch = s.width + 16;
       // From line to - 1 down: the mask's rows downwards. `line` is set below.
-      const std::uint8_t* first =
+      const std::uint16_t* first =
           padded.data() + s.at + std::size_t(m.top - (to - 1)) * pitch + (gx - m.left);
       runs.push_back({first, pitch, to, to - from, e.pass});
       lo = std::min(lo, from);
@@ -604,12 +604,10 @@ void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
     }
     // The line ends within these eight: as DrawMask's short rows.
     for (const pixels::CoverageRun& r : runs) {
-      const std::uint8_t* coverage = r.coverage;
-      for (int line = r.line; line < r.line + r.lines; ++line, coverage += r.pitch) {
-        std::uint8_t eight[8];
-        std::memcpy(eight, coverage, 8);
-        pixels::BlendCoverage(target_->Line(hi - 1 - line) + gx, eight, std::size_t(n),
-                              srcs[r.pass], 255);
+      const std::uint16_t* weights = r.weights;
+      for (int line = r.line; line < r.line + r.lines; ++line, weights += r.pitch) {
+        pixels::BlendWeighted(target_->Line(hi - 1 - line) + gx, weights, std::size_t(n),
+                              srcs[r.pass]);
       }
     }
   }

@@ -85,6 +85,21 @@ TEST(PixelRowsTest, CoverageBlendSkipsEmptyCoverageAndScalesByAlpha) {
   }
 }
 
+TEST(PixelRowsTest, WeightedBlendIsTheCoverageBlendOfTheCoveragesWeighed) {
+  // Every coverage over varied pixels: the same pixels as the coverage blend.
+  std::vector<std::uint8_t> coverage(256);
+  std::vector<std::uint16_t> weights(256);
+  for (std::size_t i = 0; i < 256; ++i) {
+    coverage[i] = std::uint8_t(i * 97);
+    weights[i] = pixels::CoverageWeight(coverage[i]);
+  }
+  const std::uint32_t src = Pack({200, 13, 255, 9});  // its alpha byte ignored
+  std::vector<Rgba8> want = Row(256), got = want;
+  pixels::BlendCoverage(want.data(), coverage.data(), 256, src, 255);
+  pixels::BlendWeighted(got.data(), weights.data(), 256, src);
+  for (std::size_t i = 0; i < 256; ++i) ASSERT_EQ(Pack(got[i]), Pack(want[i])) << i;
+}
+
 TEST(PixelRowsTest, TexelBlendMatchesTheOnePixelBlendForEveryAlpha) {
   // Every alpha 0..255 against varied pixels, in runs that end mid-register.
   for (std::size_t count : {1u, 3u, 6u, 259u}) {
