@@ -73,6 +73,16 @@ void CoverageWeights(const std::uint8_t* from, std::uint16_t* to, int width, int
   }
 }
 
+// Asks for the cache lines of `count` pixels from `p`, to be written: a
+// frame gone cold costs a wait on each line's first touch, and a stride of
+// a whole frame line between rows is more than the processor guesses.
+constexpr int kLinesAhead = 2;
+inline void PrefetchPixels(const Rgba8* p, std::size_t count) {
+  const auto* bytes = reinterpret_cast<const char*>(p);
+  for (std::size_t i = 0; i < count * 4; i += 64) __builtin_prefetch(bytes + i, 1);
+  __builtin_prefetch(bytes + count * 4 - 1, 1);
+}
+
 #if defined(AEROLARK_WIDE_TRIANGLES)
 bool HasWideVectors() {
   static const bool has = __builtin_cpu_supports("avx2");
@@ -198,8 +208,11 @@ void Painter::FillRect(PixelRect rect, Color colour) {
   }
   // One colour and one weight: the source's share is the same for every pixel.
   const std::uint32_t w = std::uint32_t(c.a + (c.a >> 7));
-  for (int y = y1 - 1; y >= y0; --y)
+  for (int y = y1 - 1; y >= y0; --y) {
+    if (y - kLinesAhead >= y0)
+      PrefetchPixels(target_->Line(y - kLinesAhead) + x0, std::size_t(x1 - x0));
     pixels::BlendFill(target_->Line(y) + x0, std::size_t(x1 - x0), src, w);
+  }
 }
 
 SpriteRows SpriteRows::Of(const Image& sprite) {
@@ -266,6 +279,7 @@ void Painter::DrawSprite(PixelRect rect, const Image& sprite, PixelRect uv, Colo
   bool lastOpaque = false;
   // From the top down, as FillRect goes (the frame's memory upwards).
   for (int y = y1 - 1; y >= y0; --y) {
+    if (y - kLinesAhead >= y0) PrefetchPixels(target_->Line(y - kLinesAhead) + x0, count);
     const float v = uv.yMin + (y + 0.5f - rect.yMin) * dv;
     const int row = sprite.height - 1 - std::clamp(int(v * sprite.height), 0, sprite.height - 1);
     Rgba8* line = target_->Line(y);
