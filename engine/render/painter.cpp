@@ -10,6 +10,8 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define AEROLARK_WIDE_TRIANGLES 1
+#elif defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 namespace eng {
@@ -40,6 +42,47 @@ bool ClearOfRoundingTies(Color c) {
   return true;
 }
 
+// The blend weights (pixels::CoverageWeight) of `width` coverage bytes
+// scaled by alpha as DrawMask scales them: round(v * alpha / 255), as
+// (v + v / 256) / 256 with v = product + 128; eight bytes a step. `readable`
+// bytes (at least `width`) may be read from `from`; `to` has room for
+// weights up to the next multiple of eight, and those past `width` are 0.
+void CoverageWeights(const std::uint8_t* from, std::uint16_t* to, int width, int readable,
+                     std::uint16_t alpha) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), scale = _mm_set1_epi16(short(alpha)),
+                half = _mm_set1_epi16(128), lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  const bool whole = alpha == 255;  // round(v * 255 / 255) is v
+  for (; x + 8 <= readable && x < width; x += 8) {
+    __m128i a =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + x)), zero);
+    // Columns past the width weigh nothing.
+    a = _mm_and_si128(a, _mm_cmpgt_epi16(_mm_set1_epi16(short(width - x)), lanes));
+    if (!whole) {
+      const __m128i v = _mm_add_epi16(_mm_mullo_epi16(a, scale), half);
+      a = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    }
+    const __m128i w = _mm_add_epi16(a, _mm_srli_epi16(a, 7));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_add_epi16(w, w));
+  }
+#endif
+  for (; x < width; ++x) {
+    const auto v = std::uint16_t(from[x] * alpha + 128);
+    to[x] = pixels::CoverageWeight(std::uint8_t(std::uint16_t(v + (v >> 8)) >> 8));
+  }
+}
+
+// Asks for the cache lines of `count` pixels from `p`, to be written: a
+// frame gone cold costs a wait on each line's first touch, and a stride of
+// a whole frame line between rows is more than the processor guesses.
+constexpr int kLinesAhead = 2;
+inline void PrefetchPixels(const Rgba8* p, std::size_t count) {
+  const auto* bytes = reinterpret_cast<const char*>(p);
+  for (std::size_t i = 0; i < count * 4; i += 64) __builtin_prefetch(bytes + i, 1);
+  __builtin_prefetch(bytes + count * 4 - 1, 1);
+}
+
 #if defined(AEROLARK_WIDE_TRIANGLES)
 bool HasWideVectors() {
   static const bool has = __builtin_cpu_supports("avx2");
@@ -57,11 +100,12 @@ struct TriangleRow {
 
 // The pixel loop of DrawTexturedTriangle eight columns a step from x0 for
 // `steps` steps, the same sums in the same order lane by lane (multiplies
-// and adds apart, never fused): each column's texel, or 0 outside. Gives
-// the first and last columns inside (first > last when none).
+// and adds apart, never fused): each column's texel, or 0 outside (and at
+// `end` and past it). Gives the first and last columns inside (first > last
+// when none).
 __attribute__((target("avx2"))) void TriangleTexelsWide(const TriangleRow& r, const void* texels,
-                                                        int x0, int steps, std::uint32_t* out,
-                                                        int& first, int& last) {
+                                                        int x0, int steps, int end,
+                                                        std::uint32_t* out, int& first, int& last) {
   const __m256 ax = _mm256_set1_ps(r.ax), dyAy = _mm256_set1_ps(r.dyAy),
                byAy = _mm256_set1_ps(r.byAy), rowB = _mm256_set1_ps(r.rowB),
                rowC = _mm256_set1_ps(r.rowC), inv = _mm256_set1_ps(r.inv);
@@ -75,17 +119,20 @@ __attribute__((target("avx2"))) void TriangleTexelsWide(const TriangleRow& r, co
                 lastRow = _mm256_set1_epi32(r.lastRow),
                 spriteWidth = _mm256_set1_epi32(r.spriteWidth), none = _mm256_setzero_si256();
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i lastX = _mm256_set1_epi32(end - 1);
   for (int s = 0; s < steps; ++s) {
     const int x = x0 + s * 8;
-    const __m256 px =
-        _mm256_add_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), lanes)), half);
+    const __m256i columns = _mm256_add_epi32(_mm256_set1_epi32(x), lanes);
+    const __m256 px = _mm256_add_ps(_mm256_cvtepi32_ps(columns), half);
     const __m256 fromA = _mm256_sub_ps(px, ax);
     const __m256 wb = _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(fromA, dyAy), rowB), inv);
     const __m256 wc = _mm256_mul_ps(_mm256_sub_ps(rowC, _mm256_mul_ps(byAy, fromA)), inv);
     const __m256 wa = _mm256_sub_ps(_mm256_sub_ps(one, wb), wc);
     const __m256 outside = _mm256_or_ps(
-        _mm256_or_ps(_mm256_cmp_ps(wa, zero, _CMP_LT_OQ), _mm256_cmp_ps(wb, zero, _CMP_LT_OQ)),
-        _mm256_cmp_ps(wc, zero, _CMP_LT_OQ));
+        _mm256_or_ps(
+            _mm256_or_ps(_mm256_cmp_ps(wa, zero, _CMP_LT_OQ), _mm256_cmp_ps(wb, zero, _CMP_LT_OQ)),
+            _mm256_cmp_ps(wc, zero, _CMP_LT_OQ)),
+        _mm256_castsi256_ps(_mm256_cmpgt_epi32(columns, lastX)));
     const int inside = ~_mm256_movemask_ps(outside) & 0xFF;
     if (inside == 0) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + s * 8), none);
@@ -161,8 +208,11 @@ void Painter::FillRect(PixelRect rect, Color colour) {
   }
   // One colour and one weight: the source's share is the same for every pixel.
   const std::uint32_t w = std::uint32_t(c.a + (c.a >> 7));
-  for (int y = y1 - 1; y >= y0; --y)
+  for (int y = y1 - 1; y >= y0; --y) {
+    if (y - kLinesAhead >= y0)
+      PrefetchPixels(target_->Line(y - kLinesAhead) + x0, std::size_t(x1 - x0));
     pixels::BlendFill(target_->Line(y) + x0, std::size_t(x1 - x0), src, w);
+  }
 }
 
 SpriteRows SpriteRows::Of(const Image& sprite) {
@@ -229,6 +279,7 @@ void Painter::DrawSprite(PixelRect rect, const Image& sprite, PixelRect uv, Colo
   bool lastOpaque = false;
   // From the top down, as FillRect goes (the frame's memory upwards).
   for (int y = y1 - 1; y >= y0; --y) {
+    if (y - kLinesAhead >= y0) PrefetchPixels(target_->Line(y - kLinesAhead) + x0, count);
     const float v = uv.yMin + (y + 0.5f - rect.yMin) * dv;
     const int row = sprite.height - 1 - std::clamp(int(v * sprite.height), 0, sprite.height - 1);
     Rgba8* line = target_->Line(y);
@@ -448,32 +499,32 @@ void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
     return;
   }
   // Each mask once per pass, its coverage scaled by the pass's alpha as
-  // DrawMask scales it, each row with eight uncovered columns on both sides:
-  // any eight columns the mask reaches are one load.
+  // DrawMask scales it, as blend weights, each row with eight uncovered
+  // columns on both sides: any eight columns the mask reaches are one load.
   struct Scaled {
     const std::uint8_t* coverage;
     int width, height, pitch;
     std::uint32_t pass;
     std::size_t at;  // row 0, column 0 in `padded`
   };
+  // A mask to draw and its coverage, scaled.
+  struct Placed {
+    const MaskLayer* layer;
+    std::size_t scaled;
+    std::uint32_t pass;
+  };
   static thread_local std::vector<Scaled> scaled;
-  static thread_local std::vector<std::uint8_t> padded;
-  static thread_local std::vector<std::size_t> layerScaled;  // each mask's, in order
-  static thread_local std::vector<std::uint32_t> layerPass;
+  static thread_local std::vector<std::uint16_t> padded;
+  static thread_local std::vector<Placed> placed;  // every mask drawn, in order
   scaled.clear();
   padded.clear();
-  layerScaled.clear();
-  layerPass.clear();
+  placed.clear();
   std::uint32_t srcs[kMostPasses] = {};
   for (std::size_t p = 0; p < count; ++p) {
     const Bytes c = ToInts(passes[p].colour);
     srcs[p] = Pack({std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255});
     if (c.a == 0) continue;
-    std::uint8_t scale[256];
-    for (int v = 0; v < 256; ++v) {
-      const int product = v * c.a + 128;
-      scale[v] = std::uint8_t((product + (product >> 8)) >> 8);
-    }
+    const auto alpha = std::uint16_t(c.a);
     for (std::size_t k = 0; k < passes[p].count; ++k) {
       const MaskLayer& m = passes[p].layers[k];
       if (!drawn(m)) continue;
@@ -494,44 +545,68 @@ void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
         padded.resize(base + std::size_t(pitch) * m.height, 0);
         for (int r = 0; r < m.height; ++r) {
           const std::uint8_t* from = m.coverage + std::size_t(r) * m.pitch;
-          std::uint8_t* to = padded.data() + base + std::size_t(r) * pitch + 8;
-          for (int x = 0; x < m.width; ++x) to[x] = scale[from[x]];
+          // A row's bytes run on into the next row's, up to the mask's end.
+          const int readable = r + 1 < m.height ? m.pitch + m.width : m.width;
+          CoverageWeights(from, padded.data() + base + std::size_t(r) * pitch + 8, m.width,
+                          readable, alpha);
         }
       }
-      layerScaled.push_back(found);
-      layerPass.push_back(std::uint32_t(p));
+      placed.push_back({&m, found, std::uint32_t(p)});
     }
   }
-  // Column by column of eight pixels from x0: the runs of the masks reaching
-  // it, in order, each column's lines from the top down (the frame's memory
-  // upwards, as FillRect goes).
+  // Each column of eight pixels from x0 gets the masks reaching it, in
+  // order: every mask is listed under the (at most a few) columns it reaches.
+  const int columns = (x1 - x0 + 7) / 8;
+  static thread_local std::vector<std::uint32_t> firstOf, listed;
+  firstOf.assign(std::size_t(columns) + 1, 0);
+  const auto columnsOf = [&](const MaskLayer& m, int& from, int& to) {
+    from = m.left > x0 ? (m.left - x0) / 8 : 0;
+    to = std::min(columns, (m.left + m.width - x0 + 7) / 8);
+  };
+  for (const Placed& e : placed) {
+    int from, to;
+    columnsOf(*e.layer, from, to);
+    for (int g = from; g < to; ++g) ++firstOf[std::size_t(g) + 1];
+  }
+  for (int g = 0; g < columns; ++g) firstOf[std::size_t(g) + 1] += firstOf[std::size_t(g)];
+  listed.resize(firstOf.back());
+  {
+    static thread_local std::vector<std::uint32_t> fill;
+    fill.assign(firstOf.begin(), firstOf.end() - 1);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      int from, to;
+      columnsOf(*placed[i].layer, from, to);
+      for (int g = from; g < to; ++g) listed[fill[std::size_t(g)]++] = std::uint32_t(i);
+    }
+  }
+  // Column by column: the runs of the masks reaching it, in order, each
+  // column's lines from the top down (the frame's memory upwards, as
+  // FillRect goes).
   static thread_local std::vector<pixels::CoverageRun> runs;
   const std::ptrdiff_t step = y1 - y0 > 1 ? target_->Line(y0) - target_->Line(y0 + 1) : 0;
-  for (int gx = x0; gx < x1; gx += 8) {
+  for (int column = 0; column < columns; ++column) {
+    const int gx = x0 + column * 8;
     const int n = std::min(8, x1 - gx);
     // Columns past x1 are left as they are.
-    const std::uint64_t keep = n == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * n)) - 1;
+    bool keep[8];
+    for (int k = 0; k < 8; ++k) keep[k] = k < n;
     runs.clear();
     int lo = y1, hi = y0;
-    std::size_t index = 0;
-    for (std::size_t p = 0; p < count; ++p) {
-      if (ToInts(passes[p].colour).a == 0) continue;
-      for (std::size_t k = 0; k < passes[p].count; ++k) {
-        const MaskLayer& m = passes[p].layers[k];
-        if (!drawn(m)) continue;
-        const Scaled& s = scaled[layerScaled[index++]];
-        if (m.left >= gx + 8 || m.left + m.width <= gx) continue;
-        // Screen lines [from, to) of the mask within the clip; line y is mask row top - y.
-        const int from = std::max(y0, m.top - m.height + 1), to = std::min(y1, m.top + 1);
-        if (from >= to) continue;
-        const int pitch = s.width + 16;
-        // From line to - 1 down: the mask's rows downwards. `line` is set below.
-        const std::uint8_t* first =
-            padded.data() + s.at + std::size_t(m.top - (to - 1)) * pitch + (gx - m.left);
-        runs.push_back({first, pitch, to, to - from, std::uint32_t(p)});
-        lo = std::min(lo, from);
-        hi = std::max(hi, to);
-      }
+    for (std::uint32_t i = firstOf[std::size_t(column)]; i < firstOf[std::size_t(column) + 1];
+         ++i) {
+      const Placed& e = placed[listed[i]];
+      const MaskLayer& m = *e.layer;
+      const Scaled& s = scaled[e.scaled];
+      // Screen lines [from, to) of the mask within the clip; line y is mask row top - y.
+      const int from = std::max(y0, m.top - m.height + 1), to = std::min(y1, m.top + 1);
+      if (from >= to) continue;
+      const int pitch = s.width + 16;
+      // From line to - 1 down: the mask's rows downwards. `line` is set below.
+      const std::uint16_t* first =
+          padded.data() + s.at + std::size_t(m.top - (to - 1)) * pitch + (gx - m.left);
+      runs.push_back({first, pitch, to, to - from, e.pass});
+      lo = std::min(lo, from);
+      hi = std::max(hi, to);
     }
     if (runs.empty()) continue;
     // Line k of the column is screen line hi - 1 - k.
@@ -543,12 +618,10 @@ void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
     }
     // The line ends within these eight: as DrawMask's short rows.
     for (const pixels::CoverageRun& r : runs) {
-      const std::uint8_t* coverage = r.coverage;
-      for (int line = r.line; line < r.line + r.lines; ++line, coverage += r.pitch) {
-        std::uint8_t eight[8];
-        std::memcpy(eight, coverage, 8);
-        pixels::BlendCoverage(target_->Line(hi - 1 - line) + gx, eight, std::size_t(n),
-                              srcs[r.pass], 255);
+      const std::uint16_t* weights = r.weights;
+      for (int line = r.line; line < r.line + r.lines; ++line, weights += r.pitch) {
+        pixels::BlendWeighted(target_->Line(hi - 1 - line) + gx, weights, std::size_t(n),
+                              srcs[r.pass]);
       }
     }
   }
@@ -601,11 +674,12 @@ void Painter::DrawTexturedTriangle(const Vector2 (&p)[3], const Color (&c)[3],
   // Each row's texels, see-through where a pixel lies outside: blended as one
   // run, those pixels are left as they are.
   static thread_local std::vector<std::uint32_t> texelRow;
-  texelRow.resize(std::size_t(x1 - x0));
+  texelRow.resize(std::size_t(x1 - x0 + 7) / 8 * 8);
   std::uint32_t* texels = texelRow.data();  // column x at x - x0
 #if defined(AEROLARK_WIDE_TRIANGLES)
-  // In one colour, whole groups of eight columns go in wide steps.
-  const int wideSteps = flat && HasWideVectors() ? (x1 - x0) / 8 : 0;
+  // In one colour, groups of eight columns go in wide steps, the last one
+  // short of eight with the columns past x1 outside.
+  const int wideSteps = flat && HasWideVectors() ? (x1 - x0 + 7) / 8 : 0;
   TriangleRow row{a.x,
                   d.y - a.y,
                   b.y - a.y,
@@ -629,10 +703,10 @@ void Painter::DrawTexturedTriangle(const Vector2 (&p)[3], const Color (&c)[3],
     if (wideSteps > 0) {
       row.rowB = (py - a.y) * (d.x - a.x);
       row.rowC = (b.x - a.x) * (py - a.y);
-      TriangleTexelsWide(row, sprite.pixels.data(), x0, wideSteps, texels, first, last);
+      TriangleTexelsWide(row, sprite.pixels.data(), x0, wideSteps, x1, texels, first, last);
     }
 #endif
-    for (int x = x0 + wideSteps * 8; x < x1; ++x) {
+    for (int x = std::min(x1, x0 + wideSteps * 8); x < x1; ++x) {
       const float px = x + 0.5f;
       const float wb = ((px - a.x) * (d.y - a.y) - (py - a.y) * (d.x - a.x)) * inv;
       const float wc = ((b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x)) * inv;

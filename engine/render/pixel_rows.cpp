@@ -108,11 +108,17 @@ __attribute__((target("avx2"))) std::size_t BlendCoverageWide(std::uint8_t* p,
 __attribute__((target("avx2"))) void BlendCoverageColumnWide(std::uint8_t* lowest,
                                                              std::ptrdiff_t step, int lines,
                                                              const CoverageRun* runs,
-                                                             std::size_t count, std::uint64_t keep,
+                                                             std::size_t count, __m128i keep128,
                                                              const std::uint32_t* srcs) {
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i full = _mm256_set1_epi16(256);
-  const __m256i spreadLo = CoverageSpreadLow(), spreadHi = CoverageSpreadHigh();
+  const __m256i keep = _mm256_broadcastsi128_si256(keep128);
+  // Each pixel's weight over its four lanes, for the pixels the low and the
+  // high unpacking give (0, 1 | 4, 5 and 2, 3 | 6, 7).
+  const __m256i spreadLo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3,  //
+                                            8, 9, 8, 9, 8, 9, 8, 9, 10, 11, 10, 11, 10, 11, 10, 11);
+  const __m256i spreadHi =
+      _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7,  //
+                       12, 13, 12, 13, 12, 13, 12, 13, 14, 15, 14, 15, 14, 15, 14, 15);
   // The column's pixels in 16-bit lanes while the runs go over them.
   __m256i column[kMostColumnLines * 2];
   const std::ptrdiff_t stepBytes = step * 4;
@@ -129,21 +135,19 @@ __attribute__((target("avx2"))) void BlendCoverageColumnWide(std::uint8_t* lowes
         short(src & 0xFF), short((src >> 8) & 0xFF), short((src >> 16) & 0xFF), 255,
         short(src & 0xFF), short((src >> 8) & 0xFF), short((src >> 16) & 0xFF), 255,
         short(src & 0xFF), short((src >> 8) & 0xFF), short((src >> 16) & 0xFF), 255);
-    const std::uint8_t* coverage = run.coverage;
-    for (int r = run.line; r < run.line + run.lines; ++r, coverage += run.pitch) {
-      std::uint64_t eight;
-      std::memcpy(&eight, coverage, 8);
-      eight &= keep;
-      if (eight == 0) continue;  // nothing covered: the pixels as they are
-      const __m256i c = _mm256_set1_epi64x(static_cast<long long>(eight));
+    const std::uint16_t* weights = run.weights;
+    for (int r = run.line; r < run.line + run.lines; ++r, weights += run.pitch) {
+      const __m256i c = _mm256_and_si256(
+          _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights))),
+          keep);
+      if (_mm256_testz_si256(c, c)) continue;  // nothing covered: the pixels as they are
       __m256i* pixels = &column[std::size_t(r) * 2];
       for (int h = 0; h < 2; ++h) {
-        const __m256i a = _mm256_shuffle_epi8(c, h == 0 ? spreadLo : spreadHi);
-        const __m256i w = _mm256_add_epi16(a, _mm256_srli_epi16(a, 7));
-        const __m256i sum =
-            _mm256_add_epi16(_mm256_mullo_epi16(source, w),
-                             _mm256_mullo_epi16(pixels[h], _mm256_sub_epi16(full, w)));
-        pixels[h] = _mm256_srli_epi16(sum, 8);
+        // (s * w + p * (256 - w)) / 256 is p + (s - p) * w / 256, rounded
+        // down: the high half of (s - p) * 128 times twice the weight.
+        const __m256i w2 = _mm256_shuffle_epi8(c, h == 0 ? spreadLo : spreadHi);
+        const __m256i towards = _mm256_slli_epi16(_mm256_sub_epi16(source, pixels[h]), 7);
+        pixels[h] = _mm256_add_epi16(pixels[h], _mm256_mulhi_epi16(towards, w2));
       }
     }
   }
@@ -154,83 +158,103 @@ __attribute__((target("avx2"))) void BlendCoverageColumnWide(std::uint8_t* lowes
   }
 }
 
-__attribute__((target("avx2"))) std::size_t BlendTexelsWide(std::uint8_t* p, const std::uint8_t* t,
-                                                            std::size_t count) {
+// BlendTexels' step over eight pixels at `p`: `s` the eight packed texels,
+// `texels` the same unpacked into 16-bit lanes (low and high halves, as
+// unpacking gives them). Eight see-through texels leave their pixels as they
+// are, untouched; eight opaque ones are the blend's result as they are. With
+// `Tail`, only the pixels whose lanes of `mask` are set are loaded and
+// stored (the texels of the others see-through).
+template <bool Tail>
+__attribute__((target("avx2"))) inline void BlendEightTexels(std::uint8_t* p, __m256i s,
+                                                             const __m256i (&texels)[2],
+                                                             __m256i mask) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
-  const __m256i full = _mm256_set1_epi16(256);
-  std::size_t i = 0;
-  for (; i + 8 <= count; i += 8, p += 32, t += 32) {
-    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t));
-    // Eight see-through texels leave their pixels as they are, untouched.
-    const __m256i alphas = _mm256_and_si256(s, opaque);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) continue;
-    // Eight opaque texels are the blend's result as they are.
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, opaque)) == -1) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), s);
-      continue;
-    }
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i so = _mm256_or_si256(s, opaque);
-    const __m256i pixels[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
-    const __m256i sources[2] = {_mm256_unpacklo_epi8(so, zero), _mm256_unpackhi_epi8(so, zero)};
-    const __m256i texels[2] = {_mm256_unpacklo_epi8(s, zero), _mm256_unpackhi_epi8(s, zero)};
-    __m256i out[2];
-    for (int k = 0; k < 2; ++k) {
-      // Each texel's alpha over its four lanes.
-      const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(texels[k], 0xFF), 0xFF);
-      const __m256i w = _mm256_add_epi16(alpha, _mm256_srli_epi16(alpha, 7));
-      const __m256i sum =
-          _mm256_add_epi16(_mm256_mullo_epi16(sources[k], w),
-                           _mm256_mullo_epi16(pixels[k], _mm256_sub_epi16(full, w)));
-      out[k] = _mm256_srli_epi16(sum, 8);
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(out[0], out[1]));
+  const __m256i alphas = _mm256_and_si256(s, opaque);
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) return;
+  if (!Tail && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, opaque)) == -1) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), s);
+    return;
   }
-  return i;
+  const __m256i full = _mm256_set1_epi16(256);
+  // The alpha lane of each pixel's four.
+  const __m256i alphaLane = _mm256_set1_epi64x(0x00FF000000000000ll);
+  const __m256i d = Tail ? _mm256_maskload_epi32(reinterpret_cast<const int*>(p), mask)
+                         : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i pixels[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
+  __m256i out[2];
+  for (int k = 0; k < 2; ++k) {
+    // Each texel's alpha over its four lanes.
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(texels[k], 0xFF), 0xFF);
+    const __m256i w = _mm256_add_epi16(alpha, _mm256_srli_epi16(alpha, 7));
+    const __m256i source = _mm256_or_si256(texels[k], alphaLane);
+    const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(source, w),
+                                         _mm256_mullo_epi16(pixels[k], _mm256_sub_epi16(full, w)));
+    out[k] = _mm256_srli_epi16(sum, 8);
+  }
+  const __m256i result = _mm256_packus_epi16(out[0], out[1]);
+  if (Tail) {
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), mask, result);
+  } else {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), result);
+  }
+}
+
+// The lanes of the first `rest` (0..8) pixels of eight.
+__attribute__((target("avx2"))) inline __m256i FirstPixels(std::size_t rest) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(int(rest)),
+                            _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+template <bool Tail>
+__attribute__((target("avx2"))) inline void BlendTexelsStep(std::uint8_t* p, const std::uint8_t* t,
+                                                            __m256i mask) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i s = Tail ? _mm256_maskload_epi32(reinterpret_cast<const int*>(t), mask)
+                         : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t));
+  const __m256i texels[2] = {_mm256_unpacklo_epi8(s, zero), _mm256_unpackhi_epi8(s, zero)};
+  BlendEightTexels<Tail>(p, s, texels, mask);
+}
+
+template <bool Tail>
+__attribute__((target("avx2"))) inline void BlendTintedTexelsStep(std::uint8_t* p,
+                                                                  const std::uint8_t* t,
+                                                                  __m256i tint, __m256i mask) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i half = _mm256_set1_epi16(128);
+  const __m256i raw = Tail ? _mm256_maskload_epi32(reinterpret_cast<const int*>(t), mask)
+                           : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t));
+  // Tint's sums, lane by lane (a see-through texel stays see-through).
+  __m256i texels[2] = {_mm256_unpacklo_epi8(raw, zero), _mm256_unpackhi_epi8(raw, zero)};
+  for (__m256i& x : texels) {
+    const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(x, tint), half);
+    x = _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+  }
+  // Then BlendTexelsWide's, with its shortcuts.
+  BlendEightTexels<Tail>(p, _mm256_packus_epi16(texels[0], texels[1]), texels, mask);
+}
+
+// The last count % 8 pixels of a wide texel blend go as one more wide step,
+// loading and storing only their pixels and texels.
+__attribute__((target("avx2"))) std::size_t BlendTexelsWide(std::uint8_t* p, const std::uint8_t* t,
+                                                            std::size_t count) {
+  const __m256i all = _mm256_set1_epi32(-1);
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8, p += 32, t += 32) BlendTexelsStep<false>(p, t, all);
+  if (i < count) BlendTexelsStep<true>(p, t, FirstPixels(count - i));
+  return count;
 }
 
 __attribute__((target("avx2"))) std::size_t BlendTintedTexelsWide(std::uint8_t* p,
                                                                   const std::uint8_t* t,
                                                                   std::size_t count,
                                                                   __m128i tint128) {
-  const __m256i zero = _mm256_setzero_si256();
   const __m256i tint = _mm256_broadcastsi128_si256(tint128);
-  const __m256i half = _mm256_set1_epi16(128), full = _mm256_set1_epi16(256);
-  // The alpha lane of each pixel's four.
-  const __m256i alphaLane = _mm256_set1_epi64x(0x00FF000000000000ll);
-  const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+  const __m256i all = _mm256_set1_epi32(-1);
   std::size_t i = 0;
-  for (; i + 8 <= count; i += 8, p += 32, t += 32) {
-    const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t));
-    // Tint's sums, lane by lane.
-    __m256i texels[2] = {_mm256_unpacklo_epi8(raw, zero), _mm256_unpackhi_epi8(raw, zero)};
-    for (__m256i& x : texels) {
-      const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(x, tint), half);
-      x = _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
-    }
-    // Then BlendTexelsWide's, with its shortcuts.
-    const __m256i s = _mm256_packus_epi16(texels[0], texels[1]);
-    const __m256i alphas = _mm256_and_si256(s, opaque);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) continue;
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, opaque)) == -1) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), s);
-      continue;
-    }
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i pixels[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
-    __m256i out[2];
-    for (int k = 0; k < 2; ++k) {
-      const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(texels[k], 0xFF), 0xFF);
-      const __m256i w = _mm256_add_epi16(alpha, _mm256_srli_epi16(alpha, 7));
-      const __m256i source = _mm256_or_si256(texels[k], alphaLane);
-      const __m256i sum = _mm256_add_epi16(
-          _mm256_mullo_epi16(source, w), _mm256_mullo_epi16(pixels[k], _mm256_sub_epi16(full, w)));
-      out[k] = _mm256_srli_epi16(sum, 8);
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(out[0], out[1]));
-  }
-  return i;
+  for (; i + 8 <= count; i += 8, p += 32, t += 32) BlendTintedTexelsStep<false>(p, t, tint, all);
+  if (i < count) BlendTintedTexelsStep<true>(p, t, tint, FirstPixels(count - i));
+  return count;
 }
 
 __attribute__((target("avx2"))) std::size_t TintWide(std::uint8_t* p, std::size_t count,
@@ -383,25 +407,33 @@ void BlendCoverageLayers(Rgba8* row, const std::uint8_t* const* coverages, std::
   }
 }
 
+void BlendWeighted(Rgba8* row, const std::uint16_t* weights, std::size_t count, std::uint32_t src) {
+  const std::uint32_t s[4] = {src & 0xFF, (src >> 8) & 0xFF, (src >> 16) & 0xFF, 255};
+  auto* p = reinterpret_cast<std::uint8_t*>(row);
+  for (std::size_t i = 0; i < count; ++i, p += 4) {
+    const std::uint32_t w = weights[i] >> 1, iw = 256 - w;
+    for (int c = 0; c < 4; ++c) p[c] = std::uint8_t((s[c] * w + p[c] * iw) >> 8);
+  }
+}
+
 void BlendCoverageColumn(Rgba8* lowest, std::ptrdiff_t step, int lines, const CoverageRun* runs,
-                         std::size_t count, std::uint64_t keep, const std::uint32_t* srcs) {
+                         std::size_t count, const bool (&keep)[8], const std::uint32_t* srcs) {
 #if defined(AEROLARK_WIDE_BLENDS)
   if (HasWideVectors()) {
-    BlendCoverageColumnWide(reinterpret_cast<std::uint8_t*>(lowest), step, lines, runs, count, keep,
-                            srcs);
+    std::int16_t mask[8];
+    for (int k = 0; k < 8; ++k) mask[k] = keep[k] ? -1 : 0;
+    BlendCoverageColumnWide(reinterpret_cast<std::uint8_t*>(lowest), step, lines, runs, count,
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask)), srcs);
     return;
   }
 #endif
   (void)lines;
   for (std::size_t k = 0; k < count; ++k) {
-    const std::uint8_t* coverage = runs[k].coverage;
-    for (int r = runs[k].line; r < runs[k].line + runs[k].lines; ++r, coverage += runs[k].pitch) {
-      std::uint64_t eight;
-      std::memcpy(&eight, coverage, 8);
-      eight &= keep;
-      std::uint8_t bytes[8];
-      std::memcpy(bytes, &eight, 8);
-      BlendCoverage(lowest + r * step, bytes, 8, srcs[runs[k].pass], 255);
+    const std::uint16_t* weights = runs[k].weights;
+    for (int r = runs[k].line; r < runs[k].line + runs[k].lines; ++r, weights += runs[k].pitch) {
+      std::uint16_t eight[8];
+      for (int i = 0; i < 8; ++i) eight[i] = keep[i] ? weights[i] : 0;
+      BlendWeighted(lowest + r * step, eight, 8, srcs[runs[k].pass]);
     }
   }
 }

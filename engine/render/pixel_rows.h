@@ -37,25 +37,35 @@ void BlendCoverage(Rgba8* row, const std::uint8_t* coverage, std::size_t count, 
 void BlendCoverageLayers(Rgba8* row, const std::uint8_t* const* coverages, std::size_t layers,
                          std::size_t count, std::uint32_t src, int alpha);
 
-// A run of coverage words over a column of eight pixels, one word a line
-// from the column's line `line` on, `pitch` bytes apart from `coverage` (byte
-// k of a word, as it lies in memory, covers pixel k), already scaled by the
-// blend's alpha, in the colour of pass `pass`.
+// Twice the weight (out of 256) with which a blend of coverage `a` (0..255)
+// takes its source: BlendPacked's a + a / 128, doubled.
+inline std::uint16_t CoverageWeight(std::uint8_t a) {
+  return std::uint16_t((a + (a >> 7)) * 2);
+}
+
+// Blends the opaque colour `src` over `count` pixels, pixel k by weights[k]
+// (a CoverageWeight): the same pixels as BlendCoverage with alpha 255 and
+// the coverages the weights were made from.
+void BlendWeighted(Rgba8* row, const std::uint16_t* weights, std::size_t count, std::uint32_t src);
+
+// A run of weights over a column of eight pixels, eight a line (weight k
+// for pixel k) from the column's line `line` on, `pitch` weights apart from
+// `weights`, in the colour of pass `pass`.
 struct CoverageRun {
-  const std::uint8_t* coverage = nullptr;
+  const std::uint16_t* weights = nullptr;
   std::ptrdiff_t pitch = 0;
   int line = 0, lines = 0;
   std::uint32_t pass = 0;
 };
 
 // Eight pixels in each of `lines` lines (at most kMostColumnLines; the first
-// at `lowest`, each next one `step` pixels on) blended as BlendCoverage
-// blends them with alpha 255, once for each run's words in turn (runs[0]
-// first), each word ANDed with `keep`; srcs[pass] is a run's colour. Each
-// pixel is loaded and stored once.
+// at `lowest`, each next one `step` pixels on) blended as BlendWeighted
+// blends them, once for each run's weights in turn (runs[0] first), pixels
+// k with keep[k] false left out; srcs[pass] is a run's colour. Each pixel is
+// loaded and stored once.
 constexpr int kMostColumnLines = 128;
 void BlendCoverageColumn(Rgba8* lowest, std::ptrdiff_t step, int lines, const CoverageRun* runs,
-                         std::size_t count, std::uint64_t keep, const std::uint32_t* srcs);
+                         std::size_t count, const bool (&keep)[8], const std::uint32_t* srcs);
 
 // Blends `count` packed texels over as many pixels, each by its own alpha:
 // BlendPacked(pixel, texel, texel alpha) for every pixel, without branches.

@@ -14,8 +14,10 @@ namespace {
 void Collect(const SceneObject& o, const UiCanvas* self, std::vector<UiGraphic*>& out) {
   if (!o.activeInTree()) return;
   if (const UiCanvas* c = o.Get<UiCanvas>(); c && c != self) return;
-  for (UiGraphic* g : o.GetAll<UiGraphic>()) {
-    if (g->visible()) out.push_back(g);
+  // Straight from the component list: a list of them made for each object
+  // of the tree, every frame, costs more than the walk itself.
+  for (const auto& c : o.components()) {
+    if (UiGraphic* g = detail::ComponentAs<UiGraphic>(c.get()); g && g->visible()) out.push_back(g);
   }
   for (std::size_t i = 0; i < o.childCount(); ++i) Collect(*o.child(i), self, out);
 }

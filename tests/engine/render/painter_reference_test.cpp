@@ -312,6 +312,7 @@ TEST(PainterReferenceTest, MaskPassesAreTheMasksDrawnInTurn) {
     int x, y;        // the first glyph's place
     int advance, d;  // pen advance and outline width
     PixelRect clip;
+    int wider = 0;  // added to every glyph's width
   };
   const Case cases[] = {
       {5, 3, 20, 6, 1, {0, 0, 71, 29}},         // copies reaching the neighbours'
@@ -322,6 +323,7 @@ TEST(PainterReferenceTest, MaskPassesAreTheMasksDrawnInTurn) {
       {7, 1, 18, 9, 2, {12.5f, 6, 40, 21.5f}},  // clipped on all sides
       {1, 30, 14, 0, 1, {0, 0, 71, 29}},        // one glyph
       {12, 0, 25, 6, 1, {0, 0, 71, 29}},        // longer than the line
+      {3, 2, 16, 20, 2, {0, 0, 71, 29}, 14},    // each glyph across several columns of eight
   };
   const Color colours[][2] = {{Color{0, 0, 0, 0.85f}, Color::White()},
                               {Color{0.89f, 0, 0, 0.45f * 0.78f}, Color{1, 0.5f, 0.5f, 0.78f}},
@@ -332,7 +334,7 @@ TEST(PainterReferenceTest, MaskPassesAreTheMasksDrawnInTurn) {
     std::vector<std::vector<std::uint8_t>> coverages;
     std::vector<Layer> glyphs;
     for (int g = 0; g < c.count; ++g) {
-      const int w = 3 + int(random() % 9), h = 4 + int(random() % 10);
+      const int w = 3 + int(random() % 9) + c.wider, h = 4 + int(random() % 10);
       std::vector<std::uint8_t> coverage(std::size_t(w * h));
       for (std::uint8_t& v : coverage) {
         const unsigned r = random() % 3;

@@ -85,6 +85,21 @@ TEST(PixelRowsTest, CoverageBlendSkipsEmptyCoverageAndScalesByAlpha) {
   }
 }
 
+TEST(PixelRowsTest, WeightedBlendIsTheCoverageBlendOfTheCoveragesWeighed) {
+  // Every coverage over varied pixels: the same pixels as the coverage blend.
+  std::vector<std::uint8_t> coverage(256);
+  std::vector<std::uint16_t> weights(256);
+  for (std::size_t i = 0; i < 256; ++i) {
+    coverage[i] = std::uint8_t(i * 97);
+    weights[i] = pixels::CoverageWeight(coverage[i]);
+  }
+  const std::uint32_t src = Pack({200, 13, 255, 9});  // its alpha byte ignored
+  std::vector<Rgba8> want = Row(256), got = want;
+  pixels::BlendCoverage(want.data(), coverage.data(), 256, src, 255);
+  pixels::BlendWeighted(got.data(), weights.data(), 256, src);
+  for (std::size_t i = 0; i < 256; ++i) ASSERT_EQ(Pack(got[i]), Pack(want[i])) << i;
+}
+
 TEST(PixelRowsTest, TexelBlendMatchesTheOnePixelBlendForEveryAlpha) {
   // Every alpha 0..255 against varied pixels, in runs that end mid-register.
   for (std::size_t count : {1u, 3u, 6u, 259u}) {
@@ -108,6 +123,40 @@ TEST(PixelRowsTest, TexelBlendMatchesTheOnePixelBlendForEveryAlpha) {
     for (std::size_t i = 0; i < count; ++i) {
       const std::uint32_t want = BlendPacked(Pack(before[i]), texels[i], int(texels[i] >> 24));
       ASSERT_EQ(Pack(row[i]), want) << "count " << count << " pixel " << i;
+    }
+  }
+}
+
+TEST(PixelRowsTest, TintedTexelBlendIsTheBlendOfTheTintedTexels) {
+  // Every alpha under tints that keep, fade, darken and hide the texels; the
+  // faded and hidden ones also turn whole registers opaque or see-through.
+  const std::uint8_t tints[][4] = {
+      {255, 255, 255, 255}, {255, 255, 255, 128}, {40, 200, 255, 254}, {255, 0, 77, 0}};
+  for (const auto& tint : tints) {
+    for (std::size_t count : {5u, 8u, 259u}) {
+      std::vector<std::uint32_t> texels(count);
+      for (std::size_t i = 0; i < count; ++i) {
+        texels[i] = Pack({std::uint8_t(i * 91), std::uint8_t(i * 13 + 7), std::uint8_t(255 - i),
+                          std::uint8_t(i)});
+      }
+      if (count == 259) {
+        for (std::size_t i = 0; i < 16; ++i) texels[i] |= 0xFF000000u;   // opaque registers
+        for (std::size_t i = 64; i < 72; ++i) texels[i] &= 0x00FFFFFFu;  // see-through ones
+        texels[100] |= 0xFF000000u;
+      }
+      const std::vector<std::uint32_t> before = texels;
+      std::vector<Rgba8> row = Row(count);
+      const std::vector<Rgba8> was = row;
+      pixels::BlendTintedTexels(row.data(), texels.data(), count, tint);
+      EXPECT_EQ(texels, before);  // the texels themselves are left as they are
+      for (std::size_t i = 0; i < count; ++i) {
+        const Rgba8 t = Unpack(texels[i]);
+        const std::uint32_t tinted =
+            Pack({std::uint8_t(Rounded(t.r, tint[0])), std::uint8_t(Rounded(t.g, tint[1])),
+                  std::uint8_t(Rounded(t.b, tint[2])), std::uint8_t(Rounded(t.a, tint[3]))});
+        ASSERT_EQ(Pack(row[i]), BlendPacked(Pack(was[i]), tinted, int(tinted >> 24)))
+            << "tint alpha " << int(tint[3]) << " count " << count << " pixel " << i;
+      }
     }
   }
 }
