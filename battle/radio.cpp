@@ -84,7 +84,8 @@ class BlipPool {
       image = blip->Get<eng::UiImage>();
       const eng::UiImage* original = isPlane ? planeImage_ : rocketImage_;
       if (image && original) {
-        image->SetSprite(enemy ? std::string(Radio::kEnemySprite) : original->sprite());
+        image->SetSprite(enemy ? std::string_view(Radio::kEnemySprite)
+                               : std::string_view(original->sprite()));
       }
     } else {
       blip = eng::Scene::Current().Copy(isPlane ? plane_ : rocket_, &container_);
@@ -189,13 +190,14 @@ void Radio::Refresh(float unitsPerPixel) {
   const std::string own = std::to_string(PlayerData::Instance().GetUserId());
   const eng::Vector3 at = me->transform().position();
   for (eng::SceneObject* rocket : eng::Scene::Current().FindAllByTag(kRocketTag)) {
+    // The distance first: most rockets are far, and their behaviour is not
+    // looked up (neither test changes anything).
+    if (!((rocket->transform().position() - at).Length() <= kRocketWarnDistance)) continue;
     const RocketControl* control = rocket->Get<RocketControl>();
     const eng::SceneObject* target = control ? control->target() : nullptr;
     if (!target || target->name() != own) continue;
-    if ((rocket->transform().position() - at).Length() <= kRocketWarnDistance) {
-      shownObjects.push_back(rocket);
-      IsLocked = true;
-    }
+    shownObjects.push_back(rocket);
+    IsLocked = true;
   }
   if (!container || !EnemyObj || !RocketObj) {
     ClearBlips();

@@ -7,6 +7,7 @@
 // 100 and 500 units). Ties go to the earlier aircraft of `otherPlanes`.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/hud/control_panel.h"
@@ -63,7 +64,7 @@ int TeamOf(const eng::SceneObject& plane) {
 // The text, in the enemy's colours or in the template's own (`original`,
 // the template's text of the same path, when it has one).
 void SetText(eng::UiText* widget, const eng::UiText* original, const char* path,
-             const std::string& text, const eng::Color* colour, const eng::Color* outline) {
+             std::string_view text, const eng::Color* colour, const eng::Color* outline) {
   if (!widget) {
     eng::Log::Error(std::string("battle HUD: the plane marker lacks its text \"") + path + "\"");
     return;
@@ -81,8 +82,10 @@ void SetText(eng::UiText* widget, const eng::UiText* original, const char* path,
   }
 }
 
-std::string HeightText(float y) {
-  return "H:" + FixedText(static_cast<double>(y), 2);
+// The altitude text "H:<y with 2 decimals>" written over `out`.
+void WriteHeightText(std::string& out, float y) {
+  out.assign("H:");
+  AppendFixedText(out, static_cast<double>(y), 2);
 }
 
 using MarkerParts = ControlPanel::MarkerParts;
@@ -152,6 +155,7 @@ struct MarkerPass {
   std::size_t used = 0;
   eng::SceneObject* candidate = nullptr;  // the lock candidate
   float bestAim = 99999;
+  std::string heightText;  // one buffer for every marker's altitude text
 };
 
 }  // namespace
@@ -176,7 +180,12 @@ namespace {
 
 // Step 1: nothing is chosen or visible until this frame's pass says so.
 void ClearTargets(ControlPanel& hud) {
-  for (auto& entry : hud.screenMarks) entry.second.isVisible = false;
+  for (const int id : hud.visibleMarkIds) {
+    if (auto mark = hud.screenMarks.find(id); mark != hud.screenMarks.end()) {
+      mark->second.isVisible = false;
+    }
+  }
+  hud.visibleMarkIds.clear();
   hud.LockObj = nullptr;
   hud.ShootTarget = nullptr;
   if (eng::SceneObject* aim = hud.aimImg.get()) aim->SetOwnActive(false);
@@ -256,7 +265,8 @@ eng::SceneObject* NextMarker(ControlPanel& hud, const eng::SceneObject& model,
     parts.lockImg->SetOwnActive(pass.model.lockImg->ownActive());
   }
   if (parts.showImage && pass.model.showImage) {
-    parts.showImage->SetSprite(enemy ? std::string(kEnemySprite) : pass.model.showImage->sprite());
+    parts.showImage->SetSprite(enemy ? std::string_view(kEnemySprite)
+                                     : std::string_view(pass.model.showImage->sprite()));
   }
   return marker;
 }
@@ -268,6 +278,7 @@ void MarkEnemy(ControlPanel& hud, eng::SceneObject& plane, eng::UiImage* showIma
   int id = 0;
   auto mark = ParseId(plane.name(), id) ? hud.screenMarks.find(id) : hud.screenMarks.end();
   if (mark != hud.screenMarks.end()) {
+    if (!mark->second.isVisible) hud.visibleMarkIds.push_back(id);
     mark->second.isVisible = true;
     if (eng::UiRect* popUps = hud.attackMsgUI.get()) {
       mark->second.uiPos = popUps->ScreenToLocal({screen.x, screen.y});
@@ -315,8 +326,9 @@ void DrawMarker(ControlPanel& hud, eng::SceneObject& plane, KeptChild& graph, Ma
   const eng::Color* colour = enemy ? &hud.enemyNameColor : nullptr;
   const eng::Color* outline = enemy ? &hud.enemyOutlineColor : nullptr;
   SetText(parts.nameText, pass.model.nameText, "PlayerNameText",
-          control ? control->PlayerName : std::string(), colour, outline);
-  SetText(parts.heightText, pass.model.heightText, "PlayerHightText", HeightText(pos.y), colour,
+          control ? std::string_view(control->PlayerName) : std::string_view(), colour, outline);
+  WriteHeightText(pass.heightText, pos.y);
+  SetText(parts.heightText, pass.model.heightText, "PlayerHightText", pass.heightText, colour,
           outline);
   eng::SceneObject* showImg = parts.showImg;
   if (showImg) {
