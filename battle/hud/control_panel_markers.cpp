@@ -142,6 +142,8 @@ struct MarkerPass {
   // The template's parts, found once a frame: the pass changes only markers.
   MarkerParts model;
   eng::Camera* camera = nullptr;
+  // The camera's projection, taken once: nothing in the pass moves it.
+  eng::Camera::Projection view;
   eng::SceneObject* own = nullptr;
   eng::Vector3 ownPos;
   int ownTeam = 0;
@@ -237,7 +239,7 @@ void ChooseLockCandidate(const ControlPanel& hud, MarkerPass& pass) {
     // The cheap tests first; the projection last (none changes anything).
     const float d = eng::Vector3::Distance(pass.ownPos, pos);
     if (d < pass.lockMin || d > pass.lockMax || !(ownPlace.PointToLocal(pos).z > 0) ||
-        !InView(pass.camera->WorldToViewport(pos))) {
+        !InView(pass.view.ToViewport(pos))) {
       continue;
     }
     if (!pass.candidate || d < candidateDistance) {
@@ -310,7 +312,7 @@ void DrawMarker(ControlPanel& hud, eng::SceneObject& plane, KeptChild& graph, Ma
   if (!(s > kMinMarkerScale)) s = kMinMarkerScale;
   const eng::Vector3 scale{s, s, 1};
   // One projection for both (a screen point is the viewport point in pixels).
-  const eng::Vector3 viewport = pass.camera->WorldToViewport(pos);
+  const eng::Vector3 viewport = pass.view.ToViewport(pos);
   const eng::Vector3 screen{viewport.x * float(pass.camera->pixelWidth()),
                             viewport.y * float(pass.camera->pixelHeight()), viewport.z};
   eng::UiRect* layer = hud.fightUI.get();
@@ -360,7 +362,7 @@ void PlaceAim(ControlPanel& hud, const MarkerPass& pass) {
   eng::SceneObject* aim = hud.aimImg.get();
   eng::UiRect* hudRect = hud.skinRect.get();
   if (!target || !aim || !hudRect) return;
-  const eng::Vector3 screen = pass.camera->WorldToScreen(target->transform().position());
+  const eng::Vector3 screen = pass.view.ToScreen(target->transform().position());
   const eng::Vector2 local = hudRect->ScreenToLocal({screen.x, screen.y});
   aim->transform().SetLocalPosition({local.x, local.y, 0});
   aim->SetOwnActive(true);
@@ -374,6 +376,7 @@ void ControlPanel::OnFrame() {
   MarkerPass pass;
   pass.camera = GetCamera();
   if (!pass.camera) return;  // the previous frame's markers stay
+  pass.view = pass.camera->TakeProjection();
   TakeOldMarkers(*this, pass);
   if (!ReadOwnState(*this, pass)) {
     RemoveUnusedMarkers(pass);
