@@ -1,6 +1,7 @@
 // The computer pilot's decisions: the target pick through the chase camera,
 // the gun's keep-alive, the steering with the altitude margins, and the two
 // rocket scans (evasive boost, flare).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ void AiControl::TargetCheck() {
   const eng::Camera* camera = ViewCamera.get();
   eng::SceneObject* candidate = nullptr;
   float best = 0;
+  // The camera's projection, taken at the first enemy that needs it: the
+  // loop moves nothing.
+  std::optional<eng::Camera::Projection> view;
   for (const eng::Ref<eng::SceneObject>& entry : EnemyList) {
     eng::SceneObject* enemy = entry.get();
     if (!enemy) continue;
@@ -72,7 +76,9 @@ void AiControl::TargetCheck() {
     if (!(me.PointToLocal(p).z > 0)) continue;
     if (!Alive(*enemy)) continue;
     // Without a chase camera nothing can be seen.
-    if (!camera || !InViewport(camera->WorldToViewport(p))) continue;
+    if (!camera) continue;
+    if (!view) view = camera->TakeProjection();
+    if (!InViewport(view->ToViewport(p))) continue;
     if (!candidate || d < best) {
       candidate = enemy;
       best = d;

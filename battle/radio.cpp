@@ -50,24 +50,48 @@ bool IsCopyOf(const eng::SceneObject& object, const eng::SceneObject& model) {
 // the same as a rebuild. Left-overs and anything else go.
 class BlipPool {
  public:
+  // `kept` holds the lists of an earlier pool whose refresh left the
+  // children as it found them; they are taken when the children still stand
+  // so (the walk would sort them the same), else the children are walked.
   BlipPool(eng::SceneObject& container, const eng::SceneObject& plane,
-           const eng::SceneObject& rocket)
+           const eng::SceneObject& rocket, Radio::KeptBlips& kept)
       : container_(container),
         plane_(plane),
         rocket_(rocket),
         planeImage_(plane.Get<eng::UiImage>()),
-        rocketImage_(rocket.Get<eng::UiImage>()) {
-    for (std::size_t i = 0; i < container.childCount(); ++i) {
-      eng::SceneObject* old = container.child(i);
-      if (!old->ownActive() || old->destroyRequested()) continue;
-      if (IsCopyOf(*old, plane)) {
-        planes_.push_back(old);
-      } else if (IsCopyOf(*old, rocket)) {
-        rockets_.push_back(old);
-      } else {
-        eng::Destroy(old);
+        rocketImage_(rocket.Get<eng::UiImage>()),
+        kept_(kept),
+        stamp_(container.childrenStamp()) {
+    // The templates' names sort the children: they must be children too, so
+    // that a rename changes the stamp; under a container being destroyed
+    // every child is marked without a change of the stamp.
+    const bool keepable = plane.parent() == &container && rocket.parent() == &container &&
+                          !container.destroyRequested();
+    if (keepable && kept.valid && kept.container == container.id() && kept.plane == plane.id() &&
+        kept.rocket == rocket.id() && kept.stamp == stamp_) {
+      planes_.swap(kept.planes);
+      rockets_.swap(kept.rockets);
+      planeImages_.swap(kept.planeImages);
+      rocketImages_.swap(kept.rocketImages);
+    } else {
+      for (std::size_t i = 0; i < container.childCount(); ++i) {
+        eng::SceneObject* old = container.child(i);
+        if (!old->ownActive() || old->destroyRequested()) continue;
+        if (IsCopyOf(*old, plane)) {
+          planes_.push_back(old);
+          planeImages_.push_back(old->Get<eng::UiImage>());
+        } else if (IsCopyOf(*old, rocket)) {
+          rockets_.push_back(old);
+          rocketImages_.push_back(old->Get<eng::UiImage>());
+        } else {
+          eng::Destroy(old);
+        }
       }
     }
+    kept.valid = keepable;
+    kept.container = container.id();
+    kept.plane = plane.id();
+    kept.rocket = rocket.id();
   }
 
   // The next blip of a kind and its image. An enemy's reused blip gets the
@@ -79,12 +103,13 @@ class BlipPool {
     eng::SceneObject* blip = nullptr;
     image = nullptr;
     if (used < kind.size()) {
+      image = (isPlane ? planeImages_ : rocketImages_)[used];
       blip = kind[used++];
       reusedAfterCopy_ = reusedAfterCopy_ || copied_;
-      image = blip->Get<eng::UiImage>();
       const eng::UiImage* original = isPlane ? planeImage_ : rocketImage_;
       if (image && original) {
-        image->SetSprite(enemy ? std::string(Radio::kEnemySprite) : original->sprite());
+        image->SetSprite(enemy ? std::string_view(Radio::kEnemySprite)
+                               : std::string_view(original->sprite()));
       }
     } else {
       blip = eng::Scene::Current().Copy(isPlane ? plane_ : rocket_, &container_);
@@ -100,8 +125,20 @@ class BlipPool {
   void Finish() {
     for (std::size_t i = usedPlanes_; i < planes_.size(); ++i) eng::Destroy(planes_[i]);
     for (std::size_t i = usedRockets_; i < rockets_.size(); ++i) eng::Destroy(rockets_[i]);
-    if (!reusedAfterCopy_) return;
-    for (eng::SceneObject* blip : shown_) blip->MoveToLastSibling();
+    if (reusedAfterCopy_) {
+      for (eng::SceneObject* blip : shown_) blip->MoveToLastSibling();
+    }
+    // Nothing copied, removed, moved or switched: the next walk would sort
+    // the same children into the same lists.
+    if (!kept_.valid || container_.childrenStamp() != stamp_) {
+      kept_.valid = false;
+      return;
+    }
+    kept_.stamp = stamp_;
+    kept_.planes.swap(planes_);
+    kept_.rockets.swap(rockets_);
+    kept_.planeImages.swap(planeImages_);
+    kept_.rocketImages.swap(rocketImages_);
   }
 
  private:
@@ -111,7 +148,10 @@ class BlipPool {
   // The templates' images, looked up once: a refresh changes only blips.
   const eng::UiImage* planeImage_;
   const eng::UiImage* rocketImage_;
+  Radio::KeptBlips& kept_;
+  const std::uint64_t stamp_;  // the container's children as the pool found them
   std::vector<eng::SceneObject*> planes_, rockets_, shown_;
+  std::vector<eng::UiImage*> planeImages_, rocketImages_;  // by place in planes_, rockets_
   std::size_t usedPlanes_ = 0, usedRockets_ = 0;
   bool copied_ = false, reusedAfterCopy_ = false;
 };
@@ -189,20 +229,21 @@ void Radio::Refresh(float unitsPerPixel) {
   const std::string own = std::to_string(PlayerData::Instance().GetUserId());
   const eng::Vector3 at = me->transform().position();
   for (eng::SceneObject* rocket : eng::Scene::Current().FindAllByTag(kRocketTag)) {
+    // The distance first: most rockets are far, and their behaviour is not
+    // looked up (neither test changes anything).
+    if (!((rocket->transform().position() - at).Length() <= kRocketWarnDistance)) continue;
     const RocketControl* control = rocket->Get<RocketControl>();
     const eng::SceneObject* target = control ? control->target() : nullptr;
     if (!target || target->name() != own) continue;
-    if ((rocket->transform().position() - at).Length() <= kRocketWarnDistance) {
-      shownObjects.push_back(rocket);
-      IsLocked = true;
-    }
+    shownObjects.push_back(rocket);
+    IsLocked = true;
   }
   if (!container || !EnemyObj || !RocketObj) {
     ClearBlips();
     return;
   }
 
-  BlipPool pool(*container, *EnemyObj, *RocketObj);
+  BlipPool pool(*container, *EnemyObj, *RocketObj, keptBlips_);
   const float myYaw = me->transform().eulerY();
   const int myTeam = TeamOf(*me);
   const eng::Vector2 mine = TransPos(at);

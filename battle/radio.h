@@ -6,6 +6,7 @@
 // the own aircraft from within 300. Such a rocket sets `IsLocked`, the HUD's
 // lock warning. Blips beyond the range sit on the rim in their direction.
 // Main thread only.
+#include <cstdint>
 #include <vector>
 
 #include "battle/kept_child.h"
@@ -15,6 +16,10 @@
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/routine/routine.h"
+
+namespace eng {
+class UiImage;
+}  // namespace eng
 
 namespace aero {
 
@@ -53,11 +58,22 @@ class Radio : public eng::CopyableComponent<Radio, eng::Behaviour> {
   // The offset of a blip on the disc for a world offset seen from above.
   static eng::Vector2 BlipOffset(eng::Vector2 worldOffset, float unitsPerPixel);
 
+  // The blips a refresh reused, sorted by kind with their images, kept while
+  // the container's children stand as that refresh left them (its stamp).
+  struct KeptBlips {
+    bool valid = false;
+    eng::ObjectId container, plane, rocket;
+    std::uint64_t stamp = 0;
+    std::vector<eng::SceneObject*> planes, rockets;
+    std::vector<eng::UiImage*> planeImages, rocketImages;
+  };
+
  private:
   // Removes every blip (the active children of the container).
   void ClearBlips();
   // Each target's "Graph" (alive while it is active), by place in TargetList.
   std::vector<KeptChild> targetGraphs_;
+  KeptBlips keptBlips_;
 };
 
 }  // namespace aero

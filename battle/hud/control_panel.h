@@ -207,6 +207,9 @@ class ControlPanel : public PanelBase {
   // Each other aircraft's "Graph" (alive while it is active), by place in
   // otherPlanes.
   std::vector<KeptChild> otherPlaneGraphs;
+  // The ids whose marks the last pass made visible: the next pass clears
+  // only those rather than walking every mark.
+  std::vector<int> visibleMarkIds;
 
   // ---- routines started at opening
   eng::Routine FightClockRoutine();

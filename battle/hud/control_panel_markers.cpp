@@ -7,6 +7,7 @@
 // 100 and 500 units). Ties go to the earlier aircraft of `otherPlanes`.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/hud/control_panel.h"
@@ -63,7 +64,7 @@ int TeamOf(const eng::SceneObject& plane) {
 // The text, in the enemy's colours or in the template's own (`original`,
 // the template's text of the same path, when it has one).
 void SetText(eng::UiText* widget, const eng::UiText* original, const char* path,
-             const std::string& text, const eng::Color* colour, const eng::Color* outline) {
+             std::string_view text, const eng::Color* colour, const eng::Color* outline) {
   if (!widget) {
     eng::Log::Error(std::string("battle HUD: the plane marker lacks its text \"") + path + "\"");
     return;
@@ -81,8 +82,10 @@ void SetText(eng::UiText* widget, const eng::UiText* original, const char* path,
   }
 }
 
-std::string HeightText(float y) {
-  return "H:" + FixedText(static_cast<double>(y), 2);
+// The altitude text "H:<y with 2 decimals>" written over `out`.
+void WriteHeightText(std::string& out, float y) {
+  out.assign("H:");
+  AppendFixedText(out, static_cast<double>(y), 2);
 }
 
 using MarkerParts = ControlPanel::MarkerParts;
@@ -139,6 +142,8 @@ struct MarkerPass {
   // The template's parts, found once a frame: the pass changes only markers.
   MarkerParts model;
   eng::Camera* camera = nullptr;
+  // The camera's projection, taken once: nothing in the pass moves it.
+  eng::Camera::Projection view;
   eng::SceneObject* own = nullptr;
   eng::Vector3 ownPos;
   int ownTeam = 0;
@@ -152,6 +157,7 @@ struct MarkerPass {
   std::size_t used = 0;
   eng::SceneObject* candidate = nullptr;  // the lock candidate
   float bestAim = 99999;
+  std::string heightText;  // one buffer for every marker's altitude text
 };
 
 }  // namespace
@@ -176,7 +182,12 @@ namespace {
 
 // Step 1: nothing is chosen or visible until this frame's pass says so.
 void ClearTargets(ControlPanel& hud) {
-  for (auto& entry : hud.screenMarks) entry.second.isVisible = false;
+  for (const int id : hud.visibleMarkIds) {
+    if (auto mark = hud.screenMarks.find(id); mark != hud.screenMarks.end()) {
+      mark->second.isVisible = false;
+    }
+  }
+  hud.visibleMarkIds.clear();
   hud.LockObj = nullptr;
   hud.ShootTarget = nullptr;
   if (eng::SceneObject* aim = hud.aimImg.get()) aim->SetOwnActive(false);
@@ -228,7 +239,7 @@ void ChooseLockCandidate(const ControlPanel& hud, MarkerPass& pass) {
     // The cheap tests first; the projection last (none changes anything).
     const float d = eng::Vector3::Distance(pass.ownPos, pos);
     if (d < pass.lockMin || d > pass.lockMax || !(ownPlace.PointToLocal(pos).z > 0) ||
-        !InView(pass.camera->WorldToViewport(pos))) {
+        !InView(pass.view.ToViewport(pos))) {
       continue;
     }
     if (!pass.candidate || d < candidateDistance) {
@@ -256,7 +267,8 @@ eng::SceneObject* NextMarker(ControlPanel& hud, const eng::SceneObject& model,
     parts.lockImg->SetOwnActive(pass.model.lockImg->ownActive());
   }
   if (parts.showImage && pass.model.showImage) {
-    parts.showImage->SetSprite(enemy ? std::string(kEnemySprite) : pass.model.showImage->sprite());
+    parts.showImage->SetSprite(enemy ? std::string_view(kEnemySprite)
+                                     : std::string_view(pass.model.showImage->sprite()));
   }
   return marker;
 }
@@ -268,6 +280,7 @@ void MarkEnemy(ControlPanel& hud, eng::SceneObject& plane, eng::UiImage* showIma
   int id = 0;
   auto mark = ParseId(plane.name(), id) ? hud.screenMarks.find(id) : hud.screenMarks.end();
   if (mark != hud.screenMarks.end()) {
+    if (!mark->second.isVisible) hud.visibleMarkIds.push_back(id);
     mark->second.isVisible = true;
     if (eng::UiRect* popUps = hud.attackMsgUI.get()) {
       mark->second.uiPos = popUps->ScreenToLocal({screen.x, screen.y});
@@ -299,7 +312,7 @@ void DrawMarker(ControlPanel& hud, eng::SceneObject& plane, KeptChild& graph, Ma
   if (!(s > kMinMarkerScale)) s = kMinMarkerScale;
   const eng::Vector3 scale{s, s, 1};
   // One projection for both (a screen point is the viewport point in pixels).
-  const eng::Vector3 viewport = pass.camera->WorldToViewport(pos);
+  const eng::Vector3 viewport = pass.view.ToViewport(pos);
   const eng::Vector3 screen{viewport.x * float(pass.camera->pixelWidth()),
                             viewport.y * float(pass.camera->pixelHeight()), viewport.z};
   eng::UiRect* layer = hud.fightUI.get();
@@ -315,8 +328,9 @@ void DrawMarker(ControlPanel& hud, eng::SceneObject& plane, KeptChild& graph, Ma
   const eng::Color* colour = enemy ? &hud.enemyNameColor : nullptr;
   const eng::Color* outline = enemy ? &hud.enemyOutlineColor : nullptr;
   SetText(parts.nameText, pass.model.nameText, "PlayerNameText",
-          control ? control->PlayerName : std::string(), colour, outline);
-  SetText(parts.heightText, pass.model.heightText, "PlayerHightText", HeightText(pos.y), colour,
+          control ? std::string_view(control->PlayerName) : std::string_view(), colour, outline);
+  WriteHeightText(pass.heightText, pos.y);
+  SetText(parts.heightText, pass.model.heightText, "PlayerHightText", pass.heightText, colour,
           outline);
   eng::SceneObject* showImg = parts.showImg;
   if (showImg) {
@@ -348,7 +362,7 @@ void PlaceAim(ControlPanel& hud, const MarkerPass& pass) {
   eng::SceneObject* aim = hud.aimImg.get();
   eng::UiRect* hudRect = hud.skinRect.get();
   if (!target || !aim || !hudRect) return;
-  const eng::Vector3 screen = pass.camera->WorldToScreen(target->transform().position());
+  const eng::Vector3 screen = pass.view.ToScreen(target->transform().position());
   const eng::Vector2 local = hudRect->ScreenToLocal({screen.x, screen.y});
   aim->transform().SetLocalPosition({local.x, local.y, 0});
   aim->SetOwnActive(true);
@@ -362,6 +376,7 @@ void ControlPanel::OnFrame() {
   MarkerPass pass;
   pass.camera = GetCamera();
   if (!pass.camera) return;  // the previous frame's markers stay
+  pass.view = pass.camera->TakeProjection();
   TakeOldMarkers(*this, pass);
   if (!ReadOwnState(*this, pass)) {
     RemoveUnusedMarkers(pass);

@@ -60,20 +60,37 @@ float Camera::Focal() const {
   return keptFocal_.focal;
 }
 
-Vector3 Camera::WorldToViewport(Vector3 world) const {
-  const Vector3 c = worldToCameraMatrix().ApplyToPoint(world);
+Camera::Projection Camera::TakeProjection() const {
+  Projection p;
+  p.worldToCamera_ = worldToCameraMatrix();
+  p.focal_ = Focal();
+  p.aspect_ = aspect();
+  p.pixelWidth_ = pixelWidth();
+  p.pixelHeight_ = pixelHeight();
+  return p;
+}
+
+Vector3 Camera::Projection::ToViewport(Vector3 world) const {
+  const Vector3 c = worldToCamera_.ApplyToPoint(world);
   // Perspective divide by the depth; the focal length follows the field of view.
-  const float f = Focal();
   float z = c.z;
   if (std::fabs(z) < kMinDepth) z = z < 0 ? -kMinDepth : kMinDepth;
-  const float ndcX = c.x * f / (aspect() * z);
-  const float ndcY = c.y * f / z;
+  const float ndcX = c.x * focal_ / (aspect_ * z);
+  const float ndcY = c.y * focal_ / z;
   return {(ndcX + 1.0f) * 0.5f, (ndcY + 1.0f) * 0.5f, c.z};
 }
 
+Vector3 Camera::Projection::ToScreen(Vector3 world) const {
+  const Vector3 v = ToViewport(world);
+  return {v.x * float(pixelWidth_), v.y * float(pixelHeight_), v.z};
+}
+
+Vector3 Camera::WorldToViewport(Vector3 world) const {
+  return TakeProjection().ToViewport(world);
+}
+
 Vector3 Camera::WorldToScreen(Vector3 world) const {
-  const Vector3 v = WorldToViewport(world);
-  return {v.x * float(pixelWidth()), v.y * float(pixelHeight()), v.z};
+  return TakeProjection().ToScreen(world);
 }
 
 namespace {

@@ -42,6 +42,25 @@ class Camera : public CopyableComponent<Camera, Behaviour> {
 
   Vector3 WorldToViewport(Vector3 world) const;
   Vector3 WorldToScreen(Vector3 world) const;
+
+  // The projection of this moment (the camera's placement, field of view and
+  // the screen's size), taken once: its points are exactly the ones
+  // WorldToViewport / WorldToScreen give while none of these changes, for
+  // many points without looking at the camera again.
+  class Projection {
+   public:
+    Vector3 ToViewport(Vector3 world) const;
+    Vector3 ToScreen(Vector3 world) const;
+
+   private:
+    friend class Camera;
+    Matrix4 worldToCamera_;
+    float focal_ = 1;
+    float aspect_ = 1;
+    int pixelWidth_ = 0;
+    int pixelHeight_ = 0;
+  };
+  Projection TakeProjection() const;
   // Depth 0 or less: the point is not in front of the camera.
   static bool IsBehind(Vector3 projected) { return projected.z <= 0.0f; }
 

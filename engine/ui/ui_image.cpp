@@ -18,9 +18,9 @@ void UiImage::SetSpriteSizeProvider(SpriteSizeProvider provider) {
   Provider() = std::move(provider);
 }
 
-void UiImage::SetSprite(std::string name) {
+void UiImage::SetSprite(std::string_view name) {
   if (name == sprite_) return;
-  sprite_ = std::move(name);
+  sprite_.assign(name);
   MarkGeometryDirty();
 }
 

@@ -20,7 +20,8 @@ class UiImage : public CopyableComponent<UiImage, UiGraphic> {
   const char* TypeName() const override { return "Image"; }
 
   const std::string& sprite() const { return sprite_; }
-  void SetSprite(std::string name);
+  // Compares before it copies: an unchanged sprite costs no string.
+  void SetSprite(std::string_view name);
   ImageType type() const { return type_; }
   void SetType(ImageType type);
   // Clamped to [0, 1]; a value that is not a number counts as 0.

@@ -17,9 +17,9 @@ UiText::UiText(const UiText& other)
       outlineColor_(other.outlineColor_),
       outlineWidth_(other.outlineWidth_) {}
 
-void UiText::SetText(std::string text) {
+void UiText::SetText(std::string_view text) {
   if (text == text_) return;
-  text_ = std::move(text);
+  text_.assign(text);
   cache_.reset();
 }
 

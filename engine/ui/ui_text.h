@@ -7,6 +7,7 @@
 // at the rect's current width (or unwrapped when wrapping is off).
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/ui/text_layout.h"
 #include "engine/ui/ui_graphic.h"
@@ -21,7 +22,8 @@ class UiText : public CopyableComponent<UiText, UiGraphic> {
   const char* TypeName() const override { return "Text"; }
 
   const std::string& text() const { return text_; }
-  void SetText(std::string text);
+  // Compares before it copies: an unchanged text costs no string.
+  void SetText(std::string_view text);
   // Pixels; at least 1.
   int fontSize() const { return fontSize_; }
   void SetFontSize(int size);

@@ -211,6 +211,60 @@ TEST_F(RadioTest, AReusedBlipLooksLikeAFreshOneAndKeepsTheShownOrder) {
   ExpectNear(Shown(*blips[1]), {0, -20, 0}, 0.01f, "the newcomer behind");
 }
 
+// Refreshes that change nothing keep their sorted blips; whatever else
+// touches the container between two refreshes is seen as a walk of its
+// children sees it: a stranger goes, a renamed blip goes and is replaced, a
+// blip switched off stays off and is replaced, and a blip's new sprite is
+// set back.
+TEST_F(RadioTest, KeptBlipsSeeEveryChangeToTheContainer) {
+  Plane(5, {0, 400, 100}, 0, 2);
+  Plane(6, {0, 400, 200}, 0, 1);
+  Rocket(own->object(), {0, 400, 50});
+  StartRadar();
+  host().RunFrames(3);  // steady: the same blips every refresh
+  const std::vector<eng::SceneObject*> steady = Blips();
+  ASSERT_EQ(steady.size(), 3u);
+  const std::string friendSprite = container()->Find("OtherFly")->Get<eng::UiImage>()->sprite();
+  auto expectPicture = [&](const char* step) {
+    SCOPED_TRACE(step);
+    const std::vector<eng::SceneObject*> blips = Blips();
+    ASSERT_EQ(blips.size(), 3u);
+    EXPECT_EQ(blips[0]->name(), "OtherFly(Clone)");
+    EXPECT_EQ(blips[1]->name(), "OtherFly(Clone)");
+    EXPECT_EQ(blips[2]->name(), "Rocket(Clone)");
+    EXPECT_EQ(blips[0]->Get<eng::UiImage>()->sprite(), Radio::kEnemySprite);
+    EXPECT_EQ(blips[1]->Get<eng::UiImage>()->sprite(), friendSprite);
+    ExpectNear(Shown(*blips[0]), {0, 20, 0}, 0.01f, "the enemy");
+    ExpectNear(Shown(*blips[1]), {0, 40, 0}, 0.01f, "the friend");
+    ExpectNear(Shown(*blips[2]), {0, 10, 0}, 0.01f, "the rocket");
+  };
+  expectPicture("steady");
+  EXPECT_EQ(Blips(), steady) << "no blip was replaced";
+
+  eng::SceneObject* stranger = scene().Create("Stranger", container());
+  host().RunFrames(1);
+  EXPECT_TRUE(stranger->destroyRequested());
+  expectPicture("a stranger joined");
+
+  eng::SceneObject* renamed = Blips()[1];
+  renamed->SetName("Renamed");
+  host().RunFrames(1);
+  EXPECT_TRUE(renamed->destroyRequested());
+  expectPicture("a blip renamed");
+
+  eng::SceneObject* switchedOff = Blips()[0];
+  switchedOff->SetOwnActive(false);
+  host().RunFrames(2);
+  EXPECT_FALSE(switchedOff->ownActive());
+  EXPECT_FALSE(switchedOff->destroyRequested()) << "off children are left alone";
+  expectPicture("a blip switched off");
+
+  Blips()[0]->Get<eng::UiImage>()->SetSprite("Other");
+  Blips()[1]->Get<eng::UiImage>()->SetSprite("Other");
+  host().RunFrames(1);
+  expectPicture("sprites changed");
+}
+
 TEST_F(RadioTest, WithNoRangeEveryBlipSitsOnTheRimInItsDirection) {
   own->RadarLength = 0;
   Plane(5, {30, 400, 40}, 0, 2);

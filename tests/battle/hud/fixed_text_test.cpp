@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 namespace aero {
 namespace {
@@ -34,11 +35,16 @@ TEST(FixedTextTest, WritesWhatPrintfWrites) {
                            -std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::quiet_NaN(),
                            -std::numeric_limits<double>::quiet_NaN()};
+  // One string reused for every appended text, as a HUD keeps it.
+  std::string kept;
   for (double value : values) {
     for (int decimals : {0, 1, 2, 6, 40}) {
       char expected[512];
       std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
       EXPECT_EQ(FixedText(value, decimals), expected) << value << " with " << decimals;
+      kept = "H:";
+      AppendFixedText(kept, value, decimals);
+      EXPECT_EQ(kept, std::string("H:") + expected) << value << " with " << decimals;
     }
   }
 }

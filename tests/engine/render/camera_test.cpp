@@ -99,10 +99,12 @@ TEST_F(CameraTest, KeptViewGivesTheFloatsOfAFreshComputation) {
     const Matrix4 fresh =
         Matrix4::FromPlacement(t.position(), t.rotation(), Vector3::One()).Inverse();
     EXPECT_EQ(cam->worldToCameraMatrix(), fresh);
+    const Camera::Projection view = cam->TakeProjection();
     for (const Vector3& p : points) {
       const Vector3 c = fresh.ApplyToPoint(p);
       const Vector3 v = cam->WorldToViewport(p);
       EXPECT_EQ(v.z, c.z);
+      EXPECT_EQ(view.ToViewport(p).z, c.z);
       const Vector3 s = cam->WorldToScreen(p);
       EXPECT_EQ(s.x, v.x * 1280);
       EXPECT_EQ(s.y, v.y * 720);
@@ -147,11 +149,18 @@ TEST_F(CameraTest, KeptFocalGivesTheFloatsOfTheFormula) {
   auto expect = [&](const char* step) {
     SCOPED_TRACE(step);
     const float f = 1.0f / std::tan(cam->fieldOfView * 0.5f * math::kDegToRad);
+    // A projection taken once gives the same floats for every point.
+    const Camera::Projection view = cam->TakeProjection();
     for (const Vector3& p : points) {
       const Vector3 c = cam->worldToCameraMatrix().ApplyToPoint(p);
-      const Vector3 v = cam->WorldToViewport(p);
-      EXPECT_EQ(v.x, (c.x * f / (cam->aspect() * c.z) + 1.0f) * 0.5f);
-      EXPECT_EQ(v.y, (c.y * f / c.z + 1.0f) * 0.5f);
+      for (const Vector3 v : {cam->WorldToViewport(p), view.ToViewport(p)}) {
+        EXPECT_EQ(v.x, (c.x * f / (cam->aspect() * c.z) + 1.0f) * 0.5f);
+        EXPECT_EQ(v.y, (c.y * f / c.z + 1.0f) * 0.5f);
+        EXPECT_EQ(v.z, c.z);
+      }
+      const Vector3 s = view.ToScreen(p);
+      EXPECT_EQ(s.x, view.ToViewport(p).x * float(App::ScreenWidth()));
+      EXPECT_EQ(s.y, view.ToViewport(p).y * float(App::ScreenHeight()));
     }
   };
   expect("first");
