@@ -46,7 +46,7 @@ void PlayerControl::MoveCheck(float dt) {
   if (ControlDir.x == 0 && ControlDir.y == 0) {
     // Stick centred: the bank eases back to level, pitch and heading stay.
     const eng::Quaternion current = t.rotation();
-    const eng::Vector3 e = current.ToEuler();
+    const eng::Vector3 e = current.ToEulerXY();
     const eng::Quaternion level = eng::Quaternion::Euler(e.x, e.y, 0);
     t.SetRotation(eng::Quaternion::Nlerp(current, level, eng::math::ClampUnit(0.5f * dt)));
   } else {

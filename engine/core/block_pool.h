@@ -67,18 +67,19 @@ class BlockPool {
   static inline constinit std::byte* blockEnd = nullptr;
 };
 
-// The allocation functions of a pooled class `T`: instances of exactly T go
-// to its pool; a larger derived class's go to the ordinary heap.
+// The allocation functions of a pooled class `T`: instances of exactly T's
+// size and alignment go to its pool; a larger or more aligned derived class's
+// go to the ordinary heap, with the alignment it asks for.
 template <class T>
 struct PooledStorage {
   using Pool = BlockPool<sizeof(T), alignof(T)>;
-  static void* New(std::size_t size) {
-    if (size == sizeof(T)) return Pool::Take();
-    return ::operator new(size, std::align_val_t(alignof(T)));
+  static void* New(std::size_t size, std::align_val_t align) {
+    if (size == sizeof(T) && align == std::align_val_t(alignof(T))) return Pool::Take();
+    return ::operator new(size, align);
   }
-  static void Delete(void* place, std::size_t size) {
-    if (size == sizeof(T)) return Pool::Give(place);
-    ::operator delete(place, std::align_val_t(alignof(T)));
+  static void Delete(void* place, std::size_t size, std::align_val_t align) {
+    if (size == sizeof(T) && align == std::align_val_t(alignof(T))) return Pool::Give(place);
+    ::operator delete(place, align);
   }
 };
 
@@ -88,10 +89,10 @@ struct PooledStorage {
 // its pool (inside the class body, public). The class must be over-aligned
 // (alignas(64), as the step's hot classes are) so that every `new` of it
 // reaches the aligned forms declared here.
-#define AEROLARK_POOLED_STORAGE(T)                                               \
-  static void* operator new(std::size_t size, std::align_val_t) {                \
-    return ::eng::detail::PooledStorage<T>::New(size);                           \
-  }                                                                              \
-  static void operator delete(void* place, std::size_t size, std::align_val_t) { \
-    ::eng::detail::PooledStorage<T>::Delete(place, size);                        \
+#define AEROLARK_POOLED_STORAGE(T)                                                     \
+  static void* operator new(std::size_t size, std::align_val_t align) {                \
+    return ::eng::detail::PooledStorage<T>::New(size, align);                          \
+  }                                                                                    \
+  static void operator delete(void* place, std::size_t size, std::align_val_t align) { \
+    ::eng::detail::PooledStorage<T>::Delete(place, size, align);                       \
   }

@@ -253,22 +253,30 @@ double EulerYDegrees(const Mat3D& r, double cx) {
   return (cx < kGimbalCos ? std::atan2(-m[2][0], m[0][0]) : std::atan2(m[0][2], m[2][2])) * kToDeg;
 }
 
-}  // namespace
-
-Vector3 Quaternion::ToEuler() const {
-  const Mat3D r = ToMatrix(NormalizeD(ToD(*this)));
+// The Euler angles of `q`, the roll only when `withRoll` (else 0).
+Vector3 EulerOf(const Quaternion& q, bool withRoll) {
+  const Mat3D r = ToMatrix(NormalizeD(ToD(q)));
   const auto& m = r.m;
   const double cx = CosEulerX(r);
   const double ey = EulerYDegrees(r, cx);
-  double ex, ez;
+  double ex, ez = 0.0;
   if (cx < kGimbalCos) {
     ex = m[1][2] < 0 ? 90.0 : -90.0;
-    ez = 0.0;
   } else {
     ex = std::atan2(-m[1][2], cx) * kToDeg;
-    ez = std::atan2(m[1][0], m[1][1]) * kToDeg;
+    if (withRoll) ez = std::atan2(m[1][0], m[1][1]) * kToDeg;
   }
   return {WrapDegrees(ex), WrapDegrees(ey), WrapDegrees(ez)};
+}
+
+}  // namespace
+
+Vector3 Quaternion::ToEuler() const {
+  return EulerOf(*this, true);
+}
+
+Vector3 Quaternion::ToEulerXY() const {
+  return EulerOf(*this, false);
 }
 
 float Quaternion::ToEulerY() const {

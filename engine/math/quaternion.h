@@ -47,6 +47,8 @@ struct Quaternion {
   Vector3 ToEuler() const;
   // ToEuler().y alone, for the price of one angle.
   float ToEulerY() const;
+  // ToEuler() with the roll left out (z = 0): pitch and heading for two angles.
+  Vector3 ToEulerXY() const;
   // Unit quaternion; a zero quaternion gives Identity.
   Quaternion Normalized() const;
 

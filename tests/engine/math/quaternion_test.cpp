@@ -150,9 +150,10 @@ TEST(QuaternionEuler, RandomRoundTripsKeepTheOrientation) {
   }
 }
 
-// The heading alone is the heading of the whole conversion, bit for bit:
-// over the sphere, at and next to the gimbal points, unnormalised and zero.
-TEST(QuaternionEuler, TheHeadingAloneIsTheWholeConversionsHeading) {
+// The heading alone, and pitch with heading, are those of the whole
+// conversion, bit for bit: over the sphere, at and next to the gimbal points,
+// unnormalised and zero.
+TEST(QuaternionEuler, PartialConversionsMatchTheWholeConversion) {
   std::vector<Quaternion> qs = {Quaternion::Identity(), Quaternion{0, 0, 0, 0},
                                 Quaternion{0.1f, -2, 3, 0.5f}, Quaternion{0, 0, 0, -1}};
   for (int i = 0; i < 500; ++i) {
@@ -165,8 +166,12 @@ TEST(QuaternionEuler, TheHeadingAloneIsTheWholeConversionsHeading) {
   }
   for (const Quaternion& q : qs) {
     SCOPED_TRACE(::testing::Message() << q.x << "," << q.y << "," << q.z << "," << q.w);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(q.ToEulerY()),
-              std::bit_cast<std::uint32_t>(q.ToEuler().y));
+    const Vector3 whole = q.ToEuler();
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(q.ToEulerY()), std::bit_cast<std::uint32_t>(whole.y));
+    const Vector3 noRoll = q.ToEulerXY();
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(noRoll.x), std::bit_cast<std::uint32_t>(whole.x));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(noRoll.y), std::bit_cast<std::uint32_t>(whole.y));
+    EXPECT_EQ(noRoll.z, 0.0f);
   }
 }
 
