@@ -47,6 +47,19 @@ class SceneRenderTest : public ::testing::Test {
     r->material().color = colour;
     return r;
   }
+  // The fight's ground in small: a 600 x 600 plate of two triangles, 3 below
+  // the origin, wide enough to reach behind the camera.
+  SceneObject* GroundPlate() {
+    auto plate = std::make_shared<Mesh>();
+    plate->vertices = {{-300, 0, -300}, {300, 0, -300}, {300, 0, 300}, {-300, 0, 300}};
+    plate->triangles = {0, 2, 1, 0, 3, 2};
+    SceneObject* ground = scene.Create("Ground");
+    ground->transform().SetPosition({0, -3, 0});
+    MeshRenderer* renderer = ground->Add<MeshRenderer>();
+    renderer->SetMesh(plate);
+    renderer->material().color = Color::FromBytes(70, 112, 64);
+    return ground;
+  }
   Rgba8 Centre() { return Renderer::frameBuffer().Pixel(kW / 2, kH / 2); }
   // Lit faces are the colour times 0.35..1: tell colours apart by the strongest channel.
   static bool IsReddish(Rgba8 p) { return p.r > 60 && p.g < 10 && p.b < 10; }
@@ -223,14 +236,7 @@ TEST_F(SceneRenderTest, EveryDrawIsThePlainPictureWhileTheViewChanges) {
   // points, while the camera flies and turns, things come and go and the
   // background changes. A renderer drawing into its own last picture, and one
   // drawing into a buffer of noise, both give the plain per-pixel picture.
-  auto plate = std::make_shared<Mesh>();
-  plate->vertices = {{-300, 0, -300}, {300, 0, -300}, {300, 0, 300}, {-300, 0, 300}};
-  plate->triangles = {0, 2, 1, 0, 3, 2};
-  SceneObject* ground = scene.Create("Ground");
-  ground->transform().SetPosition({0, -3, 0});
-  MeshRenderer* groundRenderer = ground->Add<MeshRenderer>();
-  groundRenderer->SetMesh(plate);
-  groundRenderer->material().color = Color::FromBytes(70, 112, 64);
+  SceneObject* ground = GroundPlate();
   MeshRenderer* tower = Box({2, -1, 14}, Color::FromBytes(128, 118, 104), {2, 5, 2});
   MeshRenderer* plane = Box({-1, 0.5f, 6}, Color::Red(), {1.5f, 0.3f, 1});
   MeshRenderer* cloud = Box({-4, 4, 30}, Color::FromBytes(236, 240, 246), {8, 2, 3});
@@ -287,14 +293,7 @@ TEST_F(SceneRenderTest, WideRowsOverAndUnderOtherSolidsAreThePlainPicture) {
   constexpr int kWide = 480, kTall = 270;
   Box({-3, 1.5f, 12}, Color::FromBytes(200, 40, 40), {14, 0.6f, 2});
   Box({4, -1, 9}, Color::FromBytes(40, 40, 200), {3, 3, 3});
-  auto plate = std::make_shared<Mesh>();
-  plate->vertices = {{-300, 0, -300}, {300, 0, -300}, {300, 0, 300}, {-300, 0, 300}};
-  plate->triangles = {0, 2, 1, 0, 3, 2};
-  SceneObject* ground = scene.Create("Ground");
-  ground->transform().SetPosition({0, -3, 0});
-  MeshRenderer* groundRenderer = ground->Add<MeshRenderer>();
-  groundRenderer->SetMesh(plate);
-  groundRenderer->material().color = Color::FromBytes(70, 112, 64);
+  GroundPlate();
   MeshRenderer* sunk = Box({1, -3, 16}, Color::FromBytes(236, 240, 246), {10, 2, 4});
   camera->backgroundColor = Color::FromBytes(96, 140, 196);
   SceneRenderer kept;
