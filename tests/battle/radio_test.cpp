@@ -241,15 +241,16 @@ TEST_F(RadioTest, KeptBlipsSeeEveryChangeToTheContainer) {
   expectPicture("steady");
   EXPECT_EQ(Blips(), steady) << "no blip was replaced";
 
-  eng::SceneObject* stranger = scene().Create("Stranger", container());
+  // The refresh's destroys complete at the end of its frame: handles tell.
+  const eng::Ref<eng::SceneObject> stranger(scene().Create("Stranger", container()));
   host().RunFrames(1);
-  EXPECT_TRUE(stranger->destroyRequested());
+  EXPECT_FALSE(stranger) << "the stranger went";
   expectPicture("a stranger joined");
 
-  eng::SceneObject* renamed = Blips()[1];
+  const eng::Ref<eng::SceneObject> renamed(Blips()[1]);
   renamed->SetName("Renamed");
   host().RunFrames(1);
-  EXPECT_TRUE(renamed->destroyRequested());
+  EXPECT_FALSE(renamed) << "the renamed blip went";
   expectPicture("a blip renamed");
 
   eng::SceneObject* switchedOff = Blips()[0];
