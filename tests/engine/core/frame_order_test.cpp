@@ -22,6 +22,14 @@ class FrameOrderTest : public ::testing::Test {
  protected:
   void SetUp() override { eng::test::ResetProcessState(); }
   void TearDown() override { eng::test::ResetProcessState(); }
+  // The frame calls noted in the log, in order.
+  std::vector<std::string> Updates() const {
+    std::vector<std::string> updates;
+    for (const auto& line : log) {
+      if (line.find("update") != std::string::npos) updates.push_back(line);
+    }
+    return updates;
+  }
   std::vector<std::string> log;
   Scene scene;
   HeadlessHost host{scene, {.dt = 0.02, .paced = false}};
@@ -106,11 +114,7 @@ TEST_F(FrameOrderTest, UpdatesRunInCreationOrder) {
   parent->MoveToFirstSibling();
   log.clear();
   host.RunFrames(1);
-  std::vector<std::string> updates;
-  for (const auto& line : log) {
-    if (line.find("update") != std::string::npos) updates.push_back(line);
-  }
-  EXPECT_EQ(updates,
+  EXPECT_EQ(Updates(),
             (std::vector<std::string>{"first:update@1", "second:update@1", "third:update@1"}));
 }
 
@@ -142,12 +146,8 @@ TEST_F(FrameOrderTest, SwitchedOffAndOnBehavioursKeepCreationOrderInThePass) {
   host.RunFrames(1);
   b->SetOwnActive(true);
   host.RunFrames(1);
-  std::vector<std::string> updates;
-  for (const auto& line : log) {
-    if (line.find("update") != std::string::npos) updates.push_back(line);
-  }
-  EXPECT_EQ(updates, (std::vector<std::string>{"a:update@5", "d:update@5", "a:update@6",
-                                               "b:update@6", "d:update@6"}));
+  EXPECT_EQ(Updates(), (std::vector<std::string>{"a:update@5", "d:update@5", "a:update@6",
+                                                 "b:update@6", "d:update@6"}));
 }
 
 // A behaviour that pauses its frame calls is left out until it resumes them.
@@ -188,11 +188,7 @@ TEST_F(FrameOrderTest, PausedFrameCallsResumeInCreationOrder) {
   host.RunFrames(1);
   cObject->SetOwnActive(true);
   host.RunFrames(1);
-  std::vector<std::string> updates;
-  for (const auto& line : log) {
-    if (line.find("update") != std::string::npos) updates.push_back(line);
-  }
-  EXPECT_EQ(updates,
+  EXPECT_EQ(Updates(),
             (std::vector<std::string>{"a:update@1", "b:update@1", "c:update@1", "b:update@3",
                                       "a:update@4", "b:update@4", "a:update@5", "b:update@5",
                                       "a:update@6", "b:update@6", "c:update@6"}));

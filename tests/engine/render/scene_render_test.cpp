@@ -47,6 +47,16 @@ class SceneRenderTest : public ::testing::Test {
     r->material().color = colour;
     return r;
   }
+  // A playing particle system at `at` with points of one colour and size.
+  ParticleSystem* Points(Vector3 at, Color colour, float size) {
+    SceneObject* o = scene.Create("Smoke");
+    o->transform().SetPosition(at);
+    ParticleSystem* points = o->Add<ParticleSystem>();
+    points->settings().spawnColor = colour;
+    points->settings().spawnSize = size;
+    points->Play();
+    return points;
+  }
   // The fight's ground in small: a 600 x 600 plate of two triangles, 3 below
   // the origin, wide enough to reach behind the camera.
   SceneObject* GroundPlate() {
@@ -163,12 +173,7 @@ TEST_F(SceneRenderTest, ADrawIntoItsOwnLastPictureClearsOnlyWhatThatOneWrote) {
   MeshRenderer* ground = Box({0, -2, 20}, Color::FromBytes(70, 112, 64), {400, 0.5f, 400});
   MeshRenderer* solid = Box({-0.5f, 0, 4}, Color::Red(), {2, 2, 1});
   MeshRenderer* glass = Box({0.5f, 0.2f, 6}, Color{0, 0, 1, 0.5f}, {3, 2, 1});
-  SceneObject* smoke = scene.Create("Smoke");
-  smoke->transform().SetPosition({-2.5f, 1.5f, 5});
-  ParticleSystem* points = smoke->Add<ParticleSystem>();
-  points->settings().spawnColor = Color{1, 1, 0, 0.5f};
-  points->settings().spawnSize = 0.5f;
-  points->Play();
+  ParticleSystem* points = Points({-2.5f, 1.5f, 5}, Color{1, 1, 0, 0.5f}, 0.5f);
   SceneRenderer kept;
   FrameBuffer got(kW, kH), want(kW, kH);
   const std::function<void()> steps[] = {
@@ -177,7 +182,7 @@ TEST_F(SceneRenderTest, ADrawIntoItsOwnLastPictureClearsOnlyWhatThatOneWrote) {
         solid->transform().SetPosition({1.5f, -0.5f, 5});
       },
       [&] {
-        smoke->transform().SetPosition({2, -1.5f, 4});
+        points->object().transform().SetPosition({2, -1.5f, 4});
       },
       [&] {
         glass->transform().SetPosition({-2, 1, 6});
@@ -241,12 +246,7 @@ TEST_F(SceneRenderTest, EveryDrawIsThePlainPictureWhileTheViewChanges) {
   MeshRenderer* plane = Box({-1, 0.5f, 6}, Color::Red(), {1.5f, 0.3f, 1});
   MeshRenderer* cloud = Box({-4, 4, 30}, Color::FromBytes(236, 240, 246), {8, 2, 3});
   MeshRenderer* glass = Box({0.5f, 0, 8}, Color{0, 0, 1, 0.5f}, {2, 1, 1});
-  SceneObject* smoke = scene.Create("Smoke");
-  smoke->transform().SetPosition({-1.5f, 0.3f, 7});
-  ParticleSystem* points = smoke->Add<ParticleSystem>();
-  points->settings().spawnColor = Color{1, 0.6f, 0.2f, 0.7f};
-  points->settings().spawnSize = 0.4f;
-  points->Play();
+  ParticleSystem* points = Points({-1.5f, 0.3f, 7}, Color{1, 0.6f, 0.2f, 0.7f}, 0.4f);
   camera->backgroundColor = Color::FromBytes(96, 140, 196);
   SceneRenderer kept, noisy;
   FrameBuffer got(kW, kH), other(kW, kH);
