@@ -54,13 +54,19 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
   return object().scene()->routines().Start(*this, std::move(routine));
 }
 
+Behaviour::ByName& Behaviour::ByNameOrNew() {
+  if (!byName_) byName_ = std::make_unique<ByName>();
+  return *byName_;
+}
+
 RoutineHandle Behaviour::StartRoutine(std::string_view name) {
-  auto it = routines_.find(name);
-  if (it == routines_.end()) {
-    Log::Error("routine not registered: " + std::string(name));
-    return {};
+  if (byName_) {
+    if (auto it = byName_->routines.find(name); it != byName_->routines.end()) {
+      return StartRoutine(it->second());
+    }
   }
-  return StartRoutine(it->second());
+  Log::Error("routine not registered: " + std::string(name));
+  return {};
 }
 
 void Behaviour::StopRoutine(RoutineHandle handle) {
@@ -72,23 +78,24 @@ void Behaviour::StopAllRoutines() {
 }
 
 void Behaviour::RegisterRoutine(std::string name, std::function<Routine()> factory) {
-  routines_[std::move(name)] = std::move(factory);
+  ByNameOrNew().routines[std::move(name)] = std::move(factory);
 }
 
 void Behaviour::RegisterMethod(std::string name, std::function<void(const std::string&)> method) {
-  methods_[std::move(name)] = std::move(method);
+  ByNameOrNew().methods[std::move(name)] = std::move(method);
 }
 
 bool Behaviour::CallMethod(std::string_view name, const std::string& argument) {
-  auto it = methods_.find(name);
-  if (it == methods_.end()) return false;
+  if (!byName_) return false;
+  auto it = byName_->methods.find(name);
+  if (it == byName_->methods.end()) return false;
   auto method = it->second;  // the method may re-register itself
   detail::CallHook(TypeName(), it->first.c_str(), [&] { method(argument); });
   return true;
 }
 
 void Behaviour::DelayCall(std::string_view name, double seconds) {
-  if (methods_.find(name) == methods_.end()) {
+  if (!byName_ || byName_->methods.find(name) == byName_->methods.end()) {
     Log::Error("delayed call of an unknown method: " + std::string(name));
     return;
   }

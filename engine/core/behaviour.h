@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -106,8 +107,15 @@ class Behaviour : public Component {
   std::uint8_t unwantedHooks() const { return emptyHooks_ | pausedHooks_; }
   // Order of creation in its scene (OnCreate): start and per-frame calls follow it.
   std::uint64_t creationSerial_ = 0;
-  std::map<std::string, std::function<Routine()>, std::less<>> routines_;
-  std::map<std::string, std::function<void(const std::string&)>, std::less<>> methods_;
+  // Routines and methods registered by name. Few behaviours have any, so
+  // they sit out of line: the fields read by every frame's calls (these and
+  // a derived class's own) then share the object's first cache lines.
+  struct ByName {
+    std::map<std::string, std::function<Routine()>, std::less<>> routines;
+    std::map<std::string, std::function<void(const std::string&)>, std::less<>> methods;
+  };
+  ByName& ByNameOrNew();
+  std::unique_ptr<ByName> byName_;
 };
 
 }  // namespace eng

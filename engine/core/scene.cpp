@@ -361,7 +361,10 @@ void ReadAhead(const Entries& entries, std::size_t i) {
   if (i + kAhead >= entries.size()) return;
   const auto& ahead = entries[i + kAhead];
   detail::PrefetchObjectSlot(ahead.behaviour.id());
-  __builtin_prefetch(ahead.behaviourHint);
+  // The call reads the behaviour's base fields and then its own, just after.
+  const char* behaviour = reinterpret_cast<const char*>(ahead.behaviourHint);
+  __builtin_prefetch(behaviour);
+  __builtin_prefetch(behaviour + 64);
   if (const char* object = reinterpret_cast<const char*>(ahead.objectHint)) {
     __builtin_prefetch(object);
     __builtin_prefetch(object + 64);
@@ -388,7 +391,13 @@ void Scene::RunCalls(CallList& list, const char* name, void (Behaviour::*hook)()
     }
     if (!b->started_ || b->destroyRequested_ || o->destroyRequested()) continue;
     const std::uint64_t serial = list.entries[i].serial;
-    detail::CallHook(b->TypeName(), name, [b, hook] { (b->*hook)(); });
+    // The type's name is asked for only when there is something to log.
+    detail::Guard(
+        [b, hook] { (b->*hook)(); },
+        [b, name](std::string_view message) {
+          Log::Error(
+              std::string(b->TypeName()).append(".").append(name).append(": ").append(message));
+        });
     if (list.pending.empty()) continue;
     MergePending(list);
     const auto at =
