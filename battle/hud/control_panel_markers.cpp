@@ -190,6 +190,12 @@ void ClearTargets(ControlPanel& hud) {
   hud.visibleMarkIds.clear();
   hud.LockObj = nullptr;
   hud.ShootTarget = nullptr;
+}
+
+// The gun aim is hidden unless this frame's pass ends on a target: it is
+// switched once, to where the frame leaves it (nothing in the pass looks at
+// it), so an aim kept on a target is not switched off and on every frame.
+void HideAim(const ControlPanel& hud) {
   if (eng::SceneObject* aim = hud.aimImg.get()) aim->SetOwnActive(false);
 }
 
@@ -263,9 +269,7 @@ eng::SceneObject* NextMarker(ControlPanel& hud, const eng::SceneObject& model,
   }
   eng::SceneObject* marker = pass.pool[pass.used++];
   parts = PartsAt(hud, place, *marker);
-  if (parts.lockImg && pass.model.lockImg) {
-    parts.lockImg->SetOwnActive(pass.model.lockImg->ownActive());
-  }
+  // Its lock mark is set by the caller, which always sets one it has.
   if (parts.showImage && pass.model.showImage) {
     parts.showImage->SetSprite(enemy ? std::string_view(kEnemySprite)
                                      : std::string_view(pass.model.showImage->sprite()));
@@ -332,25 +336,21 @@ void DrawMarker(ControlPanel& hud, eng::SceneObject& plane, KeptChild& graph, Ma
   WriteHeightText(pass.heightText, pos.y);
   SetText(parts.heightText, pass.model.heightText, "PlayerHightText", pass.heightText, colour,
           outline);
+  // Step 5.7: the lock mark replaces the plain one. Each is switched once,
+  // to its final state: a mark that stays locked is not switched off and on.
+  const bool locked = pass.lockMin <= d && InView(viewport) && d <= pass.lockMax &&
+                      pass.candidate && pass.candidate->name() == plane.name();
   eng::SceneObject* showImg = parts.showImg;
   if (showImg) {
-    showImg->SetOwnActive(true);
+    showImg->SetOwnActive(!locked);
     showImg->transform().SetLocalScale(scale);
   }
   if (enemy) MarkEnemy(hud, plane, parts.showImage, screen, d, pass);
-
-  // Step 5.7: the lock mark.
-  eng::SceneObject* lockImg = parts.lockImg;
-  const bool locked = pass.lockMin <= d && InView(viewport) && d <= pass.lockMax &&
-                      pass.candidate && pass.candidate->name() == plane.name();
-  if (lockImg) {
+  if (eng::SceneObject* lockImg = parts.lockImg) {
     lockImg->SetOwnActive(locked);
     lockImg->transform().SetLocalScale(scale);
   }
-  if (locked) {
-    if (showImg) showImg->SetOwnActive(false);
-    hud.LockObj = &plane;
-  }
+  if (locked) hud.LockObj = &plane;
   // Step 5.8.
   marker->transform().SetLocalPosition({local.x, local.y, screen.z});
   marker->SetOwnActive(true);
@@ -361,7 +361,10 @@ void PlaceAim(ControlPanel& hud, const MarkerPass& pass) {
   eng::SceneObject* target = hud.ShootTarget.get();
   eng::SceneObject* aim = hud.aimImg.get();
   eng::UiRect* hudRect = hud.skinRect.get();
-  if (!target || !aim || !hudRect) return;
+  if (!target || !aim || !hudRect) {
+    HideAim(hud);
+    return;
+  }
   const eng::Vector3 screen = pass.view.ToScreen(target->transform().position());
   const eng::Vector2 local = hudRect->ScreenToLocal({screen.x, screen.y});
   aim->transform().SetLocalPosition({local.x, local.y, 0});
@@ -375,11 +378,15 @@ void ControlPanel::OnFrame() {
   ClearTargets(*this);
   MarkerPass pass;
   pass.camera = GetCamera();
-  if (!pass.camera) return;  // the previous frame's markers stay
+  if (!pass.camera) {
+    HideAim(*this);
+    return;  // the previous frame's markers stay
+  }
   pass.view = pass.camera->TakeProjection();
   TakeOldMarkers(*this, pass);
   if (!ReadOwnState(*this, pass)) {
     RemoveUnusedMarkers(pass);
+    HideAim(*this);
     return;
   }
   ChooseLockCandidate(*this, pass);

@@ -418,12 +418,14 @@ TEST_F(MarkersTest, WithoutTheModesCameraNothingIsDrawnAndLastFramesMarkersStay)
   // The follow camera mode with no follow camera left in the scene.
   host().RunFrames(1);
   ASSERT_EQ(Markers().size(), 1u) << "drawn through the follow camera";
+  ASSERT_TRUE(Shown("AimImg"));
   eng::Destroy(scene().Find("AutoCamRig"));
   host().RunFrames(2);
   EXPECT_EQ(hud()->GetCamera(), nullptr);
   EXPECT_EQ(Markers().size(), 1u) << "the previous frame's marker stays on screen";
   EXPECT_EQ(LockId(), 0);
   EXPECT_EQ(AimId(), 0);
+  EXPECT_FALSE(Shown("AimImg"));
   EXPECT_FALSE(hud()->screenMarks.at(kEnemy).isVisible);
 }
 
@@ -432,11 +434,13 @@ TEST_F(MarkersTest, WithoutRadarOrOwnAircraftTheMarkersAreClearedAndNothingIsCho
   LockCameraAtNose();
   host().RunFrames(1);
   ASSERT_EQ(Markers().size(), 1u);
+  ASSERT_TRUE(Shown("AimImg"));
   Radio::instance = nullptr;
   host().RunFrames(1);
   EXPECT_TRUE(Markers().empty());
   EXPECT_EQ(LockId(), 0);
   EXPECT_EQ(AimId(), 0);
+  EXPECT_FALSE(Shown("AimImg"));
 
   Radio::instance = own->object().Get<Radio>();
   host().RunFrames(1);
@@ -449,6 +453,47 @@ TEST_F(MarkersTest, WithoutRadarOrOwnAircraftTheMarkersAreClearedAndNothingIsCho
   EXPECT_TRUE(Markers().empty());
   EXPECT_EQ(LockId(), 0);
   EXPECT_EQ(AimId(), 0);
+}
+
+// Counts how often its object is switched off.
+class SwitchProbe : public eng::Behaviour {
+ public:
+  int offs = 0;
+  void OnDeactivated() override { ++offs; }
+  const char* TypeName() const override { return "SwitchProbe"; }
+};
+
+// A lock and a gun aim held from frame to frame stay on without being
+// switched off in between (a switch costs every behaviour of the mark a
+// call); when the lock moves to another enemy, each mark ends where a pass
+// from scratch puts it.
+TEST_F(MarkersTest, AHeldLockAndAimStaySwitchedOnAndMoveWithTheTarget) {
+  OpenFight({{kEnemy, 2, Ahead(0, 0, 200)}, {kEnemy2, 2, Ahead(60, 0, 260)}});
+  LockCameraAtNose();
+  host().RunFrames(1);
+  ASSERT_EQ(LockId(), kEnemy);
+  ASSERT_EQ(AimId(), kEnemy);
+  eng::SceneObject* lock = MarkerOf(kEnemy)->Find("PlayerLockImg");
+  auto* lockProbe = lock->Add<SwitchProbe>();
+  auto* aimProbe = Node("AimImg")->Add<SwitchProbe>();
+  host().RunFrames(3);
+  EXPECT_EQ(lockProbe->offs, 0);
+  EXPECT_EQ(aimProbe->offs, 0);
+  EXPECT_TRUE(lock->ownActive());
+  EXPECT_FALSE(MarkerOf(kEnemy)->Find("PlayerShowImg")->ownActive());
+  EXPECT_TRUE(Shown("AimImg"));
+
+  // The first enemy goes behind: the second takes the lock and the aim is
+  // lost (it is too far off the nose).
+  PlaneObject(kEnemy)->transform().SetPosition(Ahead(0, 0, -100));
+  host().RunFrames(1);
+  EXPECT_EQ(LockId(), kEnemy2);
+  EXPECT_EQ(AimId(), 0);
+  EXPECT_FALSE(Shown("AimImg"));
+  EXPECT_EQ(aimProbe->offs, 1);
+  ASSERT_EQ(Markers().size(), 1u);
+  EXPECT_TRUE(MarkerOf(kEnemy2)->Find("PlayerLockImg")->ownActive());
+  EXPECT_FALSE(MarkerOf(kEnemy2)->Find("PlayerShowImg")->ownActive());
 }
 
 }  // namespace
