@@ -18,9 +18,13 @@ void SetChildActive(eng::SceneObject& rocket, const char* name, bool on) {
   if (eng::SceneObject* child = rocket.Find(name)) child->SetOwnActive(on);
 }
 
-bool ChildActive(const eng::SceneObject& object, const char* name) {
-  const eng::SceneObject* child = object.Find(name);
-  return child && child->activeInTree();
+bool ChildActive(const eng::SceneObject& object, KeptChild& child) {
+  const eng::SceneObject* found = child.In(object);
+  return found && found->activeInTree();
+}
+
+void SetChildActive(eng::SceneObject& rocket, KeptChild& child, bool on) {
+  if (eng::SceneObject* found = child.In(rocket)) found->SetOwnActive(on);
 }
 
 // Turns the rocket toward `toward` by `fraction` (0..1) of the way: the two
@@ -99,8 +103,8 @@ bool RocketControl::GuideStep(float dt, float boostSpeed) {
   if (MissileType == 1) {
     if (StraightTime > 0) {
       StraightTime -= dt;
-    } else if (aim && ChildActive(*aim, "Graph")) {
-      SetChildActive(self, "FlameThrower", true);
+    } else if (aim && ChildActive(*aim, targetGraph_)) {
+      SetChildActive(self, flame_, true);
       const eng::Vector3 toward = aim->transform().position() - t.position();
       if (toward.Length() > LockDistance) {
         LockDistance = kType1Near;
@@ -122,7 +126,7 @@ bool RocketControl::GuideStep(float dt, float boostSpeed) {
           SteerTowards(t, toward, dt * kType2FarGain);
         } else if (d > LockDistance / 3) {
           SteerTowards(t, toward, dt * kType2NearGain);
-          SetChildActive(self, "FlameThrower", true);
+          SetChildActive(self, flame_, true);
         } else {
           Speed = boostSpeed;  // the final run: straight on, no more steering
         }

@@ -14,6 +14,7 @@
 // Main thread only.
 #include <string>
 
+#include "battle/kept_child.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
@@ -79,6 +80,10 @@ class RocketControl : public eng::CopyableComponent<RocketControl, eng::Behaviou
   // The start call's look-ups; also run by the first step or an early
   // Explode, which may come before the start call.
   void FindParts();
+  // The target's body and the own flame, looked up by name at every step:
+  // kept while the parent's children stand (a retarget finds them again).
+  KeptChild targetGraph_{"Graph"};
+  KeptChild flame_{"FlameThrower"};
   bool partsFound_ = false;
 };
 

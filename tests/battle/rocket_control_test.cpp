@@ -156,6 +156,35 @@ TEST_F(RocketTest, ATypeOneRocketDropsADeadTargetATypeTwoKeepsHomingOnIt) {
   EXPECT_GT(two->object().transform().forward().x, 0) << "still homing";
 }
 
+// A type one rocket homes while its target's "Graph" is active; the body it
+// looks at follows a retarget, a rename and a replacement of that child.
+TEST_F(RocketTest, ATypeOneRocketLooksAtTheBodyOfItsCurrentTarget) {
+  PlayerControl* first = Ready(kOtherId);
+  PlayerControl* second = Ready(kOtherId + 1);
+  second->StartMove(false);  // down: its body is hidden
+  RocketControl* rc = HandRocket(&first->object(), 1);
+  const auto homes = [&](eng::SceneObject* target) {
+    rc->Target = target;
+    Place(rc, target, 100);
+    const float life = rc->LifeTime;
+    EXPECT_TRUE(rc->GuideStep(kStep, 240));
+    return rc->LifeTime == life - kStep;
+  };
+  EXPECT_TRUE(homes(&first->object()));
+  EXPECT_TRUE(Active(rc, "FlameThrower"));
+  EXPECT_FALSE(homes(&second->object())) << "retargeted on one that is down";
+  EXPECT_TRUE(homes(&first->object()));
+  eng::SceneObject* body = first->object().Find("Graph");
+  body->SetName("Wreck");
+  EXPECT_FALSE(homes(&first->object())) << "no child \"Graph\" any more";
+  eng::SceneObject* spare = scene().Create("Graph", &first->object());
+  EXPECT_TRUE(homes(&first->object())) << "a new child of that name";
+  spare->SetOwnActive(false);
+  EXPECT_FALSE(homes(&first->object()));
+  body->SetName("Graph");  // the first child of the name again, active
+  EXPECT_TRUE(homes(&first->object()));
+}
+
 TEST_F(RocketTest, WithoutATargetTheLifeRunsOutElevenTimesFaster) {
   PlayerControl* target = Ready(kOtherId, {0, 400, 2000});
   RocketControl* rc = Rocket(&target->object());
