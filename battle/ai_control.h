@@ -13,6 +13,7 @@
 // Main thread only.
 #include <vector>
 
+#include "battle/kept_child.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
@@ -88,6 +89,9 @@ class AiControl : public eng::CopyableComponent<AiControl, eng::Behaviour> {
 
  private:
   bool Thinking() const;
+  // The child "Graph" of each entry of EnemyList, by place, kept between
+  // target checks while the enemy's children stand.
+  std::vector<KeptChild> enemyGraphs_;
 };
 
 }  // namespace aero

@@ -23,9 +23,10 @@ constexpr const char* kRocketTag = "Rocket";
 constexpr int kDefaultMaxHigh = 600;
 constexpr int kDefaultMinHigh = 280;
 
-bool Alive(const eng::SceneObject& plane) {
-  const eng::SceneObject* graph = plane.Find("Graph");
-  return graph && graph->activeInTree();
+// Alive while its child "Graph" (looked up through `graph`) is active.
+bool Alive(const eng::SceneObject& plane, KeptChild& graph) {
+  const eng::SceneObject* found = graph.In(plane);
+  return found && found->activeInTree();
 }
 
 // Rockets homing on `self` within `maxDistance`; only type 2 when
@@ -34,10 +35,12 @@ int HomingRockets(const eng::SceneObject& self, float maxDistance, bool onlyType
   int count = 0;
   const eng::Vector3 at = self.transform().position();
   for (eng::SceneObject* rocket : eng::Scene::Current().FindAllByTag(kRocketTag)) {
+    // The distance first: most rockets are far, and their behaviour is not
+    // looked up (no test changes anything).
+    if ((rocket->transform().position() - at).Length() > maxDistance) continue;
     const RocketControl* control = rocket->Get<RocketControl>();
     const eng::SceneObject* target = control ? control->target() : nullptr;
     if (!target || target->name() != self.name()) continue;
-    if ((rocket->transform().position() - at).Length() > maxDistance) continue;
     if (onlyType2 && control->MissileType != 2) continue;
     ++count;
     if (firstOnly) break;
@@ -65,8 +68,10 @@ void AiControl::TargetCheck() {
   // The camera's projection, taken at the first enemy that needs it: the
   // loop moves nothing.
   std::optional<eng::Camera::Projection> view;
-  for (const eng::Ref<eng::SceneObject>& entry : EnemyList) {
-    eng::SceneObject* enemy = entry.get();
+  if (enemyGraphs_.size() < EnemyList.size())
+    enemyGraphs_.resize(EnemyList.size(), KeptChild("Graph"));
+  for (std::size_t i = 0; i < EnemyList.size(); ++i) {
+    eng::SceneObject* enemy = EnemyList[i].get();
     if (!enemy) continue;
     const eng::Vector3 p = enemy->transform().position();
     // The cheap tests first; the child search and the projection last (none
@@ -74,7 +79,7 @@ void AiControl::TargetCheck() {
     const float d = (p - at).Length();
     if (!(d >= lockMin && d < lockMax)) continue;
     if (!(me.PointToLocal(p).z > 0)) continue;
-    if (!Alive(*enemy)) continue;
+    if (!Alive(*enemy, enemyGraphs_[i])) continue;
     // Without a chase camera nothing can be seen.
     if (!camera) continue;
     if (!view) view = camera->TakeProjection();

@@ -109,6 +109,17 @@ TEST_F(AiControlTest, LocksTheNearestEnemyAheadInRangeAndTheEarlierOnATie) {
   host().RunFrames(1);
   pilot->TargetCheck();
   EXPECT_EQ(pilot->LockObj.get(), &far->object());
+  // Back in the fight, then without a child "Graph" (renamed), then with a
+  // new one: each check sees the enemy's children as they stand.
+  tieA->StartMove(true);
+  pilot->TargetCheck();
+  EXPECT_EQ(pilot->LockObj.get(), &tieA->object());
+  tieA->object().Find("Graph")->SetName("Wreck");
+  pilot->TargetCheck();
+  EXPECT_EQ(pilot->LockObj.get(), &far->object());
+  scene().Create("Graph", &tieA->object());
+  pilot->TargetCheck();
+  EXPECT_EQ(pilot->LockObj.get(), &tieA->object());
 }
 
 TEST_F(AiControlTest, LockRangeIsMinInclusiveMaxExclusive) {
