@@ -39,10 +39,11 @@ class ParticleSystem : public CopyableComponent<ParticleSystem, Behaviour> {
   const char* TypeName() const override { return "ParticleSystem"; }
 
  private:
-  Settings settings_;
+  // What every frame's call reads first, next to the behaviour's own fields.
   bool playAtStart_ = true;
   bool playing_ = false;
   float time_ = 0;
+  Settings settings_;
 };
 
 }  // namespace eng
