@@ -71,12 +71,46 @@ class FrameBuffer {
   void SetPlainOutside(Rgba8 colour, const std::vector<std::pair<int, int>>& columns);
   void ForgetPlainOutside() { plainKnown_ = false; }
 
+  // What a writer of the whole picture leaves, so that its next write can
+  // spare the parts still holding what it wrote: who wrote it (`writer`, and
+  // a `serial` of its own telling that write), and the blocks of
+  // kTouchColumns x kTouchRows pixels written over since (Painter marks those
+  // it draws in). Resize, Clear, SetPixel and CopyFrom forget it; whoever else
+  // writes pixels after it was set must Touch them or forget it.
+  static constexpr int kTouchColumns = 16;
+  static constexpr int kTouchRows = 8;
+  void SetWrittenBy(const void* writer, std::uint64_t serial);
+  void ForgetWriter() { writer_ = nullptr; }
+  // True when the note says `writer` wrote the picture at `serial`.
+  bool WrittenBy(const void* writer, std::uint64_t serial) const {
+    return writer_ != nullptr && writer_ == writer && serial_ == serial;
+  }
+  const void* writer() const { return writer_; }
+  // Marks the blocks of the screen pixels [x0, x1) x [y0, y1) (y up) written
+  // over; nothing to do without a writer's note.
+  void Touch(int x0, int y0, int x1, int y1) {
+    if (writer_) MarkTouched(x0, y0, x1, y1);
+  }
+  // The blocks of the stored row's band written over since the note, one byte
+  // a block of columns (non-zero: touched). Only while a note is kept.
+  const std::uint8_t* TouchedBlocks(int storedRow) const {
+    return touched_.data() + std::size_t(storedRow / kTouchRows) * touchColumns_;
+  }
+  // Serials for SetWrittenBy, never the same twice in a run.
+  static std::uint64_t NewSerial();
+
  private:
+  void MarkTouched(int x0, int y0, int x1, int y1);
+
   int width_ = 0;
   int height_ = 0;
   std::vector<Rgba8> pixels_;
   PlainOutside plain_;
   bool plainKnown_ = false;
+  const void* writer_ = nullptr;
+  std::uint64_t serial_ = 0;
+  std::size_t touchColumns_ = 0;
+  std::vector<std::uint8_t> touched_;
 };
 
 }  // namespace eng

@@ -190,7 +190,10 @@ bool Painter::Span(PixelRect rect, int& x0, int& y0, int& x1, int& y1) const {
   y0 = std::max(y0, 0);
   x1 = std::min(x1, target_->width());
   y1 = std::min(y1, target_->height());
-  return x0 < x1 && y0 < y1;
+  if (x0 >= x1 || y0 >= y1) return false;
+  // Every drawing call writes only within its span.
+  target_->Touch(x0, y0, x1, y1);
+  return true;
 }
 
 void Painter::FillRect(PixelRect rect, Color colour) {

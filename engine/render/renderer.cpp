@@ -56,8 +56,10 @@ bool ApplyImageEffects(const Camera& camera, FrameBuffer& drawn, State& s) {
     if (destination->width() != source->width() || destination->height() != source->height()) {
       destination->Resize(source->width(), source->height());
     }
-    // What was known of the destination's old pixels is not of its new ones.
+    // What was known of the destination's old pixels is not of its new ones;
+    // only the effect that wrote them may go by its own note of them.
     destination->ForgetPlainOutside();
+    if (destination->writer() != effect) destination->ForgetWriter();
     if (!GuardedCall(std::string("image effect ") + effect->TypeName() + " failed: ",
                      [&] { effect->ProcessImage(*source, *destination); })) {
       continue;

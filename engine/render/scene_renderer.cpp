@@ -494,6 +494,8 @@ void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& 
   // Outside what the last draw wrote, a kept picture is the background already.
   const bool clearWritten = holdsLastDraw && sized && background == background_;
   if (!clearWritten) target.Clear(background);
+  // Rows are written directly: no earlier writer's note of them holds.
+  target.ForgetWriter();
   background_ = background;
   // Nothing drawn anywhere: only what the last draw wrote needs clearing,
   // which is left to the first write into each row (or the end of the draw).

@@ -65,18 +65,29 @@ struct Unlike {
   }
 };
 
+// Whether the 32 channels from channel `at` of a row reach a block of
+// `touched` (that row's blocks of the output written over since the blur).
+inline bool TouchedAt(const std::uint8_t* touched, std::size_t at) {
+  constexpr std::size_t kBlock = eng::FrameBuffer::kTouchColumns * 4;
+  return (touched[at / kBlock] | touched[(at + 31) / kBlock]) != 0;
+}
+
 // The blend over `count` channels (whole pixels) from the first channel of a
 // pixel, 32 channels at a time with the same sums as the narrow path lane by
 // lane. Each block of the accumulated picture is stored only where it
 // changed: a settled picture (a still sky) then leaves its memory clean. The
 // output is stored through the caches: the UI, drawn next, blends over parts
 // of it and finds them there (stores past the caches made its draw slower by
-// more than they saved). Marks where the new accumulated picture may differ
-// from `plain` (4 channels).
+// more than they saved). With `touched` (the row's blocks written over since
+// the output was last this accumulated picture; `at` the first channel's
+// place in the row), a settled block is stored to the output only where
+// touched. Marks where the new accumulated picture may differ from `plain`
+// (4 channels).
 __attribute__((target("avx2"))) void BlendStretchWide(const std::uint8_t* f, std::uint8_t* a,
                                                       std::uint8_t* o, std::size_t count,
                                                       int weight, const std::uint8_t* plain,
-                                                      Unlike& unlike) {
+                                                      Unlike& unlike, const std::uint8_t* touched,
+                                                      std::size_t at) {
   const auto one = [&](std::size_t j) {
     a[j] = Towards(a[j], f[j], weight);
     o[j] = a[j];
@@ -95,7 +106,9 @@ __attribute__((target("avx2"))) void BlendStretchWide(const std::uint8_t* f, std
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(now, old)) == -1) {
       // Settled (most of a still ground): the blend gives back `old` exactly.
       if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(old, pattern)) != -1) unlike.Mark(i, i + 32);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(o + i), old);
+      if (!touched || TouchedAt(touched, at + i)) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(o + i), old);
+      }
       continue;
     }
     // Unpacking and packing both work within 128-bit halves, so the bytes
@@ -125,6 +138,31 @@ __attribute__((target("avx2"))) void FillStretchWide(std::uint8_t* o, std::size_
   for (; i < count; ++i) o[i] = plain[i % 4];
 }
 
+// FillStretchWide over the channels [from, to) of `out` (`o` its first),
+// which holds the plain colour there already except in the blocks written
+// over since: only those are filled.
+__attribute__((target("avx2"))) void FillTouchedWide(const eng::FrameBuffer& out, std::uint8_t* o,
+                                                     std::size_t from, std::size_t to,
+                                                     const std::uint8_t* plain) {
+  constexpr std::size_t kBlock = eng::FrameBuffer::kTouchColumns * 4;
+  const std::size_t pitch = out.pitch();
+  while (from < to) {
+    const std::size_t row = from / pitch, rowStart = row * pitch;
+    const std::size_t end = std::min(to, rowStart + pitch) - rowStart;
+    const std::uint8_t* touched = out.TouchedBlocks(int(row));
+    std::size_t c = from - rowStart;
+    while (c < end) {
+      std::size_t next = std::min(end, (c / kBlock + 1) * kBlock);
+      if (touched[c / kBlock]) {
+        while (next < end && touched[next / kBlock]) next = std::min(end, next + kBlock);
+        FillStretchWide(o + rowStart + c, next - c, plain);
+      }
+      c = next;
+    }
+    from = rowStart + end;
+  }
+}
+
 bool HasWideVectors() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
@@ -132,11 +170,13 @@ bool HasWideVectors() {
 
 // The blend row by row, sparing the parts of rows where both the frame and
 // the accumulated picture are known to be one plain colour: there the
-// accumulated picture stays as it is and the output is that colour. Leaves
-// in `accum` what is known of it afterwards.
+// accumulated picture stays as it is and the output is that colour. With
+// `outKept`, the output holds the accumulated picture as it is on entry
+// except in the blocks it notes as touched, and only what differs is
+// written. Leaves in `accum` what is known of it afterwards.
 __attribute__((target("avx2"))) void BlendKnownWide(const eng::FrameBuffer& frame,
                                                     eng::FrameBuffer& accum, eng::FrameBuffer& out,
-                                                    int weight) {
+                                                    int weight, bool outKept) {
   const int width = frame.width(), height = frame.height();
   const eng::FrameBuffer::PlainOutside* inFrame = frame.plainOutside();
   const eng::FrameBuffer::PlainOutside* inAccum = accum.plainOutside();
@@ -157,6 +197,13 @@ __attribute__((target("avx2"))) void BlendKnownWide(const eng::FrameBuffer& fram
   };
   const std::size_t pitch = frame.pitch();
   std::size_t done = 0;  // channels of the output written so far
+  const auto fill = [&](std::size_t from, std::size_t to) {
+    if (outKept) {
+      FillTouchedWide(out, o, from, to, plain);
+    } else {
+      FillStretchWide(o + from, to - from, plain);
+    }
+  };
   for (int row = 0; row < height; ++row) {
     int lo = 0, hi = width;
     if (frameKnown && accumKnown) {
@@ -176,16 +223,17 @@ __attribute__((target("avx2"))) void BlendKnownWide(const eng::FrameBuffer& fram
     to = std::min(rowStart + pitch, lineStart(to + 63));
     from = std::max(from, done);
     if (from >= to) continue;
-    FillStretchWide(o + done, from - done, plain);
+    fill(done, from);
     Unlike found;
-    BlendStretchWide(f + from, a + from, o + from, to - from, weight, plain, found);
+    BlendStretchWide(f + from, a + from, o + from, to - from, weight, plain, found,
+                     outKept ? out.TouchedBlocks(row) : nullptr, from - rowStart);
     if (found.from < found.to) {
       unlike[std::size_t(row)] = {int((from + found.from - rowStart) / 4),
                                   int((from + found.to - rowStart + 3) / 4)};
     }
     done = to;
   }
-  FillStretchWide(o + done, pitch * std::size_t(height) - done, plain);
+  fill(done, pitch * std::size_t(height));
   accum.SetPlainOutside(colour, unlike);
 }
 #endif
@@ -194,7 +242,7 @@ __attribute__((target("avx2"))) void BlendKnownWide(const eng::FrameBuffer& fram
 // frame and the result goes to `out` as well. Rows are stored without
 // padding, so the pictures are flat byte arrays.
 void BlendInto(const eng::FrameBuffer& frame, eng::FrameBuffer& accum, eng::FrameBuffer& out,
-               int weight) {
+               int weight, bool outKept) {
   if (out.width() != frame.width() || out.height() != frame.height()) {
     out.Resize(frame.width(), frame.height());
   }
@@ -205,10 +253,11 @@ void BlendInto(const eng::FrameBuffer& frame, eng::FrameBuffer& accum, eng::Fram
   auto* o = reinterpret_cast<std::uint8_t*>(out.Row(0));
 #if defined(AEROLARK_BLUR_WIDE)
   if (HasWideVectors()) {
-    BlendKnownWide(frame, accum, out, weight);
+    BlendKnownWide(frame, accum, out, weight, outKept);
     return;
   }
 #endif
+  (void)outKept;
   accum.ForgetPlainOutside();
   std::size_t i = 0;
 #if defined(__SSE2__)
@@ -252,6 +301,7 @@ void MotionBlurEffect::OnDeactivated() {
   material_.reset();
   eng::TemporaryBuffers::Release(std::move(accumTexture_));
   accumTexture_.reset();
+  written_ = 0;
 }
 
 void MotionBlurEffect::ProcessImage(const eng::FrameBuffer& source, eng::FrameBuffer& destination) {
@@ -264,10 +314,20 @@ void MotionBlurEffect::ProcessImage(const eng::FrameBuffer& source, eng::FrameBu
     eng::TemporaryBuffers::Release(std::move(accumTexture_));
     accumTexture_ = eng::TemporaryBuffers::Get(source.width(), source.height());
     eng::ImageOps::CopyImage(source, *accumTexture_);
+    written_ = 0;
   }
+  // The output of the last frame, if nothing but noted touches came over it
+  // since, still holds the accumulated picture: only what differs is written.
+  const void* self = static_cast<const eng::ImageEffect*>(this);
+  const bool kept = written_ != 0 && destination.WrittenBy(self, written_) &&
+                    destination.width() == source.width() &&
+                    destination.height() == source.height();
+  destination.ForgetWriter();
   const float keep = eng::math::ClampUnit(material_->GetFloat(kBlurSizeProperty));
   BlendInto(source, *accumTexture_, destination,
-            static_cast<int>(std::lround((1 - keep) * kWeightOne)));
+            static_cast<int>(std::lround((1 - keep) * kWeightOne)), kept);
+  written_ = eng::FrameBuffer::NewSerial();
+  destination.SetWrittenBy(self, written_);
 }
 
 }  // namespace aero::effect

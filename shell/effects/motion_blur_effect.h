@@ -5,6 +5,7 @@
 // is kept only while the effect is enabled and is made again, from the
 // current frame, whenever the frame size changes. Template type
 // "MotionBlurEffect" ("_blurSize", "enabled").
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,9 @@ class MotionBlurEffect : public eng::CopyableComponent<MotionBlurEffect, eng::Im
  private:
   std::optional<eng::Material> material_;
   std::unique_ptr<eng::FrameBuffer> accumTexture_;
+  // The serial of the last output written (FrameBuffer::SetWrittenBy), 0
+  // when the accumulated picture changed since in another way.
+  std::uint64_t written_ = 0;
 };
 
 }  // namespace aero::effect

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/painter.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/screen_capture.h"
 #include "engine/render/ui_renderer.h"
@@ -346,6 +347,70 @@ TEST_F(MotionBlurTest, PlainSkyAndGroundBlurExactlyAsThePlainRule) {
               << x << ", " << y;
         }
       }
+    }
+  }
+}
+
+TEST_F(MotionBlurTest, KeptOutputShowsNothingOfLastFramesUiOrPaint) {
+  // The blur writes into last frame's output only where it differs: panels
+  // that move, come and go (at the screen's edges too, on a size whose rows
+  // and bands end inside a block), paint put on the frame between frames, a
+  // new screen size and the blur switched off and on must leave no trace.
+  eng::App::SetScreenSize(203, 61);
+  square->SetEnabled(false);
+  eng::SceneObject* cam = &blur->object();
+  eng::Camera* camera = cam->Get<eng::Camera>();
+  camera->backgroundColor = eng::Color::FromBytes(96, 140, 196);
+  const auto box = [&](eng::Vector3 at, eng::Vector3 size, eng::Color colour) {
+    eng::SceneObject* o = scene.Create("Box");
+    o->transform().SetPosition(at);
+    o->transform().SetLocalScale(size);
+    o->Add<eng::MeshRenderer>()->material().color = colour;
+    return o;
+  };
+  box({0, -3, 20}, {400, 0.5f, 400}, eng::Color::FromBytes(70, 112, 64));
+  eng::SceneObject* plane = box({-1, 1, 5}, {1, 0.3f, 1}, eng::Color::Red());
+  eng::SceneObject* moving = Place("Moving", 40, 20, 30, 10);
+  moving->Add<eng::UiImage>()->SetColor(eng::Color{1, 1, 1, 0.5f});
+  eng::SceneObject* corner = Place("Corner", 3, 58, 9, 7);  // reaches the top left corner
+  corner->Add<eng::UiImage>()->SetColor(eng::Color{1, 1, 0, 1});
+  eng::SceneObject* edge = Place("Edge", 198, 2, 13, 5);  // past the bottom right corner
+  edge->Add<eng::UiImage>()->SetColor(eng::Color{0, 0, 0, 0.7f});
+  // One pixel stepping over rows and columns, onto the first of a block too.
+  eng::SceneObject* tick = Place("Tick", 0, 0, 1, 1);
+  tick->Add<eng::UiImage>()->SetColor(eng::Color{1, 0, 1, 1});
+  eng::FrameBuffer accum;
+  bool accumulating = false;
+  for (int frame = 0; frame < 30; ++frame) {
+    SCOPED_TRACE(frame);
+    plane->transform().SetPosition({-2 + 0.2f * (frame % 12), 1 - 0.05f * frame, 5});
+    moving->transform().SetPosition({40 + 7.0f * frame, 20 + float(frame % 3), 0});
+    corner->SetOwnActive(frame % 4 < 2);
+    edge->SetOwnActive(frame % 5 != 3);
+    tick->transform().SetPosition({13.5f + frame, 59.5f - 3.0f * (frame % 20), 0});
+    if (frame == 12) eng::App::SetScreenSize(190, 70);
+    const bool on = frame < 20 || frame > 21;
+    blur->SetEnabled(on);
+    host.RunFrames(1);
+    eng::FrameBuffer want = eng::test::PlainScene::Draw(scene, *camera, eng::App::ScreenWidth(),
+                                                        eng::App::ScreenHeight());
+    if (on) {
+      if (!accumulating || frame == 12) {
+        accum.CopyFrom(want);
+      } else {
+        PlainBlend(want, accum, blur->_blurSize);
+      }
+      want.CopyFrom(accum);
+    }
+    accumulating = on;
+    eng::UiRenderer ui;
+    ui.Draw(scene, want);
+    ASSERT_TRUE(SamePixels(eng::Renderer::frameBuffer(), want));
+    if (frame % 4 == 1) {
+      // Someone else's drawing over the shown frame, gone in the next.
+      eng::Painter painter(eng::Renderer::frameBuffer());
+      painter.FillRect({float(frame * 5 % 150), 10, float(frame * 5 % 150) + 40, 50},
+                       eng::Color{0, 1, 1, 0.6f});
     }
   }
 }
