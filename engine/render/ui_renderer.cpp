@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -196,11 +199,13 @@ void DrawMergedOutline(Painter& painter, const TextLayout& layout, const Placeme
 // glyphs, the same pixels as DrawGlyphs for each offset and then for the
 // text (nine passes over the same pixels), each pixel loaded and stored once.
 void DrawOutlinedText(Painter& painter, const TextLayout& layout, const Placement& place, float d,
-                      Color outline, Color colour) {
+                      Color outline, Color colour, OutlinedTextPlan& kept) {
   Font& font = Font::Default();
   static thread_local std::vector<Vector2> corners;
   static thread_local std::vector<Painter::MaskLayer> glyphs, copies;
+  static thread_local std::vector<int> key;
   corners.clear();
+  key.clear();
   glyphs.clear();
   copies.clear();
   ForVisibleGlyphs(layout, place, painter.clip(), d, [&](const PlacedGlyph& g) {
@@ -209,6 +214,7 @@ void DrawOutlinedText(Painter& painter, const TextLayout& layout, const Placemen
     if (bitmap.coverage.empty()) return;
     const Vector2 corner = place.Map({g.pen.x + bitmap.left, g.pen.y + bitmap.top, 0});
     corners.push_back(corner);
+    key.push_back(int(g.glyphIndex));
     // Rounded as DrawGlyphs rounds it.
     glyphs.push_back({int(std::lround(corner.x)), int(std::lround(corner.y)) - 1, bitmap.width,
                       bitmap.height, bitmap.coverage.data(), bitmap.width});
@@ -224,10 +230,39 @@ void DrawOutlinedText(Painter& painter, const TextLayout& layout, const Placemen
   }
   const Painter::MaskPass passes[] = {{copies.data(), copies.size(), outline},
                                       {glyphs.data(), glyphs.size(), colour}};
+  if (glyphs.empty()) return;
+  // The masks, placed from the first glyph's corner, and the colours.
+  const int left = glyphs[0].left, top = glyphs[0].top;
+  key.push_back(layout.fontSize);
+  for (const auto* list : {&glyphs, &copies}) {
+    key.push_back(int(list->size()));
+    for (const Painter::MaskLayer& m : *list) {
+      key.insert(key.end(), {m.left - left, m.top - top, m.width, m.height, m.pitch});
+      const auto at = reinterpret_cast<std::uintptr_t>(m.coverage);
+      key.insert(key.end(), {int(at & 0xFFFFFFFFu), int(at >> 32)});
+    }
+  }
+  for (Color c : {outline, colour}) {
+    const auto bytes = c.ToBytes();
+    key.insert(key.end(), bytes.begin(), bytes.end());
+  }
+  if (kept.key == key) {
+    if (!kept.planned) {
+      int x = 0, y = 0;
+      kept.planned = painter.PlanMaskPasses(passes, 2, kept.plan, x, y);
+      kept.dx = x - left;
+      kept.dy = y - top;
+    }
+    if (kept.planned && painter.DrawMaskPlan(kept.plan, left + kept.dx, top + kept.dy)) return;
+  } else {
+    kept.key = key;
+    kept.planned = false;
+  }
   painter.DrawMaskPasses(passes, 2);
 }
 
-void DrawText(Painter& painter, const UiText& text, OutlineGlyphCache& outlines) {
+void DrawText(Painter& painter, const UiText& text, OutlineGlyphCache& outlines,
+              std::unordered_map<const UiText*, OutlinedTextPlan>& plans, long long draw) {
   const TextLayout& layout = text.layout();
   if (layout.glyphs.empty()) return;
   const Placement place(text.transform());
@@ -241,7 +276,9 @@ void DrawText(Painter& painter, const UiText& text, OutlineGlyphCache& outlines)
     if (unscaled && outline.ToBytes()[3] == 255) {
       DrawMergedOutline(painter, layout, place, d, outline, outlines);
     } else if (unscaled) {
-      DrawOutlinedText(painter, layout, place, d, outline, colour);
+      OutlinedTextPlan& kept = plans[&text];
+      kept.drawn = draw;
+      DrawOutlinedText(painter, layout, place, d, outline, colour, kept);
       return;
     } else {
       const Vector2 offsets[] = {{-d, -d}, {0, -d}, {d, -d}, {-d, 0},
@@ -316,6 +353,11 @@ void UiRenderer::Draw(const Scene& scene, FrameBuffer& target, std::optional<Rgb
   Painter painter(target);
   const std::string& fontPath = Font::Default().path();
   outlines_.ForgetIfFontChanged(fontPath);
+  if (fontPath != textPlansFont_) {
+    textPlans_.clear();
+    textPlansFont_ = fontPath;
+  }
+  ++draws_;
   std::vector<UiGraphic*> graphics;
   std::vector<Drawn> drawn;
   std::size_t firstCanvas = 0;  // graphics of the first canvas
@@ -389,12 +431,14 @@ void UiRenderer::Draw(const Scene& scene, FrameBuffer& target, std::optional<Rgb
       painter.ResetClip();
     }
     if (d.text) {
-      DrawText(painter, *d.text, outlines_);
+      DrawText(painter, *d.text, outlines_, textPlans_, draws_);
       continue;
     }
     DrawMesh(painter, *d.graphic, d.graphic->mesh(), d.sprite, d.rows);
   }
   painter.ResetClip();
+  // Plans of texts no longer drawn are dropped.
+  std::erase_if(textPlans_, [&](const auto& entry) { return entry.second.drawn != draws_; });
   if (clearFirst && !anyCanvas) target.Clear(*clearFirst);
   if (clearFirst) {
     if (inputs == lastInputs_) {
