@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -33,11 +34,13 @@ struct Placement {
   bool axisAligned = true;  // no rotation: rects stay rects
   Vector2 origin;           // screen point of the local origin
   Vector2 scale{1, 1};
+  Vector3 position, worldScale;  // as the transform gave them
+  Quaternion rotation;
 
   explicit Placement(const Transform& t) {
-    const Quaternion r = t.rotation();
-    const Vector3 s = t.worldScale();
-    const Vector3 p = t.position();
+    const Quaternion r = rotation = t.rotation();
+    const Vector3 s = worldScale = t.worldScale();
+    const Vector3 p = position = t.position();
     toScreen = Matrix4::FromPlacement(p, r, s);
     axisAligned = std::fabs(r.x) < 1e-6f && std::fabs(r.y) < 1e-6f && std::fabs(r.z) < 1e-6f;
     origin = {p.x, p.y};
@@ -253,7 +256,12 @@ void DrawOutlinedText(Painter& painter, const TextLayout& layout, const Placemen
       kept.dx = x - left;
       kept.dy = y - top;
     }
-    if (kept.planned && painter.DrawMaskPlan(kept.plan, left + kept.dx, top + kept.dy)) return;
+    if (kept.planned && painter.DrawMaskPlan(kept.plan, left + kept.dx, top + kept.dy)) {
+      kept.seenPlanned = true;
+      kept.seenLeft = left + kept.dx;
+      kept.seenBottom = top + kept.dy;
+      return;
+    }
   } else {
     kept.key = key;
     kept.planned = false;
@@ -278,6 +286,20 @@ void DrawText(Painter& painter, const UiText& text, OutlineGlyphCache& outlines,
     } else if (unscaled) {
       OutlinedTextPlan& kept = plans[&text];
       kept.drawn = draw;
+      const PixelRect clip = painter.clip();
+      const Vector3 &at = place.position, &size = place.worldScale;
+      const Quaternion& turn = place.rotation;
+      const OutlinedTextPlan::Seen seen{
+          text.layoutSerial(),
+          {at.x,      at.y,      at.z,      turn.x,    turn.y,    turn.z,    turn.w,  size.x,
+           size.y,    size.z,    clip.xMin, clip.yMin, clip.xMax, clip.yMax, d,       outline.r,
+           outline.g, outline.b, outline.a, colour.r,  colour.g,  colour.b,  colour.a}};
+      if (kept.seenPlanned && std::memcmp(&kept.seen, &seen, sizeof seen) == 0 &&
+          painter.DrawMaskPlan(kept.plan, kept.seenLeft, kept.seenBottom)) {
+        return;
+      }
+      kept.seen = seen;
+      kept.seenPlanned = false;
       DrawOutlinedText(painter, layout, place, d, outline, colour, kept);
       return;
     } else {

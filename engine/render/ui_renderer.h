@@ -28,6 +28,16 @@ struct OutlinedTextPlan {
   int dx = 0, dy = 0;    // the plan's lowest left from the first glyph's corner
   Painter::MaskPlan plan;
   long long drawn = 0;  // the last draw that used it
+  // What the text was drawn from the last time, and where the plan went
+  // then: the same again (layout, placement, clip, outline and colours) is
+  // the same picture, drawn from the plan without looking at the glyphs.
+  struct Seen {
+    unsigned long long layout = 0;
+    float values[24] = {};  // placement, clip, outline width, colours (no padding)
+  };
+  Seen seen;
+  bool seenPlanned = false;  // the plan was drawn from `seen`
+  int seenLeft = 0, seenBottom = 0;
 };
 
 class UiRenderer {
