@@ -472,35 +472,23 @@ void Painter::DrawMaskCopies(const MaskPlace* places, int copies, int width, int
   }
 }
 
-void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
-  constexpr std::size_t kMostPasses = 4;
-  const auto drawn = [](const MaskLayer& m) { return m.coverage && m.width > 0 && m.height > 0; };
-  // The pixels any mask reaches.
-  bool any = false;
-  int xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-  for (std::size_t p = 0; p < count; ++p) {
-    if (ToInts(passes[p].colour).a == 0) continue;
-    for (std::size_t k = 0; k < passes[p].count; ++k) {
-      const MaskLayer& m = passes[p].layers[k];
-      if (!drawn(m)) continue;
-      xMin = any ? std::min(xMin, m.left) : m.left;
-      xMax = any ? std::max(xMax, m.left + m.width) : m.left + m.width;
-      yMin = any ? std::min(yMin, m.top - m.height + 1) : m.top - m.height + 1;
-      yMax = any ? std::max(yMax, m.top + 1) : m.top + 1;
-      any = true;
-    }
-  }
-  int x0, y0, x1, y1;
-  if (!any || !Span({float(xMin), float(yMin), float(xMax), float(yMax)}, x0, y0, x1, y1)) return;
-  if (count > kMostPasses || y1 - y0 > pixels::kMostColumnLines) {
-    for (std::size_t p = 0; p < count; ++p) {
-      for (std::size_t k = 0; k < passes[p].count; ++k) {
-        const MaskLayer& m = passes[p].layers[k];
-        DrawMask(m.left, m.top, m.width, m.height, m.coverage, m.pitch, passes[p].colour);
-      }
-    }
-    return;
-  }
+namespace {
+
+constexpr std::size_t kMostPasses = 4;
+
+bool Drawn(const Painter::MaskLayer& m) {
+  return m.coverage && m.width > 0 && m.height > 0;
+}
+
+// The masks of `passes` over the pixels [x0, x1) x [y0, y1), column of eight
+// by column from x0: visit(gx, n, keep, runs, count, lo, hi) for each column
+// any mask reaches, its runs in drawing order with each run's `line` counted
+// down from the column's top line hi - 1 (screen lines [lo, hi)); srcs gets
+// each pass's colour.
+template <class Visit>
+void ForMaskColumns(const Painter::MaskPass* passes, std::size_t count, int x0, int y0, int x1,
+                    int y1, std::uint32_t (&srcs)[kMostPasses], Visit&& visit) {
+  using MaskLayer = Painter::MaskLayer;
   // Each mask once per pass, its coverage scaled by the pass's alpha as
   // DrawMask scales it, as blend weights, each row with eight uncovered
   // columns on both sides: any eight columns the mask reaches are one load.
@@ -522,7 +510,6 @@ void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
   scaled.clear();
   padded.clear();
   placed.clear();
-  std::uint32_t srcs[kMostPasses] = {};
   for (std::size_t p = 0; p < count; ++p) {
     const Bytes c = ToInts(passes[p].colour);
     srcs[p] = Pack({std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255});
@@ -530,7 +517,7 @@ void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
     const auto alpha = std::uint16_t(c.a);
     for (std::size_t k = 0; k < passes[p].count; ++k) {
       const MaskLayer& m = passes[p].layers[k];
-      if (!drawn(m)) continue;
+      if (!Drawn(m)) continue;
       std::size_t found = scaled.size();
       for (std::size_t i = scaled.size(); i-- > 0 && scaled[i].pass == p;) {
         const Scaled& s = scaled[i];
@@ -586,7 +573,6 @@ void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
   // column's lines from the top down (the frame's memory upwards, as
   // FillRect goes).
   static thread_local std::vector<pixels::CoverageRun> runs;
-  const std::ptrdiff_t step = y1 - y0 > 1 ? target_->Line(y0) - target_->Line(y0 + 1) : 0;
   for (int column = 0; column < columns; ++column) {
     const int gx = x0 + column * 8;
     const int n = std::min(8, x1 - gx);
@@ -614,20 +600,151 @@ void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
     if (runs.empty()) continue;
     // Line k of the column is screen line hi - 1 - k.
     for (pixels::CoverageRun& r : runs) r.line = hi - r.line;
-    if (gx + 8 <= target_->width()) {
-      pixels::BlendCoverageColumn(target_->Line(hi - 1) + gx, step, hi - lo, runs.data(),
-                                  runs.size(), keep, srcs);
-      continue;
-    }
-    // The line ends within these eight: as DrawMask's short rows.
-    for (const pixels::CoverageRun& r : runs) {
-      const std::uint16_t* weights = r.weights;
-      for (int line = r.line; line < r.line + r.lines; ++line, weights += r.pitch) {
-        pixels::BlendWeighted(target_->Line(hi - 1 - line) + gx, weights, std::size_t(n),
-                              srcs[r.pass]);
-      }
+    visit(gx, n, keep, runs.data(), runs.size(), lo, hi);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The masks' reach: false when no mask of a pass with a colour is drawn.
+bool MaskReach(const Painter::MaskPass* passes, std::size_t count, int& xMin, int& yMin, int& xMax,
+               int& yMax) {
+  bool any = false;
+  for (std::size_t p = 0; p < count; ++p) {
+    if (ToInts(passes[p].colour).a == 0) continue;
+    for (std::size_t k = 0; k < passes[p].count; ++k) {
+      const Painter::MaskLayer& m = passes[p].layers[k];
+      if (!Drawn(m)) continue;
+      xMin = any ? std::min(xMin, m.left) : m.left;
+      xMax = any ? std::max(xMax, m.left + m.width) : m.left + m.width;
+      yMin = any ? std::min(yMin, m.top - m.height + 1) : m.top - m.height + 1;
+      yMax = any ? std::max(yMax, m.top + 1) : m.top + 1;
+      any = true;
     }
   }
+  return any;
+}
+
+}  // namespace
+
+void Painter::DrawMaskPasses(const MaskPass* passes, std::size_t count) {
+  // The pixels any mask reaches.
+  int xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  const bool any = MaskReach(passes, count, xMin, yMin, xMax, yMax);
+  int x0, y0, x1, y1;
+  if (!any || !Span({float(xMin), float(yMin), float(xMax), float(yMax)}, x0, y0, x1, y1)) return;
+  if (count > kMostPasses || y1 - y0 > pixels::kMostColumnLines) {
+    for (std::size_t p = 0; p < count; ++p) {
+      for (std::size_t k = 0; k < passes[p].count; ++k) {
+        const MaskLayer& m = passes[p].layers[k];
+        DrawMask(m.left, m.top, m.width, m.height, m.coverage, m.pitch, passes[p].colour);
+      }
+    }
+    return;
+  }
+  std::uint32_t srcs[kMostPasses] = {};
+  const std::ptrdiff_t step = y1 - y0 > 1 ? target_->Line(y0) - target_->Line(y0 + 1) : 0;
+  ForMaskColumns(passes, count, x0, y0, x1, y1, srcs,
+                 [&](int gx, int n, const bool(&keep)[8], const pixels::CoverageRun* runs,
+                     std::size_t runCount, int lo, int hi) {
+                   if (gx + 8 <= target_->width()) {
+                     pixels::BlendCoverageColumn(target_->Line(hi - 1) + gx, step, hi - lo, runs,
+                                                 runCount, keep, srcs);
+                     return;
+                   }
+                   // The line ends within these eight: as DrawMask's short rows.
+                   for (std::size_t k = 0; k < runCount; ++k) {
+                     const pixels::CoverageRun& r = runs[k];
+                     const std::uint16_t* weights = r.weights;
+                     for (int line = r.line; line < r.line + r.lines; ++line, weights += r.pitch) {
+                       pixels::BlendWeighted(target_->Line(hi - 1 - line) + gx, weights,
+                                             std::size_t(n), srcs[r.pass]);
+                     }
+                   }
+                 });
+}
+
+bool Painter::PlanMaskPasses(const MaskPass* passes, std::size_t count, MaskPlan& plan, int& left,
+                             int& bottom) const {
+  int xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  if (count > kMostPasses || !MaskReach(passes, count, xMin, yMin, xMax, yMax)) return false;
+  int x0, y0, x1, y1;
+  if (!Span({float(xMin), float(yMin), float(xMax), float(yMax)}, x0, y0, x1, y1)) return false;
+  if (x0 != xMin || y0 != yMin || x1 != xMax || y1 != yMax || y1 - y0 > pixels::kMostColumnLines) {
+    return false;
+  }
+  plan.width = x1 - x0;
+  plan.height = y1 - y0;
+  plan.eights.clear();
+  plan.blends.clear();
+  left = x0;
+  bottom = y0;
+  std::uint32_t srcs[kMostPasses] = {};
+  ForMaskColumns(passes, count, x0, y0, x1, y1, srcs,
+                 [&](int gx, int n, const bool(&keep)[8], const pixels::CoverageRun* runs,
+                     std::size_t runCount, int lo, int hi) {
+                   (void)n;
+                   // Line by line from the top down, each line's blends in the runs' order.
+                   for (int y = hi - 1; y >= lo; --y) {
+                     const int k = hi - 1 - y;
+                     const auto first = std::uint32_t(plan.blends.size());
+                     for (std::size_t r = 0; r < runCount; ++r) {
+                       const pixels::CoverageRun& run = runs[r];
+                       if (k < run.line || k >= run.line + run.lines) continue;
+                       const std::uint16_t* weights = run.weights + (k - run.line) * run.pitch;
+                       pixels::WeightedEight blend{};
+                       bool any = false;
+                       for (int i = 0; i < 8; ++i) {
+                         blend.weights[i] = keep[i] ? weights[i] : 0;
+                         any = any || blend.weights[i] != 0;
+                       }
+                       if (!any) continue;  // leaves the pixels as they are
+                       blend.src = srcs[run.pass];
+                       plan.blends.push_back(blend);
+                     }
+                     // A pixel's full-weight blend gives its source whatever lay under
+                     // it: the blends before it there count for nothing.
+                     bool full[8] = {};
+                     auto kept = std::uint32_t(plan.blends.size());
+                     for (auto b = std::uint32_t(plan.blends.size()); b-- > first;) {
+                       pixels::WeightedEight& blend = plan.blends[b];
+                       bool any = false;
+                       for (int i = 0; i < 8; ++i) {
+                         if (full[i]) blend.weights[i] = 0;
+                         full[i] = full[i] || blend.weights[i] == pixels::CoverageWeight(255);
+                         any = any || blend.weights[i] != 0;
+                       }
+                       if (any) plan.blends[--kept] = blend;
+                     }
+                     const auto used = std::uint32_t(plan.blends.size()) - kept;
+                     std::copy(plan.blends.begin() + kept, plan.blends.end(),
+                               plan.blends.begin() + first);
+                     plan.blends.resize(first + used);
+                     if (used > 0) plan.eights.push_back({(gx - x0) / 8, y - y0, first, used});
+                   }
+                 });
+  return true;
+}
+
+bool Painter::DrawMaskPlan(const MaskPlan& plan, int left, int bottom) {
+  if (plan.width <= 0 || plan.height <= 0) return false;
+  int x0, y0, x1, y1;
+  const PixelRect reach{float(left), float(bottom), float(left + plan.width),
+                        float(bottom + plan.height)};
+  if (!Span(reach, x0, y0, x1, y1) || x0 != left || y0 != bottom || x1 != left + plan.width ||
+      y1 != bottom + plan.height) {
+    return false;
+  }
+  for (const MaskPlan::Eight& e : plan.eights) {
+    const int gx = left + e.column * 8;
+    // Pixels past the reach weigh nothing: eight are blended where the line has room.
+    const int n = gx + 8 <= target_->width() ? 8 : std::min(8, plan.width - e.column * 8);
+    pixels::BlendWeightedEights(target_->Line(bottom + e.line) + gx, plan.blends.data() + e.first,
+                                e.count, std::size_t(n));
+  }
+  return true;
 }
 
 void Painter::DrawMaskScaled(PixelRect rect, int width, int height, const std::uint8_t* coverage,

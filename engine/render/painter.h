@@ -11,6 +11,7 @@
 #include "engine/math/vector2.h"
 #include "engine/render/frame_buffer.h"
 #include "engine/render/image_codec.h"
+#include "engine/render/pixel_rows.h"
 
 namespace eng {
 
@@ -84,6 +85,27 @@ class Painter {
   // DrawMask for each mask in that order, each pixel loaded and stored once
   // (a text's glyphs and their outline's copies, which reach each other).
   void DrawMaskPasses(const MaskPass* passes, std::size_t count);
+  // The blends DrawMaskPasses makes, kept to be made again: for each eight
+  // pixels any mask reaches, their blends in turn. Places are counted from
+  // the lowest left pixel the masks reach.
+  struct MaskPlan {
+    struct Eight {
+      int column = 0, line = 0;  // pixels 8 * column.. on line `line`
+      std::uint32_t first = 0, count = 0;
+    };
+    int width = 0, height = 0;  // the pixels the masks reach
+    std::vector<Eight> eights;
+    std::vector<pixels::WeightedEight> blends;
+  };
+  // The passes of DrawMaskPasses as a plan, with the lowest left pixel the
+  // masks reach, when they all lie inside the clip; false (nothing drawn,
+  // the plan unset) otherwise.
+  bool PlanMaskPasses(const MaskPass* passes, std::size_t count, MaskPlan& plan, int& left,
+                      int& bottom) const;
+  // The plan's blends with its lowest left pixel at (left, bottom): the
+  // pixels of DrawMaskPasses for masks placed so. False (nothing drawn) when
+  // the plan does not lie wholly inside the clip there.
+  bool DrawMaskPlan(const MaskPlan& plan, int left, int bottom);
   // The same mask stretched over `rect` (nearest coverage value).
   void DrawMaskScaled(PixelRect rect, int width, int height, const std::uint8_t* coverage,
                       int pitch, Color colour);

@@ -158,6 +158,34 @@ __attribute__((target("avx2"))) void BlendCoverageColumnWide(std::uint8_t* lowes
   }
 }
 
+__attribute__((target("avx2"))) void BlendWeightedEightsWide(std::uint8_t* p,
+                                                             const WeightedEight* blends,
+                                                             std::size_t count) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i spreadLo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3,  //
+                                            8, 9, 8, 9, 8, 9, 8, 9, 10, 11, 10, 11, 10, 11, 10, 11);
+  const __m256i spreadHi =
+      _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7,  //
+                       12, 13, 12, 13, 12, 13, 12, 13, 14, 15, 14, 15, 14, 15, 14, 15);
+  const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  __m256i pixels[2] = {_mm256_unpacklo_epi8(d, zero), _mm256_unpackhi_epi8(d, zero)};
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint32_t src = blends[k].src;
+    // The source's channels in 16-bit lanes, alpha 255, for each pixel.
+    const __m256i source = _mm256_or_si256(_mm256_cvtepu8_epi16(_mm_set1_epi32(int(src))),
+                                           _mm256_set1_epi64x(0x00FF000000000000ll));
+    const __m256i c = _mm256_broadcastsi128_si256(
+        _mm_load_si128(reinterpret_cast<const __m128i*>(blends[k].weights)));
+    for (int h = 0; h < 2; ++h) {
+      // As BlendCoverageColumnWide: p + (s - p) * w / 256, rounded down.
+      const __m256i w2 = _mm256_shuffle_epi8(c, h == 0 ? spreadLo : spreadHi);
+      const __m256i towards = _mm256_slli_epi16(_mm256_sub_epi16(source, pixels[h]), 7);
+      pixels[h] = _mm256_add_epi16(pixels[h], _mm256_mulhi_epi16(towards, w2));
+    }
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(pixels[0], pixels[1]));
+}
+
 // BlendTexels' step over eight pixels at `p`: `s` the eight packed texels,
 // `texels` the same unpacked into 16-bit lanes (low and high halves, as
 // unpacking gives them). Eight see-through texels leave their pixels as they
@@ -414,6 +442,18 @@ void BlendWeighted(Rgba8* row, const std::uint16_t* weights, std::size_t count, 
     const std::uint32_t w = weights[i] >> 1, iw = 256 - w;
     for (int c = 0; c < 4; ++c) p[c] = std::uint8_t((s[c] * w + p[c] * iw) >> 8);
   }
+}
+
+void BlendWeightedEights(Rgba8* row, const WeightedEight* blends, std::size_t count,
+                         std::size_t pixels) {
+#if defined(AEROLARK_WIDE_BLENDS)
+  if (pixels == 8 && HasWideVectors()) {
+    BlendWeightedEightsWide(reinterpret_cast<std::uint8_t*>(row), blends, count);
+    return;
+  }
+#endif
+  for (std::size_t k = 0; k < count; ++k)
+    BlendWeighted(row, blends[k].weights, pixels, blends[k].src);
 }
 
 void BlendCoverageColumn(Rgba8* lowest, std::ptrdiff_t step, int lines, const CoverageRun* runs,

@@ -67,6 +67,19 @@ constexpr int kMostColumnLines = 128;
 void BlendCoverageColumn(Rgba8* lowest, std::ptrdiff_t step, int lines, const CoverageRun* runs,
                          std::size_t count, const bool (&keep)[8], const std::uint32_t* srcs);
 
+// One blend over eight pixels in a row: pixel k by weights[k] (a
+// CoverageWeight, 0 for none) in the opaque colour `src`.
+struct WeightedEight {
+  alignas(16) std::uint16_t weights[8];
+  std::uint32_t src;
+};
+
+// The `count` blends of `blends` in turn over the `pixels` (1..8) pixels
+// from `row`, as BlendWeighted blends each: each pixel loaded and stored
+// once; with fewer than eight, only those pixels are touched.
+void BlendWeightedEights(Rgba8* row, const WeightedEight* blends, std::size_t count,
+                         std::size_t pixels);
+
 // Blends `count` packed texels over as many pixels, each by its own alpha:
 // BlendPacked(pixel, texel, texel alpha) for every pixel, without branches.
 void BlendTexels(Rgba8* row, const std::uint32_t* texels, std::size_t count);

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -30,11 +34,13 @@ struct Placement {
   bool axisAligned = true;  // no rotation: rects stay rects
   Vector2 origin;           // screen point of the local origin
   Vector2 scale{1, 1};
+  Vector3 position, worldScale;  // as the transform gave them
+  Quaternion rotation;
 
   explicit Placement(const Transform& t) {
-    const Quaternion r = t.rotation();
-    const Vector3 s = t.worldScale();
-    const Vector3 p = t.position();
+    const Quaternion r = rotation = t.rotation();
+    const Vector3 s = worldScale = t.worldScale();
+    const Vector3 p = position = t.position();
     toScreen = Matrix4::FromPlacement(p, r, s);
     axisAligned = std::fabs(r.x) < 1e-6f && std::fabs(r.y) < 1e-6f && std::fabs(r.z) < 1e-6f;
     origin = {p.x, p.y};
@@ -196,11 +202,13 @@ void DrawMergedOutline(Painter& painter, const TextLayout& layout, const Placeme
 // glyphs, the same pixels as DrawGlyphs for each offset and then for the
 // text (nine passes over the same pixels), each pixel loaded and stored once.
 void DrawOutlinedText(Painter& painter, const TextLayout& layout, const Placement& place, float d,
-                      Color outline, Color colour) {
+                      Color outline, Color colour, OutlinedTextPlan& kept) {
   Font& font = Font::Default();
   static thread_local std::vector<Vector2> corners;
   static thread_local std::vector<Painter::MaskLayer> glyphs, copies;
+  static thread_local std::vector<int> key;
   corners.clear();
+  key.clear();
   glyphs.clear();
   copies.clear();
   ForVisibleGlyphs(layout, place, painter.clip(), d, [&](const PlacedGlyph& g) {
@@ -209,6 +217,7 @@ void DrawOutlinedText(Painter& painter, const TextLayout& layout, const Placemen
     if (bitmap.coverage.empty()) return;
     const Vector2 corner = place.Map({g.pen.x + bitmap.left, g.pen.y + bitmap.top, 0});
     corners.push_back(corner);
+    key.push_back(int(g.glyphIndex));
     // Rounded as DrawGlyphs rounds it.
     glyphs.push_back({int(std::lround(corner.x)), int(std::lround(corner.y)) - 1, bitmap.width,
                       bitmap.height, bitmap.coverage.data(), bitmap.width});
@@ -224,10 +233,44 @@ void DrawOutlinedText(Painter& painter, const TextLayout& layout, const Placemen
   }
   const Painter::MaskPass passes[] = {{copies.data(), copies.size(), outline},
                                       {glyphs.data(), glyphs.size(), colour}};
+  if (glyphs.empty()) return;
+  // The masks, placed from the first glyph's corner, and the colours.
+  const int left = glyphs[0].left, top = glyphs[0].top;
+  key.push_back(layout.fontSize);
+  for (const auto* list : {&glyphs, &copies}) {
+    key.push_back(int(list->size()));
+    for (const Painter::MaskLayer& m : *list) {
+      key.insert(key.end(), {m.left - left, m.top - top, m.width, m.height, m.pitch});
+      const auto at = reinterpret_cast<std::uintptr_t>(m.coverage);
+      key.insert(key.end(), {int(at & 0xFFFFFFFFu), int(at >> 32)});
+    }
+  }
+  for (Color c : {outline, colour}) {
+    const auto bytes = c.ToBytes();
+    key.insert(key.end(), bytes.begin(), bytes.end());
+  }
+  if (kept.key == key) {
+    if (!kept.planned) {
+      int x = 0, y = 0;
+      kept.planned = painter.PlanMaskPasses(passes, 2, kept.plan, x, y);
+      kept.dx = x - left;
+      kept.dy = y - top;
+    }
+    if (kept.planned && painter.DrawMaskPlan(kept.plan, left + kept.dx, top + kept.dy)) {
+      kept.seenPlanned = true;
+      kept.seenLeft = left + kept.dx;
+      kept.seenBottom = top + kept.dy;
+      return;
+    }
+  } else {
+    kept.key = key;
+    kept.planned = false;
+  }
   painter.DrawMaskPasses(passes, 2);
 }
 
-void DrawText(Painter& painter, const UiText& text, OutlineGlyphCache& outlines) {
+void DrawText(Painter& painter, const UiText& text, OutlineGlyphCache& outlines,
+              std::unordered_map<const UiText*, OutlinedTextPlan>& plans, long long draw) {
   const TextLayout& layout = text.layout();
   if (layout.glyphs.empty()) return;
   const Placement place(text.transform());
@@ -241,7 +284,23 @@ void DrawText(Painter& painter, const UiText& text, OutlineGlyphCache& outlines)
     if (unscaled && outline.ToBytes()[3] == 255) {
       DrawMergedOutline(painter, layout, place, d, outline, outlines);
     } else if (unscaled) {
-      DrawOutlinedText(painter, layout, place, d, outline, colour);
+      OutlinedTextPlan& kept = plans[&text];
+      kept.drawn = draw;
+      const PixelRect clip = painter.clip();
+      const Vector3 &at = place.position, &size = place.worldScale;
+      const Quaternion& turn = place.rotation;
+      const OutlinedTextPlan::Seen seen{
+          text.layoutSerial(),
+          {at.x,      at.y,      at.z,      turn.x,    turn.y,    turn.z,    turn.w,  size.x,
+           size.y,    size.z,    clip.xMin, clip.yMin, clip.xMax, clip.yMax, d,       outline.r,
+           outline.g, outline.b, outline.a, colour.r,  colour.g,  colour.b,  colour.a}};
+      if (kept.seenPlanned && std::memcmp(&kept.seen, &seen, sizeof seen) == 0 &&
+          painter.DrawMaskPlan(kept.plan, kept.seenLeft, kept.seenBottom)) {
+        return;
+      }
+      kept.seen = seen;
+      kept.seenPlanned = false;
+      DrawOutlinedText(painter, layout, place, d, outline, colour, kept);
       return;
     } else {
       const Vector2 offsets[] = {{-d, -d}, {0, -d}, {d, -d}, {-d, 0},
@@ -316,6 +375,11 @@ void UiRenderer::Draw(const Scene& scene, FrameBuffer& target, std::optional<Rgb
   Painter painter(target);
   const std::string& fontPath = Font::Default().path();
   outlines_.ForgetIfFontChanged(fontPath);
+  if (fontPath != textPlansFont_) {
+    textPlans_.clear();
+    textPlansFont_ = fontPath;
+  }
+  ++draws_;
   std::vector<UiGraphic*> graphics;
   std::vector<Drawn> drawn;
   std::size_t firstCanvas = 0;  // graphics of the first canvas
@@ -389,12 +453,14 @@ void UiRenderer::Draw(const Scene& scene, FrameBuffer& target, std::optional<Rgb
       painter.ResetClip();
     }
     if (d.text) {
-      DrawText(painter, *d.text, outlines_);
+      DrawText(painter, *d.text, outlines_, textPlans_, draws_);
       continue;
     }
     DrawMesh(painter, *d.graphic, d.graphic->mesh(), d.sprite, d.rows);
   }
   painter.ResetClip();
+  // Plans of texts no longer drawn are dropped.
+  std::erase_if(textPlans_, [&](const auto& entry) { return entry.second.drawn != draws_; });
   if (clearFirst && !anyCanvas) target.Clear(*clearFirst);
   if (clearFirst) {
     if (inputs == lastInputs_) {

@@ -5,14 +5,40 @@
 // to the masks above it (ui_mask.h).
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/frame_buffer.h"
 #include "engine/render/glyph_cache.h"
+#include "engine/render/painter.h"
 
 namespace eng {
 
 class Scene;
+class UiText;
+
+// The blends of a text drawn with a translucent outline, kept while its
+// glyphs, their places relative to each other and its colours stay the same
+// (wherever it moves): a text seen twice alike is planned once and then
+// drawn from the plan.
+struct OutlinedTextPlan {
+  std::vector<int> key;  // what the text's masks were, the last time it was drawn
+  bool planned = false;  // `plan` is that of `key`
+  int dx = 0, dy = 0;    // the plan's lowest left from the first glyph's corner
+  Painter::MaskPlan plan;
+  long long drawn = 0;  // the last draw that used it
+  // What the text was drawn from the last time, and where the plan went
+  // then: the same again (layout, placement, clip, outline and colours) is
+  // the same picture, drawn from the plan without looking at the glyphs.
+  struct Seen {
+    unsigned long long layout = 0;
+    float values[24] = {};  // placement, clip, outline width, colours (no padding)
+  };
+  Seen seen;
+  bool seenPlanned = false;  // the plan was drawn from `seen`
+  int seenLeft = 0, seenBottom = 0;
+};
 
 class UiRenderer {
  public:
@@ -27,6 +53,9 @@ class UiRenderer {
 
  private:
   OutlineGlyphCache outlines_;
+  std::unordered_map<const UiText*, OutlinedTextPlan> textPlans_;
+  std::string textPlansFont_;  // the font the plans' glyphs came from
+  long long draws_ = 0;
   // The inputs of the last cleared draw, byte for byte, and its picture once
   // the same inputs came twice in a row.
   std::vector<std::uint8_t> lastInputs_;

@@ -324,11 +324,12 @@ TEST(PainterReferenceTest, MaskPassesAreTheMasksDrawnInTurn) {
       {1, 30, 14, 0, 1, {0, 0, 71, 29}},        // one glyph
       {12, 0, 25, 6, 1, {0, 0, 71, 29}},        // longer than the line
       {3, 2, 16, 20, 2, {0, 0, 71, 29}, 14},    // each glyph across several columns of eight
+      {1, 60, 20, 0, 1, {0, 0, 71, 29}, 3},     // reaching into the line's last (short) eight
   };
   const Color colours[][2] = {{Color{0, 0, 0, 0.85f}, Color::White()},
                               {Color{0.89f, 0, 0, 0.45f * 0.78f}, Color{1, 0.5f, 0.5f, 0.78f}},
                               {Color{0, 0, 0, 0}, Color::FromBytes(250, 133, 133, 199)}};
-  int index = 0;
+  int index = 0, plans = 0;
   for (const Case& c : cases) {
     // Glyphs of odd sizes, some empty.
     std::vector<std::vector<std::uint8_t>> coverages;
@@ -369,13 +370,49 @@ TEST(PainterReferenceTest, MaskPassesAreTheMasksDrawnInTurn) {
       }
       const Painter::MaskPass passes[] = {{copies.data(), copies.size(), colour[0]},
                                           {glyphs.data(), glyphs.size(), colour[1]}};
+      const FrameBuffer backdrop = got;
       Painter painter(got);
       painter.SetClip(c.clip);
       painter.DrawMaskPasses(passes, 2);
       ExpectSamePixels(got, want, index);
+      // The same passes kept as a plan: made where every mask lies inside the
+      // clip, it draws the same pixels there, and moved by whole pixels it
+      // draws what the moved masks draw.
+      Painter::MaskPlan plan;
+      int left = 0, bottom = 0;
+      FrameBuffer planned = backdrop;
+      Painter planner(planned);
+      planner.SetClip(c.clip);
+      if (planner.PlanMaskPasses(passes, 2, plan, left, bottom)) {
+        ++plans;
+        ASSERT_TRUE(planner.DrawMaskPlan(plan, left, bottom));
+        ExpectSamePixels(planned, want, index);
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {-3, 2}, {5, -1}}) {
+          std::vector<Layer> movedCopies = copies, movedGlyphs = glyphs;
+          for (auto* list : {&movedCopies, &movedGlyphs}) {
+            for (Layer& l : *list) l.left += dx, l.top += dy;
+          }
+          const Painter::MaskPass moved[] = {{movedCopies.data(), movedCopies.size(), colour[0]},
+                                             {movedGlyphs.data(), movedGlyphs.size(), colour[1]}};
+          FrameBuffer direct = backdrop, fromPlan = backdrop;
+          Painter directPainter(direct), planPainter(fromPlan);
+          directPainter.SetClip(c.clip);
+          planPainter.SetClip(c.clip);
+          directPainter.DrawMaskPasses(moved, 2);
+          if (!planPainter.DrawMaskPlan(plan, left + dx, bottom + dy)) {
+            // Moved out of the clip: nothing drawn, the direct way serves.
+            ExpectSamePixels(fromPlan, backdrop, index);
+            continue;
+          }
+          ExpectSamePixels(fromPlan, direct, index);
+        }
+      } else {
+        ExpectSamePixels(planned, backdrop, index);
+      }
       ++index;
     }
   }
+  EXPECT_GE(plans, 12) << "most cases lie inside the clip and are planned";
 }
 
 TEST(PainterReferenceTest, TexturedTrianglesMatchThePixelByPixelPainter) {

@@ -12,12 +12,14 @@
 #include "engine/host/headless_host.h"
 #include "engine/platform/app.h"
 #include "engine/render/renderer.h"
+#include "engine/render/ui_renderer.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_mask.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "tests/support/process_state.h"
+#include "ui_place.h"
 
 namespace eng {
 namespace {
@@ -129,6 +131,88 @@ TEST_P(UiOutlineTest, TranslucentOutlineIsEightCopiesUnderTheText) {
 
 INSTANTIATE_TEST_SUITE_P(Clips, UiOutlineTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Masked" : "Whole"; });
+
+// A renderer keeps the blends of each text with a translucent outline that
+// looks the same as the last time, wherever it has moved: its pictures must
+// be those of a renderer drawing every text afresh, frame after frame, while
+// texts stay, move, change, meet the screen's side or a mask, and go.
+TEST(UiOutlinePlanTest, KeptTextsDrawWhatDrawingAfreshDraws) {
+  test::ResetProcessState();
+  App::SetScreenSize(kW, kH);
+  Scene scene;
+  SceneObject* canvas = scene.Create("Canvas");
+  canvas->Add<UiCanvas>();
+  SceneObject* cut = test::PlaceRect(scene, canvas, "Cut", 0, 0, float(kW), float(kH));
+  UiMask* mask = cut->Add<UiMask>();
+  const auto text = [&](const char* name, const char* words, float x, float y, int size,
+                        float outline, Color colour, Color outlineColour) {
+    UiText* t = test::PlaceRect(scene, cut, name, x, y, 150, 36)->Add<UiText>();
+    t->SetFontSize(size);
+    t->SetWrap(false);
+    t->SetText(words);
+    t->SetColor(colour);
+    t->SetOutlineWidth(outline);
+    t->SetOutlineColor(outlineColour);
+    return t;
+  };
+  // Opaque glyphs over a translucent outline, and translucent ones.
+  UiText* score = text("Score", "SCORE 120", 6, 52, 22, 1, Color::White(), Color{0, 0, 0, 0.85f});
+  UiText* name = text("Name", "Ace 7", 70, 12, 16, 1, Color{0.98f, 0.52f, 0.52f, 0.78f},
+                      Color{0.89f, 0, 0, 0.45f});
+  UiText* count = text("Count", "12", 120, 30, 18, 2, Color::White(), Color{0, 0, 0, 0.85f});
+  UiRenderer kept;
+  FrameBuffer got(kW, kH), want(kW, kH);
+  int frameNumber = 0;
+  const auto expectSame = [&](const std::string& step) {
+    // Two frames for each step: the first sees the texts, the second draws from the plans.
+    for (int i = 0; i < 2; ++i, ++frameNumber) {
+      for (FrameBuffer* f : {&got, &want}) {
+        for (int y = 0; y < kH; ++y) {
+          for (int x = 0; x < kW; ++x) {
+            f->Line(y)[x] = {std::uint8_t(x * 7 + frameNumber), std::uint8_t(y * 11),
+                             std::uint8_t((x ^ y) * 5), 255};
+          }
+        }
+      }
+      kept.Draw(scene, got);
+      UiRenderer afresh;
+      afresh.Draw(scene, want);
+      for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+          ASSERT_EQ(got.Pixel(x, y), want.Pixel(x, y))
+              << step << " frame " << i << " at " << x << "," << y;
+        }
+      }
+    }
+  };
+  expectSame("as built");
+  expectSame("unchanged");
+  score->transform().SetPosition({9, 47, 0});
+  name->transform().SetPosition({70.4f, 13.6f, 0});
+  expectSame("moved by whole and by part pixels");
+  name->transform().SetPosition({71.5f, 12.5f, 0});
+  expectSame("moved onto rounding ties");
+  score->SetColor(Color{1, 1, 0.9f, 1});
+  name->SetOutlineColor(Color{0.1f, 0.2f, 0.9f, 0.5f});
+  expectSame("recoloured");
+  score->SetText("SCORE 130");
+  count->SetFontSize(20);
+  expectSame("new words and size");
+  count->transform().SetPosition({kW - 14.0f, 30, 0});
+  expectSame("running off the right side");
+  count->transform().SetPosition({kW - 21.0f, 30, 0});
+  expectSame("ending at the right side");
+  cut->transform().SetPosition({20, 0, 0});
+  expectSame("cut by the mask");
+  cut->transform().SetPosition({0, 0, 0});
+  mask->SetEnabled(false);
+  expectSame("the mask gone");
+  scene.Destroy(&name->object());
+  scene.CompleteDestroys();
+  text("Other", "Ace 7", 70, 12, 16, 1, Color::White(), Color{0, 0, 0, 0.85f});
+  expectSame("one text gone and another in its place");
+  test::ResetProcessState();
+}
 
 }  // namespace
 }  // namespace eng
