@@ -120,7 +120,7 @@ struct State {
   std::vector<Met> met;
   std::vector<Proxy> proxies;
   std::vector<SweepKey> sweep, sweepScratch;
-  std::vector<Enter> enters, delivering;
+  std::vector<Enter> enters;
 };
 
 std::weak_ptr<State>& CurrentState() {
@@ -425,10 +425,11 @@ void Step(State& state, Scene& scene) {
   std::swap(state.touching, touching);
 
   if (enters.empty()) return;
-  // The calls may end the loop: the caller holds this state until the step
-  // returns. A step run from inside a call finds the delivery list taken and
-  // makes its own.
-  std::vector<Enter> delivering = std::move(state.delivering);
+  // The calls may end the loop and this state with it: from here on the step
+  // uses only its own list, kept between steps outside the state (a step run
+  // from inside a call finds it taken and makes its own).
+  static std::vector<Enter> spare;
+  std::vector<Enter> delivering = std::move(spare);
   delivering.clear();
   delivering.swap(enters);
   std::sort(delivering.begin(), delivering.end(), [](const Enter& x, const Enter& y) {
@@ -444,7 +445,7 @@ void Step(State& state, Scene& scene) {
     }
   }
   delivering.clear();
-  state.delivering = std::move(delivering);
+  spare = std::move(delivering);
 }
 
 }  // namespace
@@ -455,11 +456,7 @@ void PhysicsWorld::Install(FrameLoop& loop) {
   auto state = std::make_shared<State>();
   state->loop = &loop;
   CurrentState() = state;
-  loop.AddHook(FramePhase::FixedStep, [state, &loop] {
-    // Held here: a collision call may end the loop, and the hook with it.
-    const std::shared_ptr<State> held = state;
-    Step(*held, loop.scene());
-  });
+  loop.AddHook(FramePhase::FixedStep, [state, &loop] { Step(*state, loop.scene()); });
 }
 
 bool PhysicsWorld::Installed() {
