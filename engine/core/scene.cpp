@@ -282,7 +282,8 @@ void Scene::Destroy(SceneObject* object, double delaySeconds) {
     return object->scene_->Destroy(object, delaySeconds);
   }
   if (delaySeconds > 0) {
-    delayed_.push_back({Time::Now() + delaySeconds, Ref<SceneObject>(object), {}});
+    delayed_.push_back({Time::Now() + delaySeconds, nextAsked_++, Ref<SceneObject>(object), {}});
+    std::push_heap(delayed_.begin(), delayed_.end(), LaterDue);
     return;
   }
   object->ForEachInSubtree([](SceneObject& o) { o.destroyRequested_ = true; });
@@ -297,7 +298,8 @@ void Scene::Destroy(Component* component, double delaySeconds) {
     return own->Destroy(component, delaySeconds);
   }
   if (delaySeconds > 0) {
-    delayed_.push_back({Time::Now() + delaySeconds, {}, Ref<Component>(component)});
+    delayed_.push_back({Time::Now() + delaySeconds, nextAsked_++, {}, Ref<Component>(component)});
+    std::push_heap(delayed_.begin(), delayed_.end(), LaterDue);
     return;
   }
   component->destroyRequested_ = true;
@@ -493,19 +495,17 @@ void Scene::Teardown(SceneObject& object) {
 }
 
 void Scene::CompleteDestroys() {
-  // The due ones leave the list in one pass, then are destroyed in its order
-  // (a destroy without delay only queues, so it never adds to the list).
-  const double now = Time::Now();
-  std::size_t kept = 0;
+  // The due ones leave the heap, then are destroyed in the order they were
+  // asked for (a destroy without delay only queues, so it never adds to it).
+  const double due = Time::Now() + kDueTolerance;
   dueNow_.clear();
-  for (DelayedDestroy& entry : delayed_) {
-    if (entry.due <= now + kDueTolerance) {
-      dueNow_.push_back(entry);
-    } else {
-      delayed_[kept++] = entry;
-    }
+  while (!delayed_.empty() && delayed_.front().due <= due) {
+    std::pop_heap(delayed_.begin(), delayed_.end(), LaterDue);
+    dueNow_.push_back(delayed_.back());
+    delayed_.pop_back();
   }
-  delayed_.resize(kept);
+  std::sort(dueNow_.begin(), dueNow_.end(),
+            [](const DelayedDestroy& a, const DelayedDestroy& b) { return a.asked < b.asked; });
   for (const DelayedDestroy& due : dueNow_) {
     if (due.object) Destroy(due.object.get());
     if (due.component) Destroy(due.component.get());

@@ -135,10 +135,17 @@ class Scene {
   std::vector<Ref<Behaviour>> pendingStarts_;
   struct DelayedDestroy {
     double due;
+    std::uint64_t asked;  // the order it was asked in
     Ref<SceneObject> object;
     Ref<Component> component;
   };
+  // A heap, soonest due on top: a frame looks at the ones due, not at all of
+  // them (every shot waits a few seconds in it).
+  static bool LaterDue(const DelayedDestroy& a, const DelayedDestroy& b) {
+    return a.due > b.due || (a.due == b.due && a.asked > b.asked);
+  }
   std::vector<DelayedDestroy> delayed_;
+  std::uint64_t nextAsked_ = 0;
   std::vector<DelayedDestroy> dueNow_;  // this frame's due ones, kept to reuse its memory
   std::vector<Ref<SceneObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;

@@ -1,11 +1,11 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <tuple>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -38,11 +38,7 @@ struct Proxy {
 struct Contact {
   std::uint64_t a = 0, b = 0;  // side keys, a < b
   friend bool operator==(const Contact&, const Contact&) = default;
-};
-struct ContactHash {
-  std::size_t operator()(const Contact& c) const {
-    return std::hash<std::uint64_t>()(c.a * 0x9E3779B97F4A7C15ull ^ c.b);
-  }
+  friend auto operator<=>(const Contact&, const Contact&) = default;
 };
 
 // Candidate pairs in sweep order: the start of each box along the axis and
@@ -107,11 +103,21 @@ struct Enter {
   std::size_t first, second;  // proxy indices that met, for a stable order
 };
 
+// A pair of colliders of two sides that touch in this step: its sides, the
+// proxies and the order the sweep found it in (the first found stands for
+// its pair of sides).
+struct Met {
+  Contact sides;
+  std::uint32_t found;
+  std::uint32_t first, second;  // proxy indices, first < second
+};
+
 struct State {
   const FrameLoop* loop = nullptr;
-  std::unordered_set<Contact, ContactHash> touching;  // pairs of sides touching last step
+  std::vector<Contact> touching;  // pairs of sides touching last step, in order
   // Working lists of a step, kept so a step allocates nothing once warm.
-  std::unordered_set<Contact, ContactHash> nextTouching;
+  std::vector<Contact> nextTouching;
+  std::vector<Met> met;
   std::vector<Proxy> proxies;
   std::vector<SweepKey> sweep, sweepScratch;
   std::vector<Enter> enters;
@@ -306,16 +312,17 @@ template <class Fn>
 void CandidatePairs(const std::vector<Proxy>& proxies, std::vector<SweepKey>& sweep,
                     std::vector<SweepKey>& scratch, Fn&& fn) {
   if (proxies.size() < 2) return;
+  // The spread along all three axes in one walk over the boxes.
+  Vector3 lo = proxies[0].low, hi = proxies[0].high;
+  for (const Proxy& p : proxies) {
+    lo = {std::min(lo.x, p.low.x), std::min(lo.y, p.low.y), std::min(lo.z, p.low.z)};
+    hi = {std::max(hi.x, p.high.x), std::max(hi.y, p.high.y), std::max(hi.z, p.high.z)};
+  }
   int axis = 0;
   float widest = -1;
   for (int k = 0; k < 3; ++k) {
-    float lo = Along(proxies[0].low, k), hi = Along(proxies[0].high, k);
-    for (const Proxy& p : proxies) {
-      lo = std::min(lo, Along(p.low, k));
-      hi = std::max(hi, Along(p.high, k));
-    }
-    if (hi - lo > widest) {
-      widest = hi - lo;
+    if (Along(hi, k) - Along(lo, k) > widest) {
+      widest = Along(hi, k) - Along(lo, k);
       axis = k;
     }
   }
@@ -338,12 +345,41 @@ void CandidatePairs(const std::vector<Proxy>& proxies, std::vector<SweepKey>& sw
   }
 }
 
+// Handles to an object's behaviours, taken before any of them is called (the
+// calls may add or remove components). An aircraft has a handful: those stay
+// on the stack, so a contact allocates no list.
+class BehaviourSnapshot {
+ public:
+  explicit BehaviourSnapshot(const SceneObject& object) {
+    for (const ComponentSlot& c : object.components()) {
+      if (!detail::TypeIs<Behaviour>(c.type(), c.get())) continue;
+      const Ref<Behaviour> ref(static_cast<Behaviour*>(c.get()));
+      if (count_ < kInline) {
+        inline_[count_] = ref;
+      } else {
+        more_.push_back(ref);
+      }
+      ++count_;
+    }
+  }
+  std::size_t size() const { return count_; }
+  const Ref<Behaviour>& operator[](std::size_t i) const {
+    return i < kInline ? inline_[i] : more_[i - kInline];
+  }
+
+ private:
+  static constexpr std::size_t kInline = 12;
+  std::array<Ref<Behaviour>, kInline> inline_;
+  std::vector<Ref<Behaviour>> more_;
+  std::size_t count_ = 0;
+};
+
 void Deliver(SceneObject* to, SceneObject& other) {
+  const BehaviourSnapshot behaviours(*to);
+  if (behaviours.size() == 0) return;  // a bullet's side: nobody to tell
   Collision collision{Ref<SceneObject>(&other), other.tag(), other.name()};
-  std::vector<Ref<Behaviour>> behaviours;
-  for (Behaviour* b : to->GetAll<Behaviour>()) behaviours.emplace_back(b);
-  for (const Ref<Behaviour>& ref : behaviours) {
-    Behaviour* b = ref.get();
+  for (std::size_t i = 0; i < behaviours.size(); ++i) {
+    Behaviour* b = behaviours[i].get();
     if (!b || b->destroyRequested() || !b->enabledInTree()) continue;
     detail::CallHook(b->TypeName(), "OnCollide", [&] { b->OnCollide(collision); });
   }
@@ -355,28 +391,47 @@ void Step(State& state, Scene& scene) {
   std::vector<Proxy>& proxies = state.proxies;
   PlaceColliders(members, proxies);
 
-  std::unordered_set<Contact, ContactHash>& touching = state.nextTouching;
-  touching.clear();
-  std::vector<Enter>& enters = state.enters;
-  enters.clear();
+  std::vector<Met>& met = state.met;
+  met.clear();
   CandidatePairs(proxies, state.sweep, state.sweepScratch, [&](std::size_t i, std::size_t j) {
     const Proxy& p = proxies[i];
     const Proxy& q = proxies[j];
     if (p.side == q.side || (!p.moving && !q.moving)) return;
+    if (!BoxesMeetWhileMoving(p.box, p.move, q.box, q.move)) return;
     Contact c{Key(p.side->id()), Key(q.side->id())};
     if (c.a > c.b) std::swap(c.a, c.b);
-    if (touching.count(c)) return;
-    if (!BoxesMeetWhileMoving(p.box, p.move, q.box, q.move)) return;
-    touching.insert(c);
-    if (!state.touching.count(c)) enters.push_back({p.side, q.side, i, j});
+    met.push_back({c, static_cast<std::uint32_t>(met.size()), static_cast<std::uint32_t>(i),
+                   static_cast<std::uint32_t>(j)});
   });
+  // Each pair of sides once, as first found; in order, to be matched against
+  // last step's pairs in one walk. A few pairs touch at a time: sorted lists
+  // cost less than sets that allocate per pair.
+  std::sort(met.begin(), met.end(), [](const Met& x, const Met& y) {
+    return std::tie(x.sides, x.found) < std::tie(y.sides, y.found);
+  });
+  std::vector<Contact>& touching = state.nextTouching;
+  touching.clear();
+  std::vector<Enter>& enters = state.enters;
+  enters.clear();
+  auto before = state.touching.cbegin();
+  for (const Met& m : met) {
+    if (!touching.empty() && touching.back() == m.sides) continue;
+    touching.push_back(m.sides);
+    while (before != state.touching.cend() && *before < m.sides) ++before;
+    if (before == state.touching.cend() || !(*before == m.sides)) {
+      enters.push_back({proxies[m.first].side, proxies[m.second].side, m.first, m.second});
+    }
+  }
   std::swap(state.touching, touching);
 
   if (enters.empty()) return;
   // The calls may end the loop and this state with it: from here on the step
-  // uses only its own list.
-  std::vector<Enter> delivering = std::move(enters);
-  enters.clear();
+  // uses only its own list, kept between steps outside the state (a step run
+  // from inside a call finds it taken and makes its own).
+  static std::vector<Enter> spare;
+  std::vector<Enter> delivering = std::move(spare);
+  delivering.clear();
+  delivering.swap(enters);
   std::sort(delivering.begin(), delivering.end(), [](const Enter& x, const Enter& y) {
     return std::tie(x.first, x.second) < std::tie(y.first, y.second);
   });
@@ -389,6 +444,8 @@ void Step(State& state, Scene& scene) {
       if (SceneObject* a = e.a.get()) Deliver(b, *a);
     }
   }
+  delivering.clear();
+  spare = std::move(delivering);
 }
 
 }  // namespace

@@ -197,6 +197,39 @@ TEST_F(SceneTest, DelayedDestroysDueTogetherGoInTheOrderAsked) {
   EXPECT_TRUE(refs[3]);
 }
 
+// Delays that differ but fall due in the same frame: the order asked still
+// decides, not which one is due first; each completes at its own first frame.
+TEST_F(SceneTest, DelayedDestroysDueInOneFrameGoInTheOrderAskedWhateverTheDelay) {
+  std::vector<std::string> log;
+  std::vector<std::string> names = {"late", "early", "soon", "last"};
+  std::vector<Ref<SceneObject>> refs;
+  for (const std::string& name : names) {
+    SceneObject* o = scene.Create(name);
+    o->Add<test::Recorder>(&log, name);
+    refs.emplace_back(o);
+  }
+  // At 1/64 s a frame: 0.275 and 0.27 both fall due at frame 18, 0.26 at 17.
+  scene.Destroy(refs[0].get(), 0.275);
+  scene.Destroy(refs[1].get(), 0.27);
+  scene.Destroy(refs[2].get(), 0.26);
+  scene.Destroy(refs[3].get(), 0.2701);
+  auto removed = [&log] {
+    std::vector<std::string> out;
+    for (const std::string& line : log) {
+      if (line.find(":destroy@") != std::string::npos)
+        out.push_back(line.substr(0, line.find(':')));
+    }
+    return out;
+  };
+  host.RunFrames(16);
+  EXPECT_TRUE(removed().empty());
+  host.RunFrames(1);
+  EXPECT_EQ(removed(), (std::vector<std::string>{"soon"}));
+  host.RunFrames(1);
+  EXPECT_EQ(removed(), (std::vector<std::string>{"soon", "late", "early", "last"}));
+  EXPECT_FALSE(refs[0] || refs[1] || refs[2] || refs[3]);
+}
+
 TEST_F(SceneTest, DestroyingAComponentLeavesItsObject) {
   SceneObject* object = scene.Create("Holder");
   std::vector<std::string> log;

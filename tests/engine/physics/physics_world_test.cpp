@@ -287,6 +287,41 @@ TEST_F(PhysicsTest, HandlersMayDestroyOrSwitchOffWhatTheyHit) {
   EXPECT_TRUE(Hits(rocket).empty());
 }
 
+// A side with many behaviours (more than a contact keeps on the stack): each
+// hears the enter once, in component order; one switched off or removed by
+// an earlier call hears nothing, and one added during the calls waits for
+// the next enter.
+TEST_F(PhysicsTest, EveryBehaviourOfASideHearsTheEnterInOrder) {
+  SceneObject* plane = Box("Plane", {0, 0, 0}, {2, 2, 2}, true);
+  Box("Wall", {1.5f, 0, 0}, {2, 2, 2}, false);
+  constexpr int kCount = 20;
+  std::vector<int> heard;
+  std::vector<HitRecorder*> recorders{plane->Get<HitRecorder>()};
+  for (int i = 1; i < kCount; ++i) recorders.push_back(plane->Add<HitRecorder>());
+  HitRecorder* added = nullptr;
+  for (int i = 0; i < kCount; ++i) {
+    recorders[i]->react = [&, i](const Collision&) {
+      heard.push_back(i);
+      if (i == 2) {
+        recorders[5]->SetEnabled(false);
+        Destroy(recorders[15]);
+        if (!added) added = plane->Add<HitRecorder>();
+      }
+    };
+  }
+  Run(3);
+  std::vector<int> expected;
+  for (int i = 0; i < kCount; ++i) {
+    if (i != 5) expected.push_back(i);
+  }
+  // A component destroyed in a call leaves at the end of the frame: the
+  // destroy request alone keeps it from hearing this enter.
+  expected.erase(std::find(expected.begin(), expected.end(), 15));
+  EXPECT_EQ(heard, expected);
+  ASSERT_NE(added, nullptr);
+  EXPECT_TRUE(added->hits.empty());
+}
+
 TEST_F(PhysicsTest, TemplatesAndCopiesCarryBodiesAndColliders) {
   auto tree = Templates::Build(Json::parse(R"({
     "name": "Bullet", "tag": "FX",
@@ -313,12 +348,15 @@ TEST_F(PhysicsTest, TemplatesAndCopiesCarryBodiesAndColliders) {
 // Rows along x across zero, each box touching its neighbours only (one
 // starts exactly at zero): the sweep along x, ordered by where boxes start,
 // finds every touching pair, negative starts included, in a short row and in
-// a long one (sorted another way).
+// a long one (sorted another way), made in order and out of it.
 TEST_F(PhysicsTest, ARowAcrossZeroMeetsEachNeighbour) {
   std::vector<float> longRow;
   for (int i = 0; i < 150; ++i) longRow.push_back(float(i - 75) * 0.9f);
+  // The long row again, made out of order (37 and 150 share no factor).
+  std::vector<float> mixedRow;
+  for (int i = 0; i < 150; ++i) mixedRow.push_back(longRow[(i * 37) % 150]);
   const std::vector<std::vector<float>> rows = {
-      {-40, -39, -38.5f, -0.6f, 0, 0.6f, 1.5f, 2.4f, 30, 30.9f}, longRow};
+      {-40, -39, -38.5f, -0.6f, 0, 0.6f, 1.5f, 2.4f, 30, 30.9f}, longRow, mixedRow};
   for (const std::vector<float>& xs : rows) {
     std::vector<SceneObject*> row;
     for (std::size_t i = 0; i < xs.size(); ++i) {
