@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/render/mesh_renderer.h"
@@ -120,6 +121,39 @@ class MotionBlurTest : public EffectsWorld {
     blur = cam->Add<MotionBlurEffect>();
   }
   static int Grey(int x, int y) { return eng::Renderer::frameBuffer().Pixel(x, y).r; }
+  // A fight-like view on an odd-sized screen (rows and bands end inside a
+  // block): the painted square off, a sky-blue background.
+  eng::Camera* FightView() {
+    eng::App::SetScreenSize(203, 61);
+    square->SetEnabled(false);
+    eng::Camera* camera = blur->object().Get<eng::Camera>();
+    camera->backgroundColor = eng::Color::FromBytes(96, 140, 196);
+    return camera;
+  }
+  eng::SceneObject* Box(eng::Vector3 at, eng::Vector3 size, eng::Color colour) {
+    eng::SceneObject* o = scene.Create("Box");
+    o->transform().SetPosition(at);
+    o->transform().SetLocalScale(size);
+    o->Add<eng::MeshRenderer>()->material().color = colour;
+    return o;
+  }
+  // Whether the frame shown is `want` (the plain picture of the scene) blended
+  // into `accum` by the plain rule when `on` (taken whole when `restart`),
+  // with the UI drawn over it.
+  ::testing::AssertionResult ShowsBlurred(eng::FrameBuffer want, eng::FrameBuffer& accum, bool on,
+                                          bool restart) {
+    if (on) {
+      if (restart) {
+        accum.CopyFrom(want);
+      } else {
+        PlainBlend(want, accum, blur->_blurSize);
+      }
+      want.CopyFrom(accum);
+    }
+    eng::UiRenderer ui;
+    ui.Draw(scene, want);
+    return SamePixels(eng::Renderer::frameBuffer(), want);
+  }
   PaintSquare* square = nullptr;
   MotionBlurEffect* blur = nullptr;
 };
@@ -271,18 +305,8 @@ TEST_F(MotionBlurTest, TheFrameIsTheDrawnSceneBlurredOverFramesUnderTheUi) {
       eng::FrameBuffer want(eng::App::ScreenWidth(), eng::App::ScreenHeight());
       eng::SceneRenderer afresh;
       afresh.Draw(scene, *cam->Get<eng::Camera>(), want);
-      if (on) {
-        if (!accumulating) {
-          accum.CopyFrom(want);
-        } else {
-          PlainBlend(want, accum, blur->_blurSize);
-        }
-        want.CopyFrom(accum);
-      }
+      ASSERT_TRUE(ShowsBlurred(std::move(want), accum, on, !accumulating)) << "frame " << frame;
       accumulating = on;
-      eng::UiRenderer ui;
-      ui.Draw(scene, want);
-      ASSERT_TRUE(SamePixels(eng::Renderer::frameBuffer(), want)) << "frame " << frame;
     }
     for (CopyAcross* copy : copies) eng::Destroy(copy);
     host.RunFrames(1);
@@ -295,22 +319,12 @@ TEST_F(MotionBlurTest, PlainSkyAndGroundBlurExactlyAsThePlainRule) {
   // changing colour, a panel moving over it all and a screenshot taken now
   // and then: every frame is the scene's plain per-pixel picture blurred by
   // the plain rule, under the UI, and the accumulated picture is the plain one.
-  eng::App::SetScreenSize(203, 61);
-  square->SetEnabled(false);
+  eng::Camera* camera = FightView();
   eng::SceneObject* cam = &blur->object();
-  eng::Camera* camera = cam->Get<eng::Camera>();
-  camera->backgroundColor = eng::Color::FromBytes(96, 140, 196);
-  const auto box = [&](eng::Vector3 at, eng::Vector3 size, eng::Color colour) {
-    eng::SceneObject* o = scene.Create("Box");
-    o->transform().SetPosition(at);
-    o->transform().SetLocalScale(size);
-    o->Add<eng::MeshRenderer>()->material().color = colour;
-    return o;
-  };
-  eng::SceneObject* ground = box({0, -3, 20}, {400, 0.5f, 400}, eng::Color::FromBytes(70, 112, 64));
-  eng::SceneObject* tower = box({2, 0, 12}, {1.5f, 6, 1.5f}, eng::Color::FromBytes(80, 70, 60));
-  eng::SceneObject* plane = box({-1, 1, 5}, {1, 0.3f, 1}, eng::Color::Red());
-  eng::SceneObject* glass = box({0, 2, 7}, {2, 1, 1}, eng::Color{0, 0, 1, 0.5f});
+  eng::SceneObject* ground = Box({0, -3, 20}, {400, 0.5f, 400}, eng::Color::FromBytes(70, 112, 64));
+  eng::SceneObject* tower = Box({2, 0, 12}, {1.5f, 6, 1.5f}, eng::Color::FromBytes(80, 70, 60));
+  eng::SceneObject* plane = Box({-1, 1, 5}, {1, 0.3f, 1}, eng::Color::Red());
+  eng::SceneObject* glass = Box({0, 2, 7}, {2, 1, 1}, eng::Color{0, 0, 1, 0.5f});
   eng::SceneObject* panel = Place("Panel", 40, 20, 30, 10);
   panel->Add<eng::UiImage>()->SetColor(eng::Color{1, 1, 1, 0.5f});
   eng::FrameBuffer accum;
@@ -356,20 +370,9 @@ TEST_F(MotionBlurTest, KeptOutputShowsNothingOfLastFramesUiOrPaint) {
   // that move, come and go (at the screen's edges too, on a size whose rows
   // and bands end inside a block), paint put on the frame between frames, a
   // new screen size and the blur switched off and on must leave no trace.
-  eng::App::SetScreenSize(203, 61);
-  square->SetEnabled(false);
-  eng::SceneObject* cam = &blur->object();
-  eng::Camera* camera = cam->Get<eng::Camera>();
-  camera->backgroundColor = eng::Color::FromBytes(96, 140, 196);
-  const auto box = [&](eng::Vector3 at, eng::Vector3 size, eng::Color colour) {
-    eng::SceneObject* o = scene.Create("Box");
-    o->transform().SetPosition(at);
-    o->transform().SetLocalScale(size);
-    o->Add<eng::MeshRenderer>()->material().color = colour;
-    return o;
-  };
-  box({0, -3, 20}, {400, 0.5f, 400}, eng::Color::FromBytes(70, 112, 64));
-  eng::SceneObject* plane = box({-1, 1, 5}, {1, 0.3f, 1}, eng::Color::Red());
+  eng::Camera* camera = FightView();
+  Box({0, -3, 20}, {400, 0.5f, 400}, eng::Color::FromBytes(70, 112, 64));
+  eng::SceneObject* plane = Box({-1, 1, 5}, {1, 0.3f, 1}, eng::Color::Red());
   eng::SceneObject* moving = Place("Moving", 40, 20, 30, 10);
   moving->Add<eng::UiImage>()->SetColor(eng::Color{1, 1, 1, 0.5f});
   eng::SceneObject* corner = Place("Corner", 3, 58, 9, 7);  // reaches the top left corner
@@ -394,18 +397,9 @@ TEST_F(MotionBlurTest, KeptOutputShowsNothingOfLastFramesUiOrPaint) {
     host.RunFrames(1);
     eng::FrameBuffer want = eng::test::PlainScene::Draw(scene, *camera, eng::App::ScreenWidth(),
                                                         eng::App::ScreenHeight());
-    if (on) {
-      if (!accumulating || frame == 12) {
-        accum.CopyFrom(want);
-      } else {
-        PlainBlend(want, accum, blur->_blurSize);
-      }
-      want.CopyFrom(accum);
-    }
+    ASSERT_TRUE(ShowsBlurred(std::move(want), accum, on, !accumulating || frame == 12))
+        << "frame " << frame;
     accumulating = on;
-    eng::UiRenderer ui;
-    ui.Draw(scene, want);
-    ASSERT_TRUE(SamePixels(eng::Renderer::frameBuffer(), want));
     if (frame % 4 == 1) {
       // Someone else's drawing over the shown frame, gone in the next.
       eng::Painter painter(eng::Renderer::frameBuffer());
