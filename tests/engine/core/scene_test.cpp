@@ -18,6 +18,16 @@ class SceneTest : public ::testing::Test {
   HeadlessHost host{scene, {.dt = 1.0 / 64, .paced = false}};
 };
 
+// The names of the recorders' objects in the order their destroy calls came.
+std::vector<std::string> DestroyedNames(const std::vector<std::string>& log) {
+  std::vector<std::string> names;
+  for (const std::string& line : log) {
+    if (line.find(":destroy@") != std::string::npos)
+      names.push_back(line.substr(0, line.find(':')));
+  }
+  return names;
+}
+
 TEST_F(SceneTest, ChildPathFindsInactiveButSceneLookupDoesNot) {
   SceneObject* canvas = scene.Create("Canvas");
   SceneObject* page = scene.Create("LoginPage", canvas);
@@ -181,14 +191,7 @@ TEST_F(SceneTest, DelayedDestroysDueTogetherGoInTheOrderAsked) {
   scene.Destroy(tree, 0.25);
   scene.Destroy(b, 0.25);
   scene.Destroy(d, 1.0);
-  auto removed = [&log] {
-    std::vector<std::string> names;
-    for (const std::string& line : log) {
-      if (line.find(":destroy@") != std::string::npos)
-        names.push_back(line.substr(0, line.find(':')));
-    }
-    return names;
-  };
+  auto removed = [&log] { return DestroyedNames(log); };
   host.RunFrames(16);
   EXPECT_EQ(removed(), (std::vector<std::string>{"c", "tree", "leaf", "b"}));
   host.RunFrames(16);
@@ -213,14 +216,7 @@ TEST_F(SceneTest, DelayedDestroysDueInOneFrameGoInTheOrderAskedWhateverTheDelay)
   scene.Destroy(refs[1].get(), 0.27);
   scene.Destroy(refs[2].get(), 0.26);
   scene.Destroy(refs[3].get(), 0.2701);
-  auto removed = [&log] {
-    std::vector<std::string> out;
-    for (const std::string& line : log) {
-      if (line.find(":destroy@") != std::string::npos)
-        out.push_back(line.substr(0, line.find(':')));
-    }
-    return out;
-  };
+  auto removed = [&log] { return DestroyedNames(log); };
   host.RunFrames(16);
   EXPECT_TRUE(removed().empty());
   host.RunFrames(1);
