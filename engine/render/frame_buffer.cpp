@@ -42,9 +42,15 @@ void FrameBuffer::CopyFrom(const FrameBuffer& other) {
   writer_ = nullptr;
 }
 
-void FrameBuffer::SetPlainOutside(Rgba8 colour, const std::vector<std::pair<int, int>>& columns) {
+void FrameBuffer::SetPlainOutside(Rgba8 colour, const std::vector<std::pair<int, int>>& columns,
+                                  const std::vector<PlainRun>& runs) {
   plain_.colour = colour;
   plain_.columns = columns;
+  if (runs.size() == std::size_t(height_)) {
+    plain_.runs = runs;
+  } else {
+    plain_.runs.clear();
+  }
   plainKnown_ = columns.size() == std::size_t(height_);
 }
 
