@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math/color.h"
+#include "engine/render/large_pages.h"
 
 namespace eng {
 
@@ -112,7 +113,7 @@ class FrameBuffer {
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<Rgba8> pixels_;
+  std::vector<Rgba8, LargePageAllocator<Rgba8>> pixels_;
   PlainOutside plain_;
   bool plainKnown_ = false;
   const void* writer_ = nullptr;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/frame_buffer.h"
+#include "engine/render/large_pages.h"
 
 namespace eng {
 
@@ -39,11 +40,11 @@ class SceneRenderer {
   int WindingOf(const std::shared_ptr<const Mesh>& mesh);
 
   struct FreeDepth {
-    void operator()(float* depth) const { std::free(depth); }
+    std::size_t bytes;  // as allocated (zero in an empty holder)
+    void operator()(float* depth) const { large_pages::Free(depth, bytes); }
   };
-  // 1 / z per pixel, from calloc: a large fresh block is zero pages not yet
-  // touched, so only the pages of rows something is drawn into become
-  // resident (a UI-only frame, or a small aircraft, needs little of it).
+  // 1 / z per pixel, fresh zeroed memory: pages not yet touched are not
+  // resident, so a UI-only frame, or a small aircraft, needs little of it.
   std::unique_ptr<float[], FreeDepth> depth_;
   std::size_t depthSize_ = 0;
   // Per stored row, the columns [first, second) whose pixels or depth the

@@ -1,0 +1,55 @@
+#include "engine/render/large_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/render/frame_buffer.h"
+
+namespace eng {
+namespace {
+
+// Small and large blocks, the edge at one large page included: each is
+// zeroed, writable to its last byte, and large ones start on a large page.
+TEST(LargePages, BlocksAreZeroedWritableAndLargeOnesAligned) {
+  const std::size_t page = large_pages::kPageBytes;
+  for (std::size_t bytes : {std::size_t(0), std::size_t(1), std::size_t(4096), page - 1, page,
+                            page + 1, 3 * page + 12345}) {
+    SCOPED_TRACE(bytes);
+    auto* block = static_cast<unsigned char*>(large_pages::Allocate(bytes));
+    ASSERT_NE(block, nullptr);
+    const std::size_t used = std::max<std::size_t>(bytes, 1);
+    EXPECT_TRUE(std::all_of(block, block + used, [](unsigned char b) { return b == 0; }));
+    if (bytes >= page) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % page, 0u);
+    std::memset(block, 0xab, used);
+    EXPECT_EQ(block[used - 1], 0xab);
+    large_pages::Free(block, bytes);
+  }
+  large_pages::Free(nullptr, page);  // nothing to give back
+}
+
+// A picture of a large page or more keeps its pixels through a copy and a
+// resize down and up, as the frame's buffers do between screens.
+TEST(LargePages, FrameBuffersKeepTheirPixelsAcrossCopiesAndResizes) {
+  FrameBuffer big(1280, 720);
+  big.Clear({10, 20, 30, 255});
+  big.SetPixel(1279, 719, {1, 2, 3, 4});
+  FrameBuffer copy;
+  copy.CopyFrom(big);
+  EXPECT_EQ(copy.Pixel(0, 0), (Rgba8{10, 20, 30, 255}));
+  EXPECT_EQ(copy.Pixel(1279, 719), (Rgba8{1, 2, 3, 4}));
+  copy.Resize(16, 8);
+  EXPECT_EQ(copy.Pixel(15, 7), (Rgba8{0, 0, 0, 255}));
+  copy.Resize(1280, 720);
+  EXPECT_EQ(copy.Pixel(1279, 719), (Rgba8{0, 0, 0, 255}));
+  std::vector<int, LargePageAllocator<int>> values(1 << 20, 7);
+  values.push_back(8);
+  EXPECT_EQ(values.front(), 7);
+  EXPECT_EQ(values.back(), 8);
+}
+
+}  // namespace
+}  // namespace eng
