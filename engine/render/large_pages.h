@@ -24,7 +24,7 @@ void Free(void* block, std::size_t bytes) noexcept;
 // For containers of such buffers.
 template <class T>
 struct LargePageAllocator {
-  using value_type = T;
+  using value_type = T;  // NOLINT: the name containers look for
 
   LargePageAllocator() = default;
   template <class U>
