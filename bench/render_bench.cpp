@@ -406,6 +406,62 @@ void BM_RenderFightHudCold(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFightHudCold)->Iterations(300)->Unit(benchmark::kMillisecond);
 
+// The fight's HUD with the aircraft's markers as a fight moves them: 16
+// markers, each a name over a height readout (texts with a translucent
+// outline, the height new every frame), gliding by fractions of a pixel
+// each frame, over the HUD's panels. The clock changes colour every frame.
+void BM_RenderFightHudMovingTags(benchmark::State& state) {
+  App::SetScreenSize(1280, 720);
+  Sprites::SetFolder(std::string(AEROLARK_SOURCE_DIR) + "/assets/sprites");
+  Scene scene;
+  UiText* clock = BuildFightHud(scene);
+  SceneObject* canvas = scene.Find("Canvas");
+  struct Tag {
+    SceneObject* marker;
+    UiText* height;
+  };
+  std::vector<Tag> tags;
+  for (int i = 0; i < 16; ++i) {
+    SceneObject* marker = Place(scene, canvas, "Item", {0, 0}, {120, 80});
+    const std::string name = "Pilot " + std::to_string(1001 + i * 37);
+    for (int k = 0; k < 2; ++k) {
+      SceneObject* o = Place(scene, marker, k == 0 ? "PlayerNameText" : "PlayerHightText",
+                             {0, k == 0 ? 40.0f : -40.0f}, {160, 24});
+      UiText* t = o->Add<UiText>();
+      t->SetText(k == 0 ? name : "H:0.00");
+      t->SetFontSize(16);
+      t->SetAlignment(TextAlign::Center);
+      t->SetOutlineWidth(1);
+      t->SetOutlineColor(Color{0, 0, 0, 0.6f});
+      if (k == 1) tags.push_back({marker, t});
+    }
+    Image(scene, marker, "PlayerShowImg", {0, 0}, {32, 32}, Color::White(), "UIImg/32x32-g");
+  }
+  int frame = 0;
+  const auto move = [&] {
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+      const float phase = 0.013f * float(frame) + float(i);
+      const Vector2 at{640 + 420 * std::sin(phase), 380 + 220 * std::cos(phase * 1.3f)};
+      tags[i].marker->transform().SetPosition({at.x, at.y, 0});
+      char height[24];
+      std::snprintf(height, sizeof height, "H:%.2f", 400 + 30 * std::sin(phase * 2));
+      tags[i].height->SetText(height);
+    }
+    ++frame;
+  };
+  move();
+  Renderer::RenderFrame(scene);  // loads sprites and glyphs
+  bool flip = false;
+  for (auto _ : state) {
+    clock->SetColor((flip = !flip) ? Color::White() : Color{1, 1, 0.9f, 1});
+    move();
+    Renderer::RenderFrame(scene);
+  }
+  benchmark::DoNotOptimize(Renderer::frameBuffer().Pixel(640, 360));
+  Sprites::SetFolder("");
+}
+BENCHMARK(BM_RenderFightHudMovingTags)->Unit(benchmark::kMillisecond);
+
 // The HUD's three big faint panels alone, each drawn as the HUD draws it
 // (state.range(0): 0 the stick's square, a flat fill at alpha 5; 1 the
 // stick's ring sprite at half alpha; 2 the radar's background sprite) over a
