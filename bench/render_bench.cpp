@@ -27,6 +27,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/image_codec.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/painter.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprites.h"
@@ -351,25 +352,14 @@ void BM_RenderFightHud(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFightHud)->Unit(benchmark::kMillisecond);
 
-// The same HUD drawn over a frame gone cold, as the fight's is when the UI
-// draws: the image effects write the frame past the caches and the 3-D view
-// has pushed the sprites out. Before each draw, untimed, a buffer larger
-// than the caches is read through and the frame is written with streaming
-// stores.
-void BM_RenderFightHudCold(benchmark::State& state) {
-  App::SetScreenSize(1280, 720);
-  Sprites::SetFolder(std::string(AEROLARK_SOURCE_DIR) + "/assets/sprites");
-  Scene scene;
-  UiText* clock = BuildFightHud(scene);
-  UiRenderer ui;
-  FrameBuffer frame(1280, 720);
-  ui.Draw(scene, frame);  // loads sprites and glyphs
-  std::vector<std::uint64_t> sweep(std::size_t(64) << 20 >> 3, 1);
+// Makes a frame and the sprites cold, as the image effects and the 3-D view
+// leave them for the UI: a buffer larger than the caches is read through
+// and the frame is written grey with streaming stores.
+struct ColdMaker {
+  std::vector<std::uint64_t> sweep = std::vector<std::uint64_t>(std::size_t(64) << 20 >> 3, 1);
   std::uint64_t sum = 0;
-  bool flip = false;
-  for (auto _ : state) {
-    state.PauseTiming();
-    clock->SetColor((flip = !flip) ? Color::White() : Color{1, 1, 0.9f, 1});
+
+  void Chill(FrameBuffer& frame) {
     for (std::size_t i = 0; i < sweep.size(); i += 8) sum += sweep[i];
     for (int y = 0; y < frame.height(); ++y) {
       Rgba8* line = frame.Line(y);
@@ -385,14 +375,144 @@ void BM_RenderFightHudCold(benchmark::State& state) {
 #if defined(__SSE2__)
     _mm_sfence();
 #endif
+    benchmark::DoNotOptimize(sum);
+  }
+};
+
+// The same HUD drawn over a frame gone cold, as the fight's is when the UI
+// draws: the image effects write the frame past the caches and the 3-D view
+// has pushed the sprites out. Before each draw, untimed, a buffer larger
+// than the caches is read through and the frame is written with streaming
+// stores.
+void BM_RenderFightHudCold(benchmark::State& state) {
+  App::SetScreenSize(1280, 720);
+  Sprites::SetFolder(std::string(AEROLARK_SOURCE_DIR) + "/assets/sprites");
+  Scene scene;
+  UiText* clock = BuildFightHud(scene);
+  UiRenderer ui;
+  FrameBuffer frame(1280, 720);
+  ui.Draw(scene, frame);  // loads sprites and glyphs
+  ColdMaker cold;
+  bool flip = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    clock->SetColor((flip = !flip) ? Color::White() : Color{1, 1, 0.9f, 1});
+    cold.Chill(frame);
     state.ResumeTiming();
     ui.Draw(scene, frame);
   }
-  benchmark::DoNotOptimize(sum);
   benchmark::DoNotOptimize(frame.Pixel(640, 360));
   Sprites::SetFolder("");
 }
 BENCHMARK(BM_RenderFightHudCold)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// The fight's HUD with the aircraft's markers as a fight moves them: 16
+// markers, each a name over a height readout (texts with a translucent
+// outline, the height new every frame), gliding by fractions of a pixel
+// each frame, over the HUD's panels. The clock changes colour every frame.
+void BM_RenderFightHudMovingTags(benchmark::State& state) {
+  App::SetScreenSize(1280, 720);
+  Sprites::SetFolder(std::string(AEROLARK_SOURCE_DIR) + "/assets/sprites");
+  Scene scene;
+  UiText* clock = BuildFightHud(scene);
+  SceneObject* canvas = scene.Find("Canvas");
+  struct Tag {
+    SceneObject* marker;
+    UiText* height;
+  };
+  std::vector<Tag> tags;
+  for (int i = 0; i < 16; ++i) {
+    SceneObject* marker = Place(scene, canvas, "Item", {0, 0}, {120, 80});
+    const std::string name = "Pilot " + std::to_string(1001 + i * 37);
+    for (int k = 0; k < 2; ++k) {
+      SceneObject* o = Place(scene, marker, k == 0 ? "PlayerNameText" : "PlayerHightText",
+                             {0, k == 0 ? 40.0f : -40.0f}, {160, 24});
+      UiText* t = o->Add<UiText>();
+      t->SetText(k == 0 ? name : "H:0.00");
+      t->SetFontSize(16);
+      t->SetAlignment(TextAlign::Center);
+      t->SetOutlineWidth(1);
+      t->SetOutlineColor(Color{0, 0, 0, 0.6f});
+      if (k == 1) tags.push_back({marker, t});
+    }
+    Image(scene, marker, "PlayerShowImg", {0, 0}, {32, 32}, Color::White(), "UIImg/32x32-g");
+  }
+  int frame = 0;
+  const auto move = [&] {
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+      const float phase = 0.013f * float(frame) + float(i);
+      const Vector2 at{640 + 420 * std::sin(phase), 380 + 220 * std::cos(phase * 1.3f)};
+      tags[i].marker->transform().SetPosition({at.x, at.y, 0});
+      char height[24];
+      std::snprintf(height, sizeof height, "H:%.2f", 400 + 30 * std::sin(phase * 2));
+      tags[i].height->SetText(height);
+    }
+    ++frame;
+  };
+  move();
+  Renderer::RenderFrame(scene);  // loads sprites and glyphs
+  bool flip = false;
+  for (auto _ : state) {
+    clock->SetColor((flip = !flip) ? Color::White() : Color{1, 1, 0.9f, 1});
+    move();
+    Renderer::RenderFrame(scene);
+  }
+  benchmark::DoNotOptimize(Renderer::frameBuffer().Pixel(640, 360));
+  Sprites::SetFolder("");
+}
+BENCHMARK(BM_RenderFightHudMovingTags)->Unit(benchmark::kMillisecond);
+
+// The HUD's three big faint panels alone, each drawn as the HUD draws it
+// (state.range(0): 0 the stick's square, a flat fill at alpha 5; 1 the
+// stick's ring sprite at half alpha; 2 the radar's background sprite) over a
+// frame either warm (state.range(1) 0: the panel's pixels were just drawn)
+// or cold (1, as BM_RenderFightHudCold makes it). The figure is the time per
+// pixel of the panel's square: beside the warm one, the cold one tells how
+// much of a panel's cost is waiting for the frame's memory.
+void BM_HudPanelPerPixel(benchmark::State& state) {
+  Sprites::SetFolder(std::string(AEROLARK_SOURCE_DIR) + "/assets/sprites");
+  struct Panel {
+    const char* sprite;
+    PixelRect rect;
+    Color tint;
+  };
+  const Panel panels[] = {
+      {"", {0, 0, 400, 360}, Color::FromBytes(255, 255, 255, 5)},
+      {"UIImg/StickRing", {90, 70, 310, 290}, Color::FromBytes(255, 255, 255, 128)},
+      {"UIImg/RadarBack", {1080, 510, 1280, 710}, Color::White()}};
+  const Panel& panel = panels[state.range(0)];
+  const bool cold = state.range(1) != 0;
+  const eng::Image* sprite = Sprites::Get(panel.sprite);
+  const SpriteRows* rows = Sprites::Rows(panel.sprite);
+  FrameBuffer frame(1280, 720);
+  Painter painter(frame);
+  const auto draw = [&] {
+    if (sprite) {
+      painter.DrawSprite(panel.rect, *sprite, {0, 0, 1, 1}, panel.tint, rows);
+    } else {
+      painter.FillRect(panel.rect, panel.tint);
+    }
+  };
+  ColdMaker maker;
+  draw();
+  for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      maker.Chill(frame);
+      state.ResumeTiming();
+    }
+    draw();
+  }
+  benchmark::DoNotOptimize(frame.Pixel(200, 180));
+  state.counters["ns_per_pixel"] =
+      benchmark::Counter(double(state.iterations()) * panel.rect.width() * panel.rect.height(),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  Sprites::SetFolder("");
+}
+BENCHMARK(BM_HudPanelPerPixel)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 // The battle view: 16 aircraft with their jets, seen by a camera behind them.
 // Returns the camera's object.

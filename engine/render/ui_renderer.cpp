@@ -250,7 +250,8 @@ void DrawOutlinedText(Painter& painter, const TextLayout& layout, const Placemen
     key.insert(key.end(), bytes.begin(), bytes.end());
   }
   if (kept.key == key) {
-    if (!kept.planned) {
+    kept.alike = std::min(kept.alike + 1, OutlinedTextPlan::kAlikeBeforePlanning);
+    if (!kept.planned && kept.alike == OutlinedTextPlan::kAlikeBeforePlanning) {
       int x = 0, y = 0;
       kept.planned = painter.PlanMaskPasses(passes, 2, kept.plan, x, y);
       kept.dx = x - left;
@@ -265,6 +266,7 @@ void DrawOutlinedText(Painter& painter, const TextLayout& layout, const Placemen
   } else {
     kept.key = key;
     kept.planned = false;
+    kept.alike = 0;
   }
   painter.DrawMaskPasses(passes, 2);
 }

@@ -20,12 +20,18 @@ class UiText;
 
 // The blends of a text drawn with a translucent outline, kept while its
 // glyphs, their places relative to each other and its colours stay the same
-// (wherever it moves): a text seen twice alike is planned once and then
-// drawn from the plan.
+// (wherever it moves): a text seen alike for a while is planned once and
+// then drawn from the plan.
 struct OutlinedTextPlan {
   std::vector<int> key;  // what the text's masks were, the last time it was drawn
   bool planned = false;  // `plan` is that of `key`
-  int dx = 0, dy = 0;    // the plan's lowest left from the first glyph's corner
+  // Draws in a row that found `key` again (at most kAlikeBeforePlanning).
+  // Planning costs several draws made afresh, and a moving marker's text
+  // often changes its look within a few frames: only a text seen alike
+  // this many times running is planned.
+  int alike = 0;
+  static constexpr int kAlikeBeforePlanning = 8;
+  int dx = 0, dy = 0;  // the plan's lowest left from the first glyph's corner
   Painter::MaskPlan plan;
   long long drawn = 0;  // the last draw that used it
   // What the text was drawn from the last time, and where the plan went

@@ -164,8 +164,9 @@ TEST(UiOutlinePlanTest, KeptTextsDrawWhatDrawingAfreshDraws) {
   FrameBuffer got(kW, kH), want(kW, kH);
   int frameNumber = 0;
   const auto expectSame = [&](const std::string& step) {
-    // Two frames for each step: the first sees the texts, the second draws from the plans.
-    for (int i = 0; i < 2; ++i, ++frameNumber) {
+    // Enough frames for each step that the texts are seen, planned, drawn
+    // from their plans and then straight from what was seen.
+    for (int i = 0; i < OutlinedTextPlan::kAlikeBeforePlanning + 2; ++i, ++frameNumber) {
       for (FrameBuffer* f : {&got, &want}) {
         for (int y = 0; y < kH; ++y) {
           for (int x = 0; x < kW; ++x) {
