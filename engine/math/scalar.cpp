@@ -98,16 +98,9 @@ float WrapRadiansToDegrees(double a) {
   return static_cast<float>(r);
 }
 
-float ExactAtan2Degrees(double y, double x) {
-  double r = std::fmod(std::atan2(y, x) * kToDeg, 360.0);
-  if (r < 0) r += 360.0;
-  if (r >= 360.0 - 1e-4) r = 0;
-  return static_cast<float>(r);
-}
-
-}  // namespace
-
-bool TryAtan2DegreesWrapped(double y, double x, double xSlack, float& degrees) {
+// The fast atan2 of finite, non-zero y and x and the ends of its bound
+// widened by the relative slack of x; false outside that domain.
+bool FastAtan2Bounds(double y, double x, double xSlack, double& below, double& above) {
   const double ay = std::fabs(y), ax = std::fabs(x);
   const int steep = ay > ax ? 1 : 0;
   const double lo = ax < ay ? ax : ay;
@@ -118,11 +111,34 @@ bool TryAtan2DegreesWrapped(double y, double x, double xSlack, float& degrees) {
   if (!(t >= kSmallestQuotient)) return false;
   const double a = FastAtan2(y, x, t, steep);
   // An x off by xSlack relative moves atan2 by at most xSlack relative (the
-  // same argument as for t).
+  // same argument as for t). The bound is far below |a|: both ends lie on
+  // a's side of 0.
   const double bound = std::fabs(a) * (kFastAtanBound + xSlack);
-  // The bound is far below |a|: both ends lie on a's side of 0, where the
-  // wrap is monotonic but for its drop to 0, which the comparison sees.
-  const double below = a - bound, above = a + bound;
+  below = a - bound;
+  above = a + bound;
+  return true;
+}
+
+float ExactAtan2Degrees(double y, double x) {
+  double r = std::fmod(std::atan2(y, x) * kToDeg, 360.0);
+  if (r < 0) r += 360.0;
+  if (r >= 360.0 - 1e-4) r = 0;
+  return static_cast<float>(r);
+}
+
+}  // namespace
+
+bool TryAtan2DegreesWrapped(double y, double x, double xSlack, float& degrees) {
+  if (y == 0 && x > 0) {
+    // Level: atan2(+-0, x > 0) is +-0 exactly, and so are its degrees, their
+    // wrap and its float.
+    degrees = static_cast<float>(y);
+    return true;
+  }
+  double below = 0, above = 0;
+  if (!FastAtan2Bounds(y, x, xSlack, below, above)) return false;
+  // The wrap is monotonic on a's side of 0 but for its drop to 0, which the
+  // comparison sees.
   const float low = WrapRadiansToDegrees(below);
   if (low != WrapRadiansToDegrees(above)) return false;
   degrees = low;
@@ -133,6 +149,17 @@ float Atan2DegreesWrapped(double y, double x) {
   float degrees = 0;
   if (TryAtan2DegreesWrapped(y, x, 0.0, degrees)) return degrees;
   return ExactAtan2Degrees(y, x);
+}
+
+float Atan2Degrees(double y, double x) {
+  if (y == 0 && x > 0) return static_cast<float>(y);  // +-0 exactly, as above
+  double below = 0, above = 0;
+  if (FastAtan2Bounds(y, x, 0.0, below, above)) {
+    // The product and the float are monotonic.
+    const float low = static_cast<float>(below * kToDeg);
+    if (low == static_cast<float>(above * kToDeg)) return low;
+  }
+  return static_cast<float>(std::atan2(y, x) * kToDeg);
 }
 
 double AsDecimal(float value) {

@@ -83,6 +83,9 @@ inline bool NearlyEqual(float a, float b) {
 // error bound and keeps its answer only when both ends of the bound give the
 // same float; otherwise it calls std::atan2.
 float Atan2DegreesWrapped(double y, double x);
+// atan2(y, x) in degrees as a float, (-180, 180] but for rounding: bit for bit
+// static_cast<float>(std::atan2(y, x) * (180 / pi)), the same way.
+float Atan2Degrees(double y, double x);
 // The same from an x known only within the relative error `xSlack` of the x
 // meant (a square root standing for std::hypot): true with `degrees` set when
 // the float is the same for every x in that range and for the library's atan2

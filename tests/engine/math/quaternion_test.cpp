@@ -219,6 +219,7 @@ TEST(QuaternionEuler, ConversionsMatchTheLibraryStepByStep) {
     qs.push_back({unit(random), unit(random), unit(random), unit(random)});
     qs.push_back(Quaternion::Euler(degrees(random), degrees(random), degrees(random)));
     qs.push_back(Quaternion::Euler(degrees(random) * 1e-3f, degrees(random), 0));
+    qs.push_back(Quaternion::Euler(0, degrees(random), i % 2 ? 0 : degrees(random)));
   }
   for (float x : {90.0f, -90.0f, 270.0f}) {
     for (float off : {0.0f, 1e-7f, -1e-7f, 1e-5f, -1e-5f, 6e-5f, -6e-5f, 1e-3f, -1e-3f}) {

@@ -139,6 +139,11 @@ float ExactWrappedDegrees(double y, double x) {
   return static_cast<float>(r);
 }
 
+// The plain one: the library's atan2 in degrees as a float.
+float ExactDegrees(double y, double x) {
+  return static_cast<float>(std::atan2(y, x) * (180.0 / 3.14159265358979323846));
+}
+
 std::uint32_t Bits(float f) {
   return std::bit_cast<std::uint32_t>(f);
 }
@@ -146,7 +151,7 @@ std::uint32_t Bits(float f) {
 // Signed zeros, axes, diagonals, both sides of +-180 and of the wrap to 0,
 // the edges of the range reduction's eighths, tiny and huge ratios,
 // subnormals, infinities and NaN.
-TEST(math, Atan2DegreesWrappedMatchesTheLibraryOnHardCases) {
+TEST(math, FastAtan2DegreesMatchTheLibraryOnHardCases) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
   constexpr double kDenorm = std::numeric_limits<double>::denorm_min();
@@ -191,6 +196,10 @@ TEST(math, Atan2DegreesWrappedMatchesTheLibraryOnHardCases) {
                                                   {1.0, -kInf},
                                                   {kInf, kInf},
                                                   {-kInf, -kInf},
+                                                  {0.0, kInf},
+                                                  {-0.0, kInf},
+                                                  {-0.0, kDenorm},
+                                                  {0.0, -kDenorm},
                                                   {kNan, 1.0},
                                                   {1.0, kNan},
                                                   {kNan, kNan}};
@@ -208,13 +217,15 @@ TEST(math, Atan2DegreesWrappedMatchesTheLibraryOnHardCases) {
   for (const auto& [y, x] : cases) {
     EXPECT_EQ(Bits(math::Atan2DegreesWrapped(y, x)), Bits(ExactWrappedDegrees(y, x)))
         << "atan2(" << y << ", " << x << ")";
+    EXPECT_EQ(Bits(math::Atan2Degrees(y, x)), Bits(ExactDegrees(y, x)))
+        << "atan2(" << y << ", " << x << ")";
   }
 }
 
 // Millions of inputs of the kinds the game gives: matrix entries and
 // differences of positions, magnitudes over many decades, near the axes and
 // from floats; every one bit for bit the exact path's float.
-TEST(math, Atan2DegreesWrappedMatchesTheLibraryOnMillionsOfInputs) {
+TEST(math, FastAtan2DegreesMatchTheLibraryOnMillionsOfInputs) {
   std::mt19937_64 random(20261231);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   std::uniform_real_distribution<double> decades(-30.0, 30.0);
@@ -222,7 +233,8 @@ TEST(math, Atan2DegreesWrappedMatchesTheLibraryOnMillionsOfInputs) {
   auto signed10 = [&] { return (sign(random) ? 1.0 : -1.0) * std::pow(10.0, decades(random)); };
   int mismatches = 0;
   auto check = [&](double y, double x) {
-    if (Bits(math::Atan2DegreesWrapped(y, x)) != Bits(ExactWrappedDegrees(y, x)) &&
+    if ((Bits(math::Atan2DegreesWrapped(y, x)) != Bits(ExactWrappedDegrees(y, x)) ||
+         Bits(math::Atan2Degrees(y, x)) != Bits(ExactDegrees(y, x))) &&
         ++mismatches <= 10) {
       ADD_FAILURE() << std::hexfloat << "atan2(" << y << ", " << x << ")";
     }
@@ -260,8 +272,12 @@ TEST(math, TryAtan2DegreesWrappedHoldsForEveryXInTheSlack) {
     }
   }
   EXPECT_EQ(mismatches, 0);
+  // A level y is exact; an x of zero is left to the exact path, untouched.
+  float level = -1;
+  EXPECT_TRUE(math::TryAtan2DegreesWrapped(-0.0, 0.5, 0x1p-49, level));
+  EXPECT_EQ(Bits(level), Bits(-0.0f));
   float untouched = -1;
-  EXPECT_FALSE(math::TryAtan2DegreesWrapped(0.0, 1.0, 0x1p-49, untouched));
+  EXPECT_FALSE(math::TryAtan2DegreesWrapped(1.0, 0.0, 0x1p-49, untouched));
   EXPECT_EQ(untouched, -1.0f);
 }
 
