@@ -48,10 +48,17 @@ bool AiControl::Thinking() const {
 }
 
 void AiControl::OnFrame() {
-  if (!Thinking()) return;
   // Strictly after each interval, whatever the rounding of the float times.
+  // The timers first: most frames none is due, and then the pilot's own
+  // state (its aircraft and the "Graph" child, found through handles) need
+  // not be read; neither test changes anything.
+  const bool thinkDue = eng::Time::HasPassedStrictly(LastThinkTime, ThinkInterval);
+  const bool evadeDue = eng::Time::HasPassedStrictly(LastEvadeTime, EvadeInterval);
+  const bool hotCheatDue =
+      eng::Time::HasPassedStrictly(LastHotCheatCheckTime, HotCheatCheckInterval);
+  if (!(thinkDue || evadeDue || hotCheatDue) || !Thinking()) return;
   const double now = eng::Time::Now();
-  if (eng::Time::HasPassedStrictly(LastThinkTime, ThinkInterval)) {
+  if (thinkDue) {
     TargetCheck();
     ShootCheck();
     MoveCheck();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/scalar.h"
+
 namespace eng {
 namespace {
 
@@ -248,14 +250,29 @@ double CosEulerX(const Mat3D& r) {
 // which y takes whole.
 constexpr double kGimbalCos = 1e-6;
 
+// CosEulerX as a plain square root: the two squares, their sum and the root
+// put it within 2.01 u (u = 2^-53) of the exact value, and std::hypot is
+// within one ulp (2u) of it, so the two differ by at most kRootSlack
+// relative. Far above the gimbal point (and far from underflow) that decides
+// the gimbal test as CosEulerX does.
+constexpr double kRootSlack = 0x1p-49;
+constexpr double kSureAboveGimbal = kGimbalCos * (1 + 0x1p-30);
+
+// The square-root stand-in for CosEulerX, or 0 when the exact path must
+// decide (near or at the gimbal point, or not a number).
+double CosEulerXAboveGimbal(const Mat3D& r) {
+  const double root = std::sqrt(r.m[0][2] * r.m[0][2] + r.m[2][2] * r.m[2][2]);
+  return root >= kSureAboveGimbal && root <= 2.0 ? root : 0.0;
+}
+
 double EulerYDegrees(const Mat3D& r, double cx) {
   const auto& m = r.m;
   return (cx < kGimbalCos ? std::atan2(-m[2][0], m[0][0]) : std::atan2(m[0][2], m[2][2])) * kToDeg;
 }
 
-// The Euler angles of `q`, the roll only when `withRoll` (else 0).
-Vector3 EulerOf(const Quaternion& q, bool withRoll) {
-  const Mat3D r = ToMatrix(NormalizeD(ToD(q)));
+// The Euler angles of `q`, the roll only when `withRoll` (else 0): the exact
+// path, std::atan2 and std::hypot throughout.
+Vector3 ExactEulerOf(const Mat3D& r, bool withRoll) {
   const auto& m = r.m;
   const double cx = CosEulerX(r);
   const double ey = EulerYDegrees(r, cx);
@@ -267,6 +284,20 @@ Vector3 EulerOf(const Quaternion& q, bool withRoll) {
     if (withRoll) ez = std::atan2(m[1][0], m[1][1]) * kToDeg;
   }
   return {WrapDegrees(ex), WrapDegrees(ey), WrapDegrees(ez)};
+}
+
+// The same floats as ExactEulerOf, through the fast atan2 where it is sure.
+Vector3 EulerOf(const Quaternion& q, bool withRoll) {
+  const Mat3D r = ToMatrix(NormalizeD(ToD(q)));
+  const auto& m = r.m;
+  const double root = CosEulerXAboveGimbal(r);
+  Vector3 e;
+  if (root == 0.0 || !math::TryAtan2DegreesWrapped(-m[1][2], root, kRootSlack, e.x)) {
+    return ExactEulerOf(r, withRoll);
+  }
+  e.y = math::Atan2DegreesWrapped(m[0][2], m[2][2]);
+  e.z = withRoll ? math::Atan2DegreesWrapped(m[1][0], m[1][1]) : 0.0f;
+  return e;
 }
 
 }  // namespace
@@ -281,6 +312,7 @@ Vector3 Quaternion::ToEulerXY() const {
 
 float Quaternion::ToEulerY() const {
   const Mat3D r = ToMatrix(NormalizeD(ToD(*this)));
+  if (CosEulerXAboveGimbal(r) != 0.0) return math::Atan2DegreesWrapped(r.m[0][2], r.m[2][2]);
   return WrapDegrees(EulerYDegrees(r, CosEulerX(r)));
 }
 

@@ -76,6 +76,22 @@ inline bool NearlyEqual(float a, float b) {
   return std::fabs(b - a) < std::fmax(1e-6f * scale, kEpsilon * 8.0f);
 }
 
+// atan2(y, x) in degrees wrapped into [0, 360) as a float, values a hair below
+// 360 (from 360 - 1e-4 on) reading as 0: bit for bit the float of
+// wrap(std::atan2(y, x) * (180 / pi)) with the double's rounding of each step,
+// for about a third of the price. It takes a fast approximation with a proven
+// error bound and keeps its answer only when both ends of the bound give the
+// same float; otherwise it calls std::atan2.
+float Atan2DegreesWrapped(double y, double x);
+// atan2(y, x) in degrees as a float, (-180, 180] but for rounding: bit for bit
+// static_cast<float>(std::atan2(y, x) * (180 / pi)), the same way.
+float Atan2Degrees(double y, double x);
+// The same from an x known only within the relative error `xSlack` of the x
+// meant (a square root standing for std::hypot): true with `degrees` set when
+// the float is the same for every x in that range and for the library's atan2
+// of it, false (nothing set) when the caller must take the exact path.
+bool TryAtan2DegreesWrapped(double y, double x, double xSlack, float& degrees);
+
 // Parses a whole string as a decimal int: an optional '-', then one or more digits,
 // nothing else, within the 32-bit signed range. Anything else (empty, '+', spaces,
 // overflow) gives 0.

@@ -83,7 +83,7 @@ struct Vector2 {
     if (from.LengthSquared() == 0.0f || to.LengthSquared() == 0.0f) return 0.0f;
     const double cross = double(from.x) * to.y - double(from.y) * to.x;
     const double dot = double(from.x) * to.x + double(from.y) * to.y;
-    const float deg = static_cast<float>(std::atan2(cross, dot) * (180.0 / 3.14159265358979323846));
+    const float deg = math::Atan2Degrees(cross, dot);
     return deg <= -180.0f ? 180.0f : deg;
   }
 };

@@ -104,7 +104,7 @@ struct Vector3 {
     const double cz = double(a.x) * b.y - double(a.y) * b.x;
     const double dot = double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z;
     const double cross = std::sqrt(cx * cx + cy * cy + cz * cz);
-    return static_cast<float>(std::atan2(cross, dot) * (180.0 / 3.14159265358979323846));
+    return math::Atan2Degrees(cross, dot);
   }
   // v with its component along normal removed; v itself when normal is zero.
   static Vector3 ProjectOnPlane(Vector3 v, Vector3 normal) {

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "engine/math/scalar.h"
@@ -173,6 +174,80 @@ TEST(QuaternionEuler, PartialConversionsMatchTheWholeConversion) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(noRoll.y), std::bit_cast<std::uint32_t>(whole.y));
     EXPECT_EQ(noRoll.z, 0.0f);
   }
+}
+
+// The conversion to Euler angles as the library computes it, step by step in
+// double (normalise, matrix, hypot, atan2, degrees, wrap): what ToEuler must
+// give bit for bit, however it gets there.
+Vector3 LibraryEuler(Quaternion q) {
+  double x = q.x, y = q.y, z = q.z, w = q.w;
+  const double n = std::sqrt(x * x + y * y + z * z + w * w);
+  if (n < 1e-12) {
+    x = y = z = 0;
+    w = 1;
+  } else {
+    x /= n, y /= n, z /= n, w /= n;
+  }
+  const double m02 = 2 * (x * z + w * y), m22 = 1 - 2 * (x * x + y * y);
+  const double m12 = 2 * (y * z - w * x), m20 = 2 * (x * z - w * y), m00 = 1 - 2 * (y * y + z * z);
+  const double m10 = 2 * (x * y + w * z), m11 = 1 - 2 * (x * x + z * z);
+  constexpr double kToDeg = 180.0 / 3.14159265358979323846;
+  auto wrap = [](double deg) {
+    double r = std::fmod(deg, 360.0);
+    if (r < 0) r += 360.0;
+    if (r >= 360.0 - 1e-4) r = 0;
+    return static_cast<float>(r);
+  };
+  const double cx = std::hypot(m02, m22);
+  if (cx < 1e-6) {
+    return {wrap(m12 < 0 ? 90.0 : -90.0), wrap(std::atan2(-m20, m00) * kToDeg), wrap(0.0)};
+  }
+  return {wrap(std::atan2(-m12, cx) * kToDeg), wrap(std::atan2(m02, m22) * kToDeg),
+          wrap(std::atan2(m10, m11) * kToDeg)};
+}
+
+// Every conversion gives the library's floats, bit for bit: random
+// orientations, unnormalised ones, level and banked flight, and pitches at,
+// next to and around the gimbal points where the exact path decides.
+TEST(QuaternionEuler, ConversionsMatchTheLibraryStepByStep) {
+  std::mt19937 random(31);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::uniform_real_distribution<float> degrees(-360.0f, 360.0f);
+  std::vector<Quaternion> qs = {Quaternion::Identity(), Quaternion{0, 0, 0, 0},
+                                Quaternion{0, 0, 0, -1}, Quaternion{1e-20f, 0, 0, 1}};
+  for (int i = 0; i < 300'000; ++i) {
+    qs.push_back({unit(random), unit(random), unit(random), unit(random)});
+    qs.push_back(Quaternion::Euler(degrees(random), degrees(random), degrees(random)));
+    qs.push_back(Quaternion::Euler(degrees(random) * 1e-3f, degrees(random), 0));
+    qs.push_back(Quaternion::Euler(0, degrees(random), i % 2 ? 0 : degrees(random)));
+  }
+  for (float x : {90.0f, -90.0f, 270.0f}) {
+    for (float off : {0.0f, 1e-7f, -1e-7f, 1e-5f, -1e-5f, 6e-5f, -6e-5f, 1e-3f, -1e-3f}) {
+      for (float y : {0.0f, 33.0f, 200.0f, -1e-7f}) {
+        qs.push_back(Quaternion::Euler(x + off, y, 12));
+        qs.push_back(Quaternion::Euler(x + off, y, 0));
+      }
+    }
+  }
+  int mismatches = 0;
+  for (const Quaternion& q : qs) {
+    const Vector3 want = LibraryEuler(q);
+    const Vector3 whole = q.ToEuler();
+    const Vector3 noRoll = q.ToEulerXY();
+    const bool same =
+        std::bit_cast<std::uint32_t>(whole.x) == std::bit_cast<std::uint32_t>(want.x) &&
+        std::bit_cast<std::uint32_t>(whole.y) == std::bit_cast<std::uint32_t>(want.y) &&
+        std::bit_cast<std::uint32_t>(whole.z) == std::bit_cast<std::uint32_t>(want.z) &&
+        std::bit_cast<std::uint32_t>(noRoll.x) == std::bit_cast<std::uint32_t>(want.x) &&
+        std::bit_cast<std::uint32_t>(noRoll.y) == std::bit_cast<std::uint32_t>(want.y) &&
+        std::bit_cast<std::uint32_t>(q.ToEulerY()) == std::bit_cast<std::uint32_t>(want.y);
+    if (!same && ++mismatches <= 10) {
+      ADD_FAILURE() << q.x << "," << q.y << "," << q.z << "," << q.w << ": " << whole.x << ","
+                    << whole.y << "," << whole.z << " want " << want.x << "," << want.y << ","
+                    << want.z;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(Quaternion, CompositionAppliesRightOperandFirst) {
