@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "battle/hud/fight_news.h"
+#include "battle/hud/kept_component.h"
 #include "battle/hud/player_mark.h"
 #include "battle/kept_child.h"
 #include "engine/core/object.h"
@@ -207,6 +208,8 @@ class ControlPanel : public PanelBase {
   // Each other aircraft's "Graph" (alive while it is active), by place in
   // otherPlanes.
   std::vector<KeptChild> otherPlaneGraphs;
+  // Each other aircraft's PlayerControl, by place in otherPlanes.
+  std::vector<KeptComponent<PlayerControl>> otherPlaneControls;
   // The ids whose marks the last pass made visible: the next pass clears
   // only those rather than walking every mark.
   std::vector<int> visibleMarkIds;
