@@ -238,7 +238,7 @@ void Radio::Refresh(float unitsPerPixel) {
     // The distance first: most rockets are far, and their behaviour is not
     // looked up (neither test changes anything).
     if (!((rocket->transform().position() - at).Length() <= kRocketWarnDistance)) continue;
-    const RocketControl* control = rocket->Get<RocketControl>();
+    const RocketControl* control = rocketControls_.In(*rocket);
     const eng::SceneObject* target = control ? control->target() : nullptr;
     if (!target || target->name() != own) continue;
     shownObjects.push_back(rocket);

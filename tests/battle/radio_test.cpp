@@ -316,5 +316,35 @@ TEST_F(RadioTest, BlipsTurnAsSetRotationTurnsThemAndFollowTheAircraftAsTheyAreNo
   EXPECT_EQ(Blips()[1]->Get<eng::UiImage>()->sprite(), Radio::kEnemySprite);
 }
 
+// The rockets' controls are kept by the rockets' ids; each refresh still
+// reads the control a rocket has now: one whose control went and came back
+// aimed elsewhere, a gone one and a new one made after it, and rockets that
+// take turns in one entry of the table.
+TEST_F(RadioTest, EachRefreshReadsTheRocketsControlsAsTheyAreNow) {
+  Radio* radio = StartRadar();
+  eng::SceneObject* rocket = Rocket(own->object(), {0, 400, 100});
+  auto refresh = [&] {
+    host().RunFrames(1);
+    return radio->IsLocked;
+  };
+  EXPECT_TRUE(refresh());
+  PlayerControl* other = Plane(5, {0, 400, -2000}, 0, 2);
+  eng::Destroy(rocket->Get<RocketControl>());
+  scene().CompleteDestroys();
+  EXPECT_FALSE(refresh()) << "no control";
+  rocket->Add<RocketControl>()->Target = &other->object();
+  EXPECT_FALSE(refresh()) << "a new control aimed elsewhere";
+  eng::Destroy(rocket);
+  scene().CompleteDestroys();
+  EXPECT_FALSE(refresh());
+  // Enough rockets aimed elsewhere that some share an entry with the one aimed at us.
+  for (int i = 0; i < 80; ++i) Rocket(other->object(), {0, 400, 50});
+  EXPECT_FALSE(refresh());
+  rocket = Rocket(own->object(), {0, 400, 100});
+  EXPECT_TRUE(refresh()) << "a new one aimed at us";
+  rocket->Get<RocketControl>()->Target = &other->object();
+  EXPECT_FALSE(refresh()) << "retargeted";
+}
+
 }  // namespace
 }  // namespace aero::test
