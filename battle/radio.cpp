@@ -26,9 +26,9 @@ bool Alive(const eng::SceneObject& plane, KeptChild& graph) {
   return found && found->activeInTree();
 }
 
-int TeamOf(const eng::SceneObject& plane) {
-  const PlayerControl* control = plane.Get<PlayerControl>();
-  return control ? control->TeamNum() : 0;
+int TeamOf(const eng::SceneObject& plane, KeptComponent<PlayerControl>& control) {
+  const PlayerControl* found = control.In(plane);
+  return found ? found->TeamNum() : 0;
 }
 
 // A turn of `degrees` about the screen's normal.
@@ -58,8 +58,8 @@ class BlipPool {
       : container_(container),
         plane_(plane),
         rocket_(rocket),
-        planeImage_(plane.Get<eng::UiImage>()),
-        rocketImage_(rocket.Get<eng::UiImage>()),
+        planeImage_(kept.planeImage.In(plane)),
+        rocketImage_(kept.rocketImage.In(rocket)),
         kept_(kept),
         stamp_(container.childrenStamp()) {
     // The templates' names sort the children: they must be children too, so
@@ -216,23 +216,29 @@ void Radio::Refresh(float unitsPerPixel) {
     return;
   }
 
-  std::vector<eng::SceneObject*> shownObjects;
-  shownObjects.reserve(TargetList.size());
+  // The aircraft first (each with its place in TargetList), then the rockets.
+  std::vector<eng::SceneObject*>& shownObjects = shown_;
+  std::vector<std::size_t>& shownPlaces = shownPlaces_;
+  shownObjects.clear();
+  shownPlaces.clear();
   if (targetGraphs_.size() < TargetList.size()) {
     targetGraphs_.resize(TargetList.size(), KeptChild("Graph"));
   }
+  if (targetControls_.size() < TargetList.size()) targetControls_.resize(TargetList.size());
   for (std::size_t i = 0; i < TargetList.size(); ++i) {
     if (eng::SceneObject* plane = TargetList[i].get(); plane && Alive(*plane, targetGraphs_[i])) {
       shownObjects.push_back(plane);
+      shownPlaces.push_back(i);
     }
   }
+  const std::size_t shownPlanes = shownObjects.size();
   const std::string own = std::to_string(PlayerData::Instance().GetUserId());
   const eng::Vector3 at = me->transform().position();
   for (eng::SceneObject* rocket : eng::Scene::Current().FindAllByTag(kRocketTag)) {
     // The distance first: most rockets are far, and their behaviour is not
     // looked up (neither test changes anything).
     if (!((rocket->transform().position() - at).Length() <= kRocketWarnDistance)) continue;
-    const RocketControl* control = rocket->Get<RocketControl>();
+    const RocketControl* control = rocketControls_.In(*rocket);
     const eng::SceneObject* target = control ? control->target() : nullptr;
     if (!target || target->name() != own) continue;
     shownObjects.push_back(rocket);
@@ -245,20 +251,30 @@ void Radio::Refresh(float unitsPerPixel) {
 
   BlipPool pool(*container, *EnemyObj, *RocketObj, keptBlips_);
   const float myYaw = me->transform().eulerY();
-  const int myTeam = TeamOf(*me);
+  const int myTeam = TeamOf(*me, myControl_);
   const eng::Vector2 mine = TransPos(at);
   container->transform().SetRotation(ScreenTurn(myYaw));
-  for (eng::SceneObject* shown : shownObjects) {
+  // A blip under the container turns by the container's inverse turn, taken
+  // once: what SetRotation gives a child of it, bit for bit.
+  const eng::Quaternion unturn = eng::Quaternion::Inverse(container->transform().rotation());
+  for (std::size_t i = 0; i < shownObjects.size(); ++i) {
+    eng::SceneObject* shown = shownObjects[i];
     const eng::Transform& t = shown->transform();
     const eng::Vector2 offset = BlipOffset(TransPos(t.position()) - mine, unitsPerPixel);
-    const bool isPlane = shown->tag() == kPlayerTag;
-    const bool enemy = isPlane && TeamOf(*shown) != myTeam;
+    // A rocket was found by its tag; an aircraft's tag may have changed.
+    const bool isPlane = i < shownPlanes && shown->tag() == std::string_view(kPlayerTag);
+    const bool enemy = isPlane && TeamOf(*shown, targetControls_[shownPlaces[i]]) != myTeam;
     eng::UiImage* image = nullptr;
     eng::SceneObject* blip = pool.Next(isPlane, enemy, image);
     if (!blip) continue;
     if (enemy && image) image->SetSprite(kEnemySprite);
     blip->transform().SetLocalPosition({offset.x, offset.y, 0});
-    blip->transform().SetRotation(ScreenTurn(-(t.eulerY() - myYaw)));
+    const eng::Quaternion turn = ScreenTurn(-(t.eulerY() - myYaw));
+    if (blip->parent() == container) {
+      blip->transform().SetLocalRotation((unturn * turn).Normalized());
+    } else {
+      blip->transform().SetRotation(turn);
+    }
     blip->SetOwnActive(true);
   }
   pool.Finish();

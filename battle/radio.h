@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/hud/kept_component.h"
 #include "battle/kept_child.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
@@ -22,6 +23,9 @@ class UiImage;
 }  // namespace eng
 
 namespace aero {
+
+class PlayerControl;
+class RocketControl;
 
 class Radio : public eng::CopyableComponent<Radio, eng::Behaviour> {
  public:
@@ -66,6 +70,8 @@ class Radio : public eng::CopyableComponent<Radio, eng::Behaviour> {
     std::uint64_t stamp = 0;
     std::vector<eng::SceneObject*> planes, rockets;
     std::vector<eng::UiImage*> planeImages, rocketImages;
+    // The templates' own images, kept apart from the lists.
+    KeptComponent<eng::UiImage> planeImage, rocketImage;
   };
 
  private:
@@ -73,6 +79,15 @@ class Radio : public eng::CopyableComponent<Radio, eng::Behaviour> {
   void ClearBlips();
   // Each target's "Graph" (alive while it is active), by place in TargetList.
   std::vector<KeptChild> targetGraphs_;
+  // Each target's PlayerControl, by place in TargetList, and the own one.
+  std::vector<KeptComponent<PlayerControl>> targetControls_;
+  KeptComponent<PlayerControl> myControl_;
+  // The rockets' RocketControl, by their ids.
+  KeptComponentTable<RocketControl> rocketControls_;
+  // A refresh's shown objects and the aircraft's places in TargetList, kept
+  // for their storage.
+  std::vector<eng::SceneObject*> shown_;
+  std::vector<std::size_t> shownPlaces_;
   KeptBlips keptBlips_;
 };
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "battle/hud/fight_news.h"
+#include "battle/hud/kept_component.h"
 #include "battle/hud/player_mark.h"
 #include "battle/kept_child.h"
 #include "engine/core/object.h"
@@ -207,6 +208,8 @@ class ControlPanel : public PanelBase {
   // Each other aircraft's "Graph" (alive while it is active), by place in
   // otherPlanes.
   std::vector<KeptChild> otherPlaneGraphs;
+  // Each other aircraft's PlayerControl, by place in otherPlanes.
+  std::vector<KeptComponent<PlayerControl>> otherPlaneControls;
   // The ids whose marks the last pass made visible: the next pass clears
   // only those rather than walking every mark.
   std::vector<int> visibleMarkIds;
@@ -241,6 +244,17 @@ class ControlPanel : public PanelBase {
   KeptChild rocketCd1_{"CDImg"};
   KeptChild rocketCd2_{"CDImg"};
   KeptChild flareCd_{"CDImg"};
+  // Their texts and fills, kept on the children found.
+  KeptComponent<eng::UiText> posTextWidget_, highTextWidget_, highWarnTextWidget_;
+  KeptComponent<eng::UiImage> rocketCd1Image_, rocketCd2Image_, flareCdImage_;
+  // The position text and the whole numbers it shows.
+  long shownPosX_ = 0, shownPosZ_ = 0;
+  std::string shownPosText_;
+  bool posShown_ = false;
+  // The boost text and the whole percentage it shows.
+  long shownEnergy_ = 0;
+  std::string shownEnergyText_;
+  bool energyShown_ = false;
   // The altitude text and the altitude (its bits) it shows.
   float shownHigh_ = 0;
   std::string shownHighText_;

@@ -12,6 +12,7 @@
 
 #include "battle/hud/control_panel.h"
 #include "battle/hud/fixed_text.h"
+#include "battle/hud/local_space.h"
 #include "battle/player_control.h"
 #include "battle/radio.h"
 #include "engine/core/log.h"
@@ -54,11 +55,6 @@ bool Alive(const eng::SceneObject& plane, KeptChild& graph) {
 
 bool InView(eng::Vector3 viewport) {
   return viewport.x >= 0 && viewport.x <= 1 && viewport.y >= 0 && viewport.y <= 1;
-}
-
-int TeamOf(const eng::SceneObject& plane) {
-  const PlayerControl* control = plane.Get<PlayerControl>();
-  return control ? control->TeamNum() : 0;
 }
 
 // The text, in the enemy's colours or in the template's own (`original`,
@@ -137,15 +133,35 @@ const MarkerParts& PartsAt(ControlPanel& hud, std::size_t place, const eng::Scen
   return KeptParts(kept[place], marker);
 }
 
+// One other aircraft as the own aircraft sees it this frame: looked at once
+// for both the lock choice and the marker (nothing in the pass moves it).
+struct Sight {
+  eng::SceneObject* plane = nullptr;  // null once it is gone
+  const PlayerControl* control = nullptr;
+  eng::Vector3 pos;
+  float d = 0;         // distance from the own aircraft
+  bool front = false;  // in front of the own aircraft
+};
+
 // What every step of one frame's pass shares.
 struct MarkerPass {
   // The template's parts, found once a frame: the pass changes only markers.
-  MarkerParts model;
+  MarkerParts modelParts;
   eng::Camera* camera = nullptr;
   // The camera's projection, taken once: nothing in the pass moves it.
   eng::Camera::Projection view;
   eng::SceneObject* own = nullptr;
   eng::Vector3 ownPos;
+  eng::Vector3 ownForward;
+  // The own aircraft's space and the markers' and pop-ups' layers, taken once:
+  // the pass moves only markers, never these or their parents.
+  LocalSpace ownSpace;
+  eng::UiRect* layer = nullptr;
+  LocalSpace layerSpace;
+  eng::UiRect* popUps = nullptr;
+  LocalSpace popUpSpace;
+  const eng::SceneObject* model = nullptr;  // the marker template
+  std::vector<Sight> sights;                // by place in otherPlanes
   int ownTeam = 0;
   float lockMin = 0;
   float lockMax = 0;
@@ -228,28 +244,45 @@ bool ReadOwnState(const ControlPanel& hud, MarkerPass& pass) {
   pass.lockMin = static_cast<float>(pare[1]);
   pass.lockMax = static_cast<float>(pare[2]);
   pass.radarRange = radar->RadioLength;
-  pass.ownPos = pass.own->transform().position();
+  const eng::Transform& ownPlace = pass.own->transform();
+  pass.ownPos = ownPlace.position();
+  pass.ownForward = ownPlace.forward();
+  pass.ownSpace = LocalSpace(ownPlace);
   pass.ownTeam = ownControl->TeamNum();
   return true;
 }
 
+// Every other aircraft's place, distance and facing, once for the pass.
+void TakeSights(ControlPanel& hud, MarkerPass& pass) {
+  if (hud.otherPlaneControls.size() < hud.otherPlanes.size()) {
+    hud.otherPlaneControls.resize(hud.otherPlanes.size());
+  }
+  pass.sights.resize(hud.otherPlanes.size());
+  for (std::size_t i = 0; i < hud.otherPlanes.size(); ++i) {
+    Sight& sight = pass.sights[i];
+    sight.plane = hud.otherPlanes[i].get();
+    if (!sight.plane) continue;
+    sight.control = hud.otherPlaneControls[i].In(*sight.plane);
+    sight.pos = sight.plane->transform().position();
+    sight.d = eng::Vector3::Distance(pass.ownPos, sight.pos);
+    sight.front = pass.ownSpace.PointToLocal(sight.pos).z > 0;
+  }
+}
+
 // Step 4: the nearest enemy in view, in front, within the lock distances;
 // dead ones count here too.
-void ChooseLockCandidate(const ControlPanel& hud, MarkerPass& pass) {
-  const eng::Transform& ownPlace = pass.own->transform();
+void ChooseLockCandidate(MarkerPass& pass) {
   float candidateDistance = 0;
-  for (const eng::Ref<eng::SceneObject>& ref : hud.otherPlanes) {
-    eng::SceneObject* plane = ref.get();
-    if (!plane || TeamOf(*plane) == pass.ownTeam) continue;
-    const eng::Vector3 pos = plane->transform().position();
+  for (const Sight& sight : pass.sights) {
+    if (!sight.plane || (sight.control ? sight.control->TeamNum() : 0) == pass.ownTeam) continue;
     // The cheap tests first; the projection last (none changes anything).
-    const float d = eng::Vector3::Distance(pass.ownPos, pos);
-    if (d < pass.lockMin || d > pass.lockMax || !(ownPlace.PointToLocal(pos).z > 0) ||
-        !InView(pass.view.ToViewport(pos))) {
+    const float d = sight.d;
+    if (d < pass.lockMin || d > pass.lockMax || !sight.front ||
+        !InView(pass.view.ToViewport(sight.pos))) {
       continue;
     }
     if (!pass.candidate || d < candidateDistance) {
-      pass.candidate = plane;
+      pass.candidate = sight.plane;
       candidateDistance = d;
     }
   }
@@ -270,31 +303,29 @@ eng::SceneObject* NextMarker(ControlPanel& hud, const eng::SceneObject& model,
   eng::SceneObject* marker = pass.pool[pass.used++];
   parts = PartsAt(hud, place, *marker);
   // Its lock mark is set by the caller, which always sets one it has.
-  if (parts.showImage && pass.model.showImage) {
+  if (parts.showImage && pass.modelParts.showImage) {
     parts.showImage->SetSprite(enemy ? std::string_view(kEnemySprite)
-                                     : std::string_view(pass.model.showImage->sprite()));
+                                     : std::string_view(pass.modelParts.showImage->sprite()));
   }
   return marker;
 }
 
 // Step 5.6: an enemy's look, its pop-up point and the gun aim.
-void MarkEnemy(ControlPanel& hud, eng::SceneObject& plane, eng::UiImage* showImage,
-               eng::Vector3 screen, float d, MarkerPass& pass) {
+void MarkEnemy(ControlPanel& hud, eng::SceneObject& plane, eng::Vector3 pos,
+               eng::UiImage* showImage, eng::Vector3 screen, float d, MarkerPass& pass) {
   if (showImage) showImage->SetSprite(kEnemySprite);
   int id = 0;
   auto mark = ParseId(plane.name(), id) ? hud.screenMarks.find(id) : hud.screenMarks.end();
   if (mark != hud.screenMarks.end()) {
     if (!mark->second.isVisible) hud.visibleMarkIds.push_back(id);
     mark->second.isVisible = true;
-    if (eng::UiRect* popUps = hud.attackMsgUI.get()) {
-      mark->second.uiPos = popUps->ScreenToLocal({screen.x, screen.y});
+    if (pass.popUps) {
+      mark->second.uiPos = pass.popUpSpace.ScreenToLocal({screen.x, screen.y});
       mark->second.uiPos.y += kPopUpLift;
     }
   }
   if (d > kAimMinDistance && d < kAimMaxDistance) {
-    const eng::Transform& ownPlace = pass.own->transform();
-    const float angle =
-        eng::Vector3::Angle(ownPlace.forward(), plane.transform().position() - pass.ownPos);
+    const float angle = eng::Vector3::Angle(pass.ownForward, pos - pass.ownPos);
     if (angle <= kAimMaxAngle && angle < pass.bestAim) {
       hud.ShootTarget = &plane;
       pass.bestAim = angle;
@@ -304,14 +335,12 @@ void MarkEnemy(ControlPanel& hud, eng::SceneObject& plane, eng::UiImage* showIma
 
 // Step 5, for one aircraft: skip it unless it is alive, in front and in
 // range; otherwise mark it, lock it when it is the candidate, and place it.
-void DrawMarker(ControlPanel& hud, eng::SceneObject& plane, KeptChild& graph, MarkerPass& pass) {
+void DrawMarker(ControlPanel& hud, const Sight& sight, KeptChild& graph, MarkerPass& pass) {
+  eng::SceneObject& plane = *sight.plane;
   // The distance and facing before the child search (none changes anything).
-  const eng::Vector3 pos = plane.transform().position();
-  const float d = eng::Vector3::Distance(pass.ownPos, pos);
-  if (d < pass.lockMin || d > pass.radarRange || !(pass.own->transform().PointToLocal(pos).z > 0) ||
-      !Alive(plane, graph)) {
-    return;
-  }
+  const eng::Vector3 pos = sight.pos;
+  const float d = sight.d;
+  if (d < pass.lockMin || d > pass.radarRange || !sight.front || !Alive(plane, graph)) return;
   float s = 1 - d / pass.radarRange;
   if (!(s > kMinMarkerScale)) s = kMinMarkerScale;
   const eng::Vector3 scale{s, s, 1};
@@ -319,11 +348,12 @@ void DrawMarker(ControlPanel& hud, eng::SceneObject& plane, KeptChild& graph, Ma
   const eng::Vector3 viewport = pass.view.ToViewport(pos);
   const eng::Vector3 screen{viewport.x * float(pass.camera->pixelWidth()),
                             viewport.y * float(pass.camera->pixelHeight()), viewport.z};
-  eng::UiRect* layer = hud.fightUI.get();
-  const eng::Vector2 local = layer ? layer->ScreenToLocal({screen.x, screen.y}) : eng::Vector2{};
-  const eng::SceneObject* model = hud.markerTemplate.get();
+  eng::UiRect* layer = pass.layer;
+  const eng::Vector2 local =
+      layer ? pass.layerSpace.ScreenToLocal({screen.x, screen.y}) : eng::Vector2{};
+  const eng::SceneObject* model = pass.model;
   if (!model || !layer) return;
-  const PlayerControl* control = plane.Get<PlayerControl>();
+  const PlayerControl* control = sight.control;
   const bool enemy = (control ? control->TeamNum() : 0) != pass.ownTeam;
   MarkerParts parts;
   eng::SceneObject* marker = NextMarker(hud, *model, layer->object(), enemy, pass, parts);
@@ -331,10 +361,10 @@ void DrawMarker(ControlPanel& hud, eng::SceneObject& plane, KeptChild& graph, Ma
 
   const eng::Color* colour = enemy ? &hud.enemyNameColor : nullptr;
   const eng::Color* outline = enemy ? &hud.enemyOutlineColor : nullptr;
-  SetText(parts.nameText, pass.model.nameText, "PlayerNameText",
+  SetText(parts.nameText, pass.modelParts.nameText, "PlayerNameText",
           control ? std::string_view(control->PlayerName) : std::string_view(), colour, outline);
   WriteHeightText(pass.heightText, pos.y);
-  SetText(parts.heightText, pass.model.heightText, "PlayerHightText", pass.heightText, colour,
+  SetText(parts.heightText, pass.modelParts.heightText, "PlayerHightText", pass.heightText, colour,
           outline);
   // Step 5.7: the lock mark replaces the plain one. Each is switched once,
   // to its final state: a mark that stays locked is not switched off and on.
@@ -345,7 +375,7 @@ void DrawMarker(ControlPanel& hud, eng::SceneObject& plane, KeptChild& graph, Ma
     showImg->SetOwnActive(!locked);
     showImg->transform().SetLocalScale(scale);
   }
-  if (enemy) MarkEnemy(hud, plane, parts.showImage, screen, d, pass);
+  if (enemy) MarkEnemy(hud, plane, pos, parts.showImage, screen, d, pass);
   if (eng::SceneObject* lockImg = parts.lockImg) {
     lockImg->SetOwnActive(locked);
     lockImg->transform().SetLocalScale(scale);
@@ -389,17 +419,19 @@ void ControlPanel::OnFrame() {
     HideAim(*this);
     return;
   }
-  ChooseLockCandidate(*this, pass);
-  if (const eng::SceneObject* model = markerTemplate.get()) {
-    pass.model = KeptParts(keptModelParts, *model);
-  }
+  TakeSights(*this, pass);
+  ChooseLockCandidate(pass);
+  pass.model = markerTemplate.get();
+  if (pass.model) pass.modelParts = KeptParts(keptModelParts, *pass.model);
+  pass.layer = fightUI.get();
+  if (pass.layer) pass.layerSpace = LocalSpace(pass.layer->transform());
+  pass.popUps = attackMsgUI.get();
+  if (pass.popUps) pass.popUpSpace = LocalSpace(pass.popUps->transform());
   if (otherPlaneGraphs.size() < otherPlanes.size()) {
     otherPlaneGraphs.resize(otherPlanes.size(), KeptChild("Graph"));
   }
-  for (std::size_t i = 0; i < otherPlanes.size(); ++i) {
-    if (eng::SceneObject* plane = otherPlanes[i].get()) {
-      DrawMarker(*this, *plane, otherPlaneGraphs[i], pass);
-    }
+  for (std::size_t i = 0; i < pass.sights.size(); ++i) {
+    if (pass.sights[i].plane) DrawMarker(*this, pass.sights[i], otherPlaneGraphs[i], pass);
   }
   RemoveUnusedMarkers(pass);
   PlaceAim(*this, pass);

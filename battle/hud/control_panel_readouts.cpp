@@ -43,8 +43,18 @@ void SetText(eng::SceneObject* object, const std::string& text) {
   }
 }
 
-void SetFill(eng::SceneObject* object, float amount) {
-  eng::UiImage* image = object ? object->Get<eng::UiImage>() : nullptr;
+// The same through a text kept on that object.
+void SetText(eng::SceneObject* object, KeptComponent<eng::UiText>& kept, const std::string& text) {
+  eng::UiText* widget = object ? kept.In(*object) : nullptr;
+  if (widget) {
+    widget->SetText(text);
+  } else {
+    eng::Log::Error("battle HUD: no text for \"" + text + "\"");
+  }
+}
+
+void SetFill(eng::SceneObject* object, KeptComponent<eng::UiImage>& kept, float amount) {
+  eng::UiImage* image = object ? kept.In(*object) : nullptr;
   if (image) {
     image->SetFillFraction(amount);
   } else {
@@ -76,16 +86,26 @@ void ControlPanel::UpdatePanelInfo(eng::Vector3 position, float /*speed*/, float
         shownHigh_ = position.y;
         highShown_ = true;
       }
-      SetText((outOfBand ? highWarnText_ : highText_).In(*shown), shownHighText_);
+      SetText((outOfBand ? highWarnText_ : highText_).In(*shown),
+              outOfBand ? highWarnTextWidget_ : highTextWidget_, shownHighText_);
     }
   }
   eng::SceneObject* root = skinRoot.get();
   eng::SceneObject* pos = root ? posText_.In(*root) : nullptr;
+  // The text is formatted again only for another whole position.
+  const long x = Whole(position.x);
+  const long z = Whole(position.z);
+  if (!posShown_ || x != shownPosX_ || z != shownPosZ_) {
+    shownPosText_ = "(" + std::to_string(x) + "," + std::to_string(z) + ")";
+    shownPosX_ = x;
+    shownPosZ_ = z;
+    posShown_ = true;
+  }
   SetText(pos ? pos : Child("POSText"),  // the search again logs what is missing
-          "(" + std::to_string(Whole(position.x)) + "," + std::to_string(Whole(position.z)) + ")");
-  SetFill(ChildOf(rocketBtn1, rocketCd1_), rocket1Cd);
-  SetFill(ChildOf(rocketBtn2, rocketCd2_), rocket2Cd);
-  SetFill(ChildOf(rocketBtn3, flareCd_), flareCd);
+          posTextWidget_, shownPosText_);
+  SetFill(ChildOf(rocketBtn1, rocketCd1_), rocketCd1Image_, rocket1Cd);
+  SetFill(ChildOf(rocketBtn2, rocketCd2_), rocketCd2Image_, rocket2Cd);
+  SetFill(ChildOf(rocketBtn3, flareCd_), flareCdImage_, flareCd);
 }
 
 void ControlPanel::UpdateHp(int hp, int maxHp) {
@@ -110,7 +130,14 @@ void ControlPanel::UpdateHp(int hp, int maxHp) {
 void ControlPanel::UpdateAddSpeed(float energyFraction) {
   if (eng::UiImage* handle = energyHandle.get()) handle->SetFillFraction(energyFraction);
   if (eng::UiText* text = energyCountText.get()) {
-    text->SetText("能量 - " + std::to_string(Whole(energyFraction * 100.0)) + "%");
+    // Formatted again only for another whole percentage.
+    const long percent = Whole(energyFraction * 100.0);
+    if (!energyShown_ || percent != shownEnergy_) {
+      shownEnergyText_ = "能量 - " + std::to_string(percent) + "%";
+      shownEnergy_ = percent;
+      energyShown_ = true;
+    }
+    text->SetText(shownEnergyText_);
   }
 }
 

@@ -274,5 +274,77 @@ TEST_F(RadioTest, WithNoRangeEveryBlipSitsOnTheRimInItsDirection) {
   ExpectNear(Shown(*Blips()[0]), {60, 80, 0}, 0.01f, "no range");
 }
 
+// Each blip's turn is the one SetRotation gives a child of the container,
+// to the bit, under a turned and scaled radar panel; an aircraft that lost
+// its PlayerControl (team 0 from then on) turns red.
+TEST_F(RadioTest, BlipsTurnAsSetRotationTurnsThemAndFollowTheAircraftAsTheyAreNow) {
+  Plane(5, {30, 400, 100}, 40, 2);
+  PlayerControl* friendly = Plane(6, {-50, 400, 200}, 200, 1);
+  Rocket(own->object(), {0, 400, 50});
+  eng::SceneObject* panel = Node("RadarInfo");
+  panel->transform().SetLocalRotation(eng::Quaternion::Euler(0, 0, 25));
+  panel->transform().SetLocalScale({1.5f, 0.5f, 1});
+  own->object().transform().SetRotation(eng::Quaternion::Euler(0, 70, 0));
+  StartRadar();
+  auto expectTurns = [&](const char* step) {
+    SCOPED_TRACE(step);
+    const std::vector<eng::SceneObject*> blips = Blips();
+    ASSERT_EQ(blips.size(), 3u);
+    const float myYaw = own->object().transform().eulerY();
+    const eng::SceneObject* shown[] = {scene().Find("5"), scene().Find("6"), nullptr};
+    eng::SceneObject* probe = scene().Create("Probe", container());
+    for (std::size_t i = 0; i < blips.size(); ++i) {
+      const float yaw =
+          shown[i] ? shown[i]->transform().eulerY() : scene().Find("rocket")->transform().eulerY();
+      probe->transform().SetRotation(eng::Quaternion::Euler(0, 0, -(yaw - myYaw)));
+      EXPECT_EQ(blips[i]->transform().localRotation(), probe->transform().localRotation()) << i;
+    }
+    eng::Destroy(probe);
+    scene().CompleteDestroys();
+  };
+  expectTurns("first");
+  own->object().transform().SetRotation(eng::Quaternion::Euler(0, 150, 0));
+  host().RunFrames(1);
+  expectTurns("the own aircraft turned");
+
+  const std::string friendSprite = container()->Find("OtherFly")->Get<eng::UiImage>()->sprite();
+  EXPECT_EQ(Blips()[1]->Get<eng::UiImage>()->sprite(), friendSprite);
+  eng::Destroy(friendly);
+  scene().CompleteDestroys();
+  host().RunFrames(1);
+  ASSERT_EQ(Blips().size(), 3u);
+  EXPECT_EQ(Blips()[1]->Get<eng::UiImage>()->sprite(), Radio::kEnemySprite);
+}
+
+// The rockets' controls are kept by the rockets' ids; each refresh still
+// reads the control a rocket has now: one whose control went and came back
+// aimed elsewhere, a gone one and a new one made after it, and rockets that
+// take turns in one entry of the table.
+TEST_F(RadioTest, EachRefreshReadsTheRocketsControlsAsTheyAreNow) {
+  Radio* radio = StartRadar();
+  eng::SceneObject* rocket = Rocket(own->object(), {0, 400, 100});
+  auto refresh = [&] {
+    host().RunFrames(1);
+    return radio->IsLocked;
+  };
+  EXPECT_TRUE(refresh());
+  PlayerControl* other = Plane(5, {0, 400, -2000}, 0, 2);
+  eng::Destroy(rocket->Get<RocketControl>());
+  scene().CompleteDestroys();
+  EXPECT_FALSE(refresh()) << "no control";
+  rocket->Add<RocketControl>()->Target = &other->object();
+  EXPECT_FALSE(refresh()) << "a new control aimed elsewhere";
+  eng::Destroy(rocket);
+  scene().CompleteDestroys();
+  EXPECT_FALSE(refresh());
+  // Enough rockets aimed elsewhere that some share an entry with the one aimed at us.
+  for (int i = 0; i < 80; ++i) Rocket(other->object(), {0, 400, 50});
+  EXPECT_FALSE(refresh());
+  rocket = Rocket(own->object(), {0, 400, 100});
+  EXPECT_TRUE(refresh()) << "a new one aimed at us";
+  rocket->Get<RocketControl>()->Target = &other->object();
+  EXPECT_FALSE(refresh()) << "retargeted";
+}
+
 }  // namespace
 }  // namespace aero::test

@@ -496,5 +496,54 @@ TEST_F(MarkersTest, AHeldLockAndAimStaySwitchedOnAndMoveWithTheTarget) {
   EXPECT_FALSE(MarkerOf(kEnemy2)->Find("PlayerShowImg")->ownActive());
 }
 
+// What the pass takes once a frame is taken anew every frame: markers and
+// pop-up points follow their layers as the layers' own conversion places
+// them after the layers moved, turned and scaled, and an aircraft that lost
+// its PlayerControl (team 0 from then on) takes the enemy's look.
+TEST_F(MarkersTest, MarkersFollowTheirLayersAndTheAircraftAsTheyAreNow) {
+  OpenFight({{kEnemy, 2, Ahead(20, 10, 200)}, {kFriend, 1, Ahead(-20, 0, 220)}});
+  LockCameraAtNose();
+  host().RunFrames(1);
+  eng::SceneObject* layer = Node("FightUI");
+  eng::SceneObject* popUps = Node("AttackMsgUI");
+  const struct {
+    const char* what;
+    eng::Vector3 at;
+    eng::Quaternion turn;
+    eng::Vector3 scale;
+  } steps[] = {
+      {"moved", {35, -12, 0}, eng::Quaternion::Identity(), eng::Vector3::One()},
+      {"turned", {35, -12, 0}, eng::Quaternion::Euler(0, 0, 20), eng::Vector3::One()},
+      {"scaled", {-8, 4, 0}, eng::Quaternion::Euler(0, 0, -5), {1.5f, 0.75f, 1}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (eng::SceneObject* moved : {layer, popUps}) {
+      moved->transform().SetLocalPosition(step.at);
+      moved->transform().SetLocalRotation(step.turn);
+      moved->transform().SetLocalScale(step.scale);
+    }
+    host().RunFrames(1);
+    eng::SceneObject* marker = MarkerOf(kEnemy);
+    ASSERT_NE(marker, nullptr);
+    const eng::Vector3 screen = own->ThirdCamera->WorldToScreen(Ahead(20, 10, 200));
+    const eng::Vector2 local = hud()->fightUI->ScreenToLocal({screen.x, screen.y});
+    EXPECT_EQ(marker->transform().localPosition(), (eng::Vector3{local.x, local.y, screen.z}));
+    const eng::Vector2 popUp = hud()->attackMsgUI->ScreenToLocal({screen.x, screen.y});
+    EXPECT_EQ(hud()->screenMarks.at(kEnemy).uiPos, (eng::Vector2{popUp.x, popUp.y + 5}));
+  }
+
+  ASSERT_NE(MarkerOf(kFriend), nullptr);
+  eng::Destroy(PlaneObject(kFriend)->Get<PlayerControl>());
+  eng::Scene::Current().CompleteDestroys();
+  host().RunFrames(1);
+  ASSERT_EQ(Markers().size(), 2u);
+  EXPECT_EQ(MarkerOf(kFriend), nullptr) << "no name without its PlayerControl";
+  for (eng::SceneObject* marker : Markers()) {
+    EXPECT_EQ(marker->Find("PlayerShowImg")->Get<eng::UiImage>()->sprite(), "UIImg/32x32-r");
+  }
+  EXPECT_EQ(LockId(), kEnemy) << "still the nearer one";
+}
+
 }  // namespace
 }  // namespace aero::test

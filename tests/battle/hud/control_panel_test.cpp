@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <type_traits>
 
 #include "battle/virtual_control.h"
 #include "battle/virtual_control_mgr.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "net/catalogue/battle_msgs.h"
@@ -111,6 +114,71 @@ TEST_F(ControlPanelTest, PositionTextAndCoolDownFills) {
   EXPECT_FLOAT_EQ(Fill("FlyState/RocketBtn1/CDImg"), 1);
   EXPECT_FLOAT_EQ(Fill("FlyState/RocketBtn2/CDImg"), 0.5);
   EXPECT_FLOAT_EQ(Fill("FlyState/RocketBtn3/CDImg"), 0.25);
+}
+
+// The position and boost texts are formatted only for another whole number,
+// and their texts and fills are kept on the children found: every update
+// still leaves what a fresh format into a fresh look-up would, when the
+// number changes by one, after another write to the text, and on a text or
+// fill image that replaced the old one on the same child.
+TEST_F(ControlPanelTest, ReadoutsShowTheNumberOfEveryUpdateWhateverTheyKept) {
+  OpenHud();
+  const std::string energy = "StateProgress/Energy/EnergyCountText";
+  auto replace = [&](const std::string& path, auto* old) {
+    using Widget = std::remove_pointer_t<decltype(old)>;
+    eng::SceneObject* node = Node(path);
+    eng::Destroy(node->Get<Widget>());
+    eng::Scene::Current().CompleteDestroys();
+    node->Add<Widget>();
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    eng::Vector3 at;
+    float energyShare, cd;
+    const char* pos;
+    const char* energyText;
+  } steps[] = {
+      {"first", [] {}, {120.3f, 400, -45.2f}, 0.625f, 1, "(120,-45)", "能量 - 63%"},
+      {"within the same whole numbers",
+       [] {},
+       {120.4f, 400, -44.6f},
+       0.629f,
+       1,
+       "(120,-45)",
+       "能量 - 63%"},
+      {"up by one", [] {}, {121.2f, 400, -43.8f}, 0.64f, 1, "(121,-44)", "能量 - 64%"},
+      {"written elsewhere",
+       [&] {
+         Node("POSText")->Get<eng::UiText>()->SetText("elsewhere");
+         Node(energy)->Get<eng::UiText>()->SetText("elsewhere");
+       },
+       {121.2f, 400, -43.8f},
+       0.64f,
+       1,
+       "(121,-44)",
+       "能量 - 64%"},
+      {"down by one", [] {}, {119.7f, 400, -45.2f}, 0.63f, 1, "(120,-45)", "能量 - 63%"},
+      {"the text and the fill replaced",
+       [&] {
+         replace("POSText", static_cast<eng::UiText*>(nullptr));
+         replace("FlyState/RocketBtn1/CDImg", static_cast<eng::UiImage*>(nullptr));
+       },
+       {119.5f, 400, -45.5f},
+       0.625f,
+       0.5f,
+       "(120,-46)",
+       "能量 - 63%"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    hud()->UpdatePanelInfo(step.at, 0, step.cd, 0, 0);
+    hud()->UpdateAddSpeed(step.energyShare);
+    EXPECT_EQ(Text("POSText"), step.pos);
+    EXPECT_EQ(Text(energy), step.energyText);
+    EXPECT_FLOAT_EQ(Fill("FlyState/RocketBtn1/CDImg"), step.cd);
+  }
 }
 
 // The HUD keeps what it found by path, but gives only what a search would:
