@@ -503,8 +503,8 @@ void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& 
     depth_.reset();
     depthSize_ = std::size_t(w) * h;
     const std::size_t bytes = std::max<std::size_t>(depthSize_, 1) * sizeof(float);
-    depth_ = std::unique_ptr<float[], FreeDepth>(
-        static_cast<float*>(large_pages::Allocate(bytes)), FreeDepth{bytes});
+    depth_ = std::unique_ptr<float[], FreeDepth>(static_cast<float*>(large_pages::Allocate(bytes)),
+                                                 FreeDepth{bytes});
     if (!depth_) throw std::bad_alloc();
     written_.assign(std::size_t(h), {w, 0});
     stale_.assign(std::size_t(h), {w, 0});
