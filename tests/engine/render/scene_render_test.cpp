@@ -3,6 +3,7 @@
 // behind the camera is not drawn, and particle systems keep their play state.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -71,6 +72,20 @@ class SceneRenderTest : public ::testing::Test {
     return ground;
   }
   Rgba8 Centre() { return Renderer::frameBuffer().Pixel(kW / 2, kH / 2); }
+  // Whether what a drawn picture tells of its rows holds: outside each row's
+  // columns, the background.
+  static ::testing::AssertionResult NoteHolds(const FrameBuffer& frame, Rgba8 background) {
+    const FrameBuffer::PlainOutside* plain = frame.plainOutside();
+    if (!plain) return ::testing::AssertionFailure() << "nothing told of the picture";
+    for (int row = 0; row < frame.height(); ++row) {
+      const auto [lo, hi] = plain->columns[std::size_t(row)];
+      for (int x = 0; x < frame.width(); ++x) {
+        if ((x < lo || x >= hi) && !(frame.Row(row)[x] == background))
+          return ::testing::AssertionFailure() << "row " << row << ", " << x << ": not background";
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
   // Lit faces are the colour times 0.35..1: tell colours apart by the strongest channel.
   static bool IsReddish(Rgba8 p) { return p.r > 60 && p.g < 10 && p.b < 10; }
   static bool IsGreenish(Rgba8 p) { return p.g > 60 && p.r < 10 && p.b < 10; }
@@ -273,6 +288,10 @@ TEST_F(SceneRenderTest, EveryDrawIsThePlainPictureWhileTheViewChanges) {
       }
     }
     noisy.Draw(scene, *camera, other);
+    const Rgba8 background = Rgba8::From(
+        Color{camera->backgroundColor.r, camera->backgroundColor.g, camera->backgroundColor.b, 1});
+    ASSERT_TRUE(NoteHolds(got, background));
+    ASSERT_TRUE(NoteHolds(other, background));
     const FrameBuffer want = test::PlainScene::Draw(scene, *camera, kW, kH);
     for (int y = 0; y < kH; ++y) {
       for (int x = 0; x < kW; ++x) {
@@ -280,6 +299,56 @@ TEST_F(SceneRenderTest, EveryDrawIsThePlainPictureWhileTheViewChanges) {
         ASSERT_EQ(other.Pixel(x, y), want.Pixel(x, y)) << x << ", " << y;
       }
     }
+  }
+}
+
+TEST_F(SceneRenderTest, AKeptGroundIsRedrawnExactlyWhateverCameBeforeOrAfterItInItsRows) {
+  // A renderer drawing into its own last picture over a ground: the pictures
+  // must stay the plain ones, and what they tell of their rows must hold,
+  // while a see-through box and a solid one drawn before the ground come
+  // first in some of its rows (the see-through one clearing what the last
+  // draw left there), boxes and points drawn after it cover parts of its
+  // rows, its colour changes (its material, its light as it tilts) and comes
+  // back, the camera turns, and some frames are not kept.
+  camera->backgroundColor = Color::FromBytes(96, 140, 196);
+  MeshRenderer* glass = Box({-1.5f, -1.5f, 7}, Color{0, 0, 1, 0.5f}, {2, 1, 1});
+  MeshRenderer* rock = Box({2, -2, 10}, Color::FromBytes(120, 110, 100), {2, 1.5f, 2});
+  SceneObject* ground = GroundPlate();
+  MeshRenderer* plate = ground->Get<MeshRenderer>();
+  MeshRenderer* plane = Box({0, -1, 6}, Color::Red(), {1.5f, 0.3f, 1});
+  ParticleSystem* points = Points({-0.5f, -1.2f, 5}, Color{1, 0.6f, 0.2f, 0.7f}, 0.4f);
+  (void)points;
+  SceneRenderer kept;
+  constexpr int kWide = 320, kTall = 120;
+  FrameBuffer got(kWide, kTall);
+  std::uint32_t noise = 5;
+  for (int frame = 0; frame < 28; ++frame) {
+    SCOPED_TRACE(frame);
+    camera->transform().SetRotation(
+        Quaternion::Euler(4.0f + 0.5f * (frame % 5), 4.0f * std::sin(0.4f * frame), 0));
+    plane->transform().SetPosition({-2 + 0.3f * frame, -1 - 0.03f * frame, 6});
+    glass->transform().SetPosition({-1.5f + 0.2f * (frame % 9), -1.5f, 7});
+    rock->object().SetOwnActive(frame % 6 < 4);
+    glass->SetEnabled(frame % 4 != 3);
+    plate->material().color =
+        frame >= 10 && frame < 13 ? Color::FromBytes(90, 100, 50) : Color::FromBytes(70, 112, 64);
+    ground->transform().SetRotation(Quaternion::Euler(frame >= 18 && frame < 21 ? 2.0f : 0, 0, 0));
+    const bool vouched = frame > 0 && frame % 8 != 5;
+    if (!vouched) {
+      for (int row = 0; row < kTall; ++row) {
+        for (int x = 0; x < kWide; ++x) {
+          noise = noise * 1664525u + 1013904223u;
+          got.Row(row)[x] = {std::uint8_t(noise >> 24), std::uint8_t(noise >> 16), 7, 9};
+        }
+      }
+    }
+    kept.Draw(scene, *camera, got, vouched);
+    const FrameBuffer want = test::PlainScene::Draw(scene, *camera, kWide, kTall);
+    for (int y = 0; y < kTall; ++y) {
+      for (int x = 0; x < kWide; ++x)
+        ASSERT_EQ(got.Pixel(x, y), want.Pixel(x, y)) << x << ", " << y;
+    }
+    ASSERT_TRUE(NoteHolds(got, Rgba8::From(Color::FromBytes(96, 140, 196))));
   }
 }
 
@@ -305,6 +374,7 @@ TEST_F(SceneRenderTest, WideRowsOverAndUnderOtherSolidsAreThePlainPicture) {
         Quaternion::Euler(frame % 2 ? 12.0f : -4.0f, 3.0f * frame, 15.0f * frame));
     sunk->transform().SetRotation(Quaternion::Euler(0, 7.0f * frame, 4.0f));
     kept.Draw(scene, *camera, got, frame > 0);
+    ASSERT_TRUE(NoteHolds(got, Rgba8::From(Color::FromBytes(96, 140, 196))));
     const FrameBuffer want = test::PlainScene::Draw(scene, *camera, kWide, kTall);
     for (int y = 0; y < kTall; ++y) {
       for (int x = 0; x < kWide; ++x)

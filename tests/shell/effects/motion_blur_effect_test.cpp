@@ -315,10 +315,13 @@ TEST_F(MotionBlurTest, TheFrameIsTheDrawnSceneBlurredOverFramesUnderTheUi) {
 
 TEST_F(MotionBlurTest, PlainSkyAndGroundBlurExactlyAsThePlainRule) {
   // A fight-like view on an odd-sized screen: a ground reaching behind the
-  // camera, meshes coming and going over a sky, the camera turning, the sky
-  // changing colour, a panel moving over it all and a screenshot taken now
-  // and then: every frame is the scene's plain per-pixel picture blurred by
-  // the plain rule, under the UI, and the accumulated picture is the plain one.
+  // camera, meshes coming and going over a sky and the ground, the camera
+  // turning, the sky changing colour, the ground's colour changing for a few
+  // frames and back, the ground tilting (lit differently), a panel moving over
+  // it all, a screenshot taken now and then, the blur switched off a frame
+  // and the screen resized: every frame is the scene's plain per-pixel picture
+  // blurred by the plain rule, under the UI, and the accumulated picture is
+  // the plain one.
   eng::Camera* camera = FightView();
   eng::SceneObject* cam = &blur->object();
   eng::SceneObject* ground = Box({0, -3, 20}, {400, 0.5f, 400}, eng::Color::FromBytes(70, 112, 64));
@@ -327,20 +330,36 @@ TEST_F(MotionBlurTest, PlainSkyAndGroundBlurExactlyAsThePlainRule) {
   eng::SceneObject* glass = Box({0, 2, 7}, {2, 1, 1}, eng::Color{0, 0, 1, 0.5f});
   eng::SceneObject* panel = Place("Panel", 40, 20, 30, 10);
   panel->Add<eng::UiImage>()->SetColor(eng::Color{1, 1, 1, 0.5f});
+  eng::SceneObject* low = Box({-3, -2.2f, 9}, {1.5f, 0.4f, 1}, eng::Color::FromBytes(200, 200, 40));
+  eng::MeshRenderer* plate = ground->Get<eng::MeshRenderer>();
   eng::FrameBuffer accum;
-  for (int frame = 0; frame < 24; ++frame) {
+  for (int frame = 0; frame < 34; ++frame) {
     plane->transform().SetPosition({-2 + 0.3f * frame, 1 - 0.1f * frame, 5});
+    low->transform().SetPosition({-3 + 0.4f * (frame % 16), -2.2f, 9});
     tower->SetOwnActive(frame % 7 < 4);
     glass->SetOwnActive(frame % 5 == 1);
     ground->SetOwnActive(frame < 15 || frame > 17);
+    plate->material().color = frame >= 3 && frame < 6 ? eng::Color::FromBytes(90, 100, 50)
+                                                      : eng::Color::FromBytes(70, 112, 64);
+    ground->transform().SetRotation(
+        eng::Quaternion::Euler(frame >= 24 && frame < 27 ? 2.0f : 0, 0, 0));
     cam->transform().SetRotation(eng::Quaternion::Euler(frame < 10 ? 0 : 2.0f * (frame - 10), 0,
                                                         frame < 12 ? 0 : 3.0f * (frame - 12)));
     if (frame == 8) camera->backgroundColor = eng::Color::FromBytes(30, 30, 60);
+    if (frame == 29) eng::App::SetScreenSize(190, 70);
+    const bool on = frame != 21;
+    blur->SetEnabled(on);
     panel->transform().SetPosition({40 + 5.0f * frame, 20, 0});
     host.RunFrames(1);
     eng::FrameBuffer want = eng::test::PlainScene::Draw(scene, *camera, eng::App::ScreenWidth(),
                                                         eng::App::ScreenHeight());
-    if (frame == 0) {
+    if (!on) {
+      eng::UiRenderer ui;
+      ui.Draw(scene, want);
+      ASSERT_TRUE(SamePixels(eng::Renderer::frameBuffer(), want)) << "frame " << frame;
+      continue;
+    }
+    if (frame == 0 || frame == 22 || frame == 29) {
       accum.CopyFrom(want);
     } else {
       PlainBlend(want, accum, blur->_blurSize);
