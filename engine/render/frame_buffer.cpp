@@ -42,15 +42,9 @@ void FrameBuffer::CopyFrom(const FrameBuffer& other) {
   writer_ = nullptr;
 }
 
-void FrameBuffer::SetPlainOutside(Rgba8 colour, const std::vector<std::pair<int, int>>& columns,
-                                  const std::vector<PlainRun>& runs) {
+void FrameBuffer::SetPlainOutside(Rgba8 colour, const std::vector<std::pair<int, int>>& columns) {
   plain_.colour = colour;
   plain_.columns = columns;
-  if (runs.size() == std::size_t(height_)) {
-    plain_.runs = runs;
-  } else {
-    plain_.runs.clear();
-  }
   plainKnown_ = columns.size() == std::size_t(height_);
 }
 

@@ -63,21 +63,13 @@ class FrameBuffer {
   // which every pixel is `colour`. Null when nothing is known. Resize,
   // Clear, SetPixel and CopyFrom forget it; whoever else writes pixels after
   // it was set must forget it too.
-  // It may also know, per stored row, one run of columns inside those where
-  // every pixel is one colour of its own (a solid floor, say).
-  struct PlainRun {
-    int from = 0, to = 0;  // empty when from >= to
-    Rgba8 colour;
-  };
   struct PlainOutside {
     Rgba8 colour;
     std::vector<std::pair<int, int>> columns;
-    std::vector<PlainRun> runs;  // one per stored row, or none at all
   };
   const PlainOutside* plainOutside() const { return plainKnown_ ? &plain_ : nullptr; }
-  // `columns` has one entry per stored row; `runs` one per stored row or none.
-  void SetPlainOutside(Rgba8 colour, const std::vector<std::pair<int, int>>& columns,
-                       const std::vector<PlainRun>& runs = {});
+  // `columns` has one entry per stored row.
+  void SetPlainOutside(Rgba8 colour, const std::vector<std::pair<int, int>>& columns);
   void ForgetPlainOutside() { plainKnown_ = false; }
 
   // What a writer of the whole picture leaves, so that its next write can
