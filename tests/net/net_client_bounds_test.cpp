@@ -189,8 +189,10 @@ TEST_F(NetClientTest, AServerThatNeverReadsIsClosedPastTheSendBound) {
   int sends = 0;
   while (sends < 4000 && client.Send(big)) {
     ++sends;
-    // Lets the worker write, so the socket buffers fill before the bound.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Lets the worker write, so the socket buffers fill before the bound:
+    // long enough for a worker kept waiting by a busy machine (at 1 ms a
+    // loaded build machine once let only three sends through).
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_LT(sends, 4000) << "the queue never filled";
   EXPECT_GT(sends, 8) << "the socket buffers took some before the bound";
