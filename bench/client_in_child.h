@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -60,6 +61,32 @@ inline std::vector<double> TimeFrames(eng::HeadlessHost& host, int frames) {
     times.push_back(ThreadSeconds() - start);
   }
   return times;
+}
+
+// The same frames, each split into the frame's own work and the wait that
+// paces it to wall time, on the main thread's CPU clock. The host's paced
+// step is done here in its two halves (the frame unpaced, then the same
+// sleep to at least dt after the frame began), so work + wait is what
+// TimeFrames measures. The wait is the kernel's cost of sleeping and waking.
+struct FrameSplit {
+  std::vector<double> work, wait;
+};
+inline FrameSplit TimeFramesSplit(eng::HeadlessHost& host, int frames) {
+  FrameSplit split;
+  split.work.reserve(static_cast<std::size_t>(frames));
+  split.wait.reserve(static_cast<std::size_t>(frames));
+  host.SetPaced(false);
+  for (int i = 0; i < frames; ++i) {
+    const auto begin = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
+    host.Step();
+    const double worked = ThreadSeconds();
+    std::this_thread::sleep_until(begin + std::chrono::duration<double>(host.frameTime()));
+    split.work.push_back(worked - start);
+    split.wait.push_back(ThreadSeconds() - worked);
+  }
+  host.SetPaced(true);
+  return split;
 }
 
 inline double MedianMs(std::vector<double> times) {

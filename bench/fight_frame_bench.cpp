@@ -6,6 +6,9 @@
 // frame. Figures: the median frame of a 16- and a 64-aircraft fight, against
 // their goals (16: at most 0.25 ms in a Release build; 64: at most 4.5x the 16),
 // and the window's draw of the 16-aircraft fight with its HUD (at most 2.5 ms).
+// Each frame is also shown in its two halves: the frame's own work, and the
+// pacing sleep to the next frame, whose sleep and wake-up cost the main
+// thread's CPU too.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -33,8 +36,10 @@ constexpr const char* kQuickMatch = R"(
 )";
 
 struct Fight {
-  std::size_t aircraft = 0;  // as counted in the client's scene
-  std::vector<double> times;
+  std::size_t aircraft = 0;   // as counted in the client's scene
+  std::vector<double> times;  // work + wait of each frame: the measured figure
+  std::vector<double> work;   // the frame itself
+  std::vector<double> wait;   // the pacing sleep (the kernel's sleep and wake-up)
   std::vector<double> draws;  // the window's draw of a frame, 1280 x 720
 };
 
@@ -59,8 +64,11 @@ const Fight& Fly(int aircraft) {
     host.RunFrames(60 * 8);  // the countdown and the take-off
     // The first line: the aircraft in the fight.
     out = std::to_string(scene.FindAllByTag("Player").size()) + "\n";
-    for (double t : bench::TimeFrames(host, kFrames)) out += std::to_string(t) + " ";
-    out += "\n";
+    const bench::FrameSplit split = bench::TimeFramesSplit(host, kFrames);
+    for (const std::vector<double>* part : {&split.work, &split.wait}) {
+      for (double t : *part) out += std::to_string(t) + " ";
+      out += "\n";
+    }
     // What a window adds: drawing each frame, HUD included.
     for (int i = 0; i < kDraws; ++i) {
       host.Step();
@@ -75,10 +83,15 @@ const Fight& Fly(int aircraft) {
   std::string line;
   std::getline(lines, line);
   fight.aircraft = static_cast<std::size_t>(std::atoi(line.c_str()));
-  for (std::vector<double>* list : {&fight.times, &fight.draws}) {
+  for (std::vector<double>* list : {&fight.work, &fight.wait, &fight.draws}) {
     std::getline(lines, line);
     std::istringstream values(line);
     for (double t; values >> t;) list->push_back(t);
+  }
+  if (fight.work.size() == fight.wait.size()) {
+    for (std::size_t i = 0; i < fight.work.size(); ++i) {
+      fight.times.push_back(fight.work[i] + fight.wait[i]);
+    }
   }
   return fight;
 }
@@ -96,17 +109,24 @@ void BM_FightFrame(benchmark::State& state) {
   const double median = bench::MedianMs(times);
   state.counters["median_ms"] = median;
   state.counters["aircraft"] = static_cast<double>(fight.aircraft);
-  char label[160];
+  const double work = bench::MedianMs(fight.work);
+  const double wait = bench::MedianMs(fight.wait);
+  state.counters["work_ms"] = work;
+  state.counters["wait_ms"] = wait;
+  char goal[120];
   if (aircraft == 64) {
     const double base = bench::MedianMs(Fly(16).times);
     const double ratio = base > 0 ? median / base : 0;
     state.counters["x16"] = ratio;
-    std::snprintf(label, sizeof label, "median %.3f ms = %.2fx the 16 (goal <= %.1fx)", median,
-                  ratio, kGoal64Ratio);
+    std::snprintf(goal, sizeof goal, "median %.3f ms = %.2fx the 16 (goal <= %.1fx)", median, ratio,
+                  kGoal64Ratio);
   } else {
-    std::snprintf(label, sizeof label, "median %.3f ms (goal <= %.2f ms in Release)", median,
+    std::snprintf(goal, sizeof goal, "median %.3f ms (goal <= %.2f ms in Release)", median,
                   kGoal16Ms);
   }
+  char label[220];
+  std::snprintf(label, sizeof label, "%s; of a frame: work %.3f, pacing wait %.3f (medians)", goal,
+                work, wait);
   state.SetLabel(label);
 }
 BENCHMARK(BM_FightFrame)
