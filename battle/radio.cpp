@@ -1,6 +1,8 @@
 // The radar's set-up and its per-frame redraw of the blips.
 #include "battle/radio.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -234,16 +236,30 @@ void Radio::Refresh(float unitsPerPixel) {
   const std::size_t shownPlanes = shownObjects.size();
   const std::string own = std::to_string(PlayerData::Instance().GetUserId());
   const eng::Vector3 at = me->transform().position();
-  for (eng::SceneObject* rocket : eng::Scene::Current().FindAllByTag(kRocketTag)) {
-    // The distance first: most rockets are far, and their behaviour is not
-    // looked up (neither test changes anything).
-    if (!((rocket->transform().position() - at).Length() <= kRocketWarnDistance)) continue;
-    const RocketControl* control = rocketControls_.In(*rocket);
-    const eng::SceneObject* target = control ? control->target() : nullptr;
+  // The rockets the tag search gives (active objects of this scene tagged
+  // "Rocket", in creation order) whose first RocketControl homes on us from
+  // within range, found through the list of RocketControls: a rocket's tag and
+  // place in the order are read only once it is shown, and there is no
+  // search result to build. None of the tests changes anything.
+  const eng::Scene* scene = &eng::Scene::Current();
+  for (const ListedRocket* listed : ListedRocket::All()) {
+    const auto* control = static_cast<const RocketControl*>(listed);
+    if (!control->attached()) continue;
+    eng::SceneObject& rocket = control->object();
+    if (rocket.scene() != scene || !rocket.activeInTree()) continue;
+    if (!((rocket.transform().position() - at).Length() <= kRocketWarnDistance)) continue;
+    const eng::SceneObject* target = control->target();
     if (!target || target->name() != own) continue;
-    shownObjects.push_back(rocket);
+    if (rocket.tag() != std::string_view(kRocketTag) || rocketControls_.In(rocket) != control) {
+      continue;
+    }
+    shownObjects.push_back(&rocket);
     IsLocked = true;
   }
+  std::sort(shownObjects.begin() + static_cast<std::ptrdiff_t>(shownPlanes), shownObjects.end(),
+            [](const eng::SceneObject* a, const eng::SceneObject* b) {
+              return a->serial() < b->serial();
+            });
   if (!container || !EnemyObj || !RocketObj) {
     ClearBlips();
     return;

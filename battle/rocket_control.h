@@ -12,7 +12,9 @@
 // homing begins) and "Graph" (the body). An exploded rocket does nothing
 // more: the guidance ends before its next step and Explode runs once.
 // Main thread only.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "battle/kept_child.h"
 #include "engine/core/behaviour.h"
@@ -28,7 +30,27 @@ struct Collision;
 
 namespace aero {
 
-class RocketControl : public eng::CopyableComponent<RocketControl, eng::Behaviour> {
+// The behaviour every RocketControl is made on: it keeps the list of all of
+// them, each entering when it is made (or copied) and leaving when it is
+// destroyed, so an entry is always a live component.
+class ListedRocket : public eng::Behaviour {
+ public:
+  ~ListedRocket() override;
+  // Every RocketControl that exists (each is one of these), attached or not,
+  // in no set order: the radar looks at the rockets through these every frame
+  // rather than through the tag search.
+  static const std::vector<ListedRocket*>& All();
+
+ protected:
+  ListedRocket();
+  ListedRocket(const ListedRocket& other);
+
+ private:
+  void Enter();
+  std::size_t listPlace_ = 0;  // its place in All()
+};
+
+class RocketControl : public eng::CopyableComponent<RocketControl, ListedRocket> {
  public:
   static constexpr const char* kTypeName = "RocketControl";
   const char* TypeName() const override { return kTypeName; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,60 @@ TEST_F(RadioTest, EachRefreshReadsTheRocketsControlsAsTheyAreNow) {
   EXPECT_TRUE(refresh()) << "a new one aimed at us";
   rocket->Get<RocketControl>()->Target = &other->object();
   EXPECT_FALSE(refresh()) << "retargeted";
+}
+
+// The rockets are found through the list of every RocketControl, yet the
+// radar shows what the tag search gives: only active rockets of this scene
+// tagged "Rocket", each by its first control, in creation order (which the
+// list's own order, shuffled by removals, does not keep).
+TEST_F(RadioTest, ShownRocketsAreTheTaggedActiveOnesInCreationOrder) {
+  StartRadar();
+  PlayerControl* other = Plane(5, {0, 400, -2000}, 0, 2);
+  eng::SceneObject* first = Rocket(own->object(), {0, 400, 150});
+  eng::SceneObject* second = Rocket(own->object(), {0, 400, 50});
+  Rocket(own->object(), {0, 400, 100});
+  // How far ahead each rocket blip sits, in shown order.
+  auto shownAhead = [&] {
+    host().RunFrames(1);
+    std::vector<float> ahead;
+    for (eng::SceneObject* blip : Blips()) {
+      if (blip->name() == "Rocket(Clone)") ahead.push_back(std::round(Shown(*blip).y));
+    }
+    return ahead;
+  };
+  const std::vector<float> both{10, 20};
+  EXPECT_EQ(shownAhead(), (std::vector<float>{30, 10, 20}));
+  eng::Destroy(first);
+  scene().CompleteDestroys();
+  EXPECT_EQ(shownAhead(), both) << "the last made stays last";
+
+  second->SetTag("Prop");
+  EXPECT_EQ(shownAhead(), std::vector<float>{20}) << "tagged otherwise";
+  second->SetTag("Rocket");
+  EXPECT_EQ(shownAhead(), both);
+  second->SetOwnActive(false);
+  EXPECT_EQ(shownAhead(), std::vector<float>{20}) << "switched off";
+  second->SetOwnActive(true);
+  eng::SceneObject* off = scene().Create("off");
+  off->SetOwnActive(false);
+  second->SetParent(off);
+  EXPECT_EQ(shownAhead(), std::vector<float>{20}) << "under a switched-off parent";
+  second->SetParent(nullptr);
+  EXPECT_EQ(shownAhead(), both);
+  // Only the first control counts: a second one aimed at us shows nothing,
+  // and is not shown twice when both are.
+  second->Get<RocketControl>()->Target = &other->object();
+  second->Add<RocketControl>()->Target = &own->object();
+  EXPECT_EQ(shownAhead(), std::vector<float>{20}) << "its first control aims elsewhere";
+  second->Get<RocketControl>()->Target = &own->object();
+  EXPECT_EQ(shownAhead(), both);
+  // A control not on any object, or on a rocket outside the scene, shows nothing.
+  RocketControl loose;
+  loose.Target = &own->object();
+  std::unique_ptr<eng::SceneObject> detached = std::make_unique<eng::SceneObject>("rocket");
+  detached->SetTag("Rocket");
+  detached->Add<RocketControl>()->Target = &own->object();
+  EXPECT_EQ(shownAhead(), both);
 }
 
 }  // namespace
