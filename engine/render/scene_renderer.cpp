@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <limits>
 #include <new>
 
@@ -385,7 +384,9 @@ void DrawMesh(Target& t, const View& v, const MeshRenderer& r, int winding, Vect
               std::size_t& drawn, std::vector<Vector3>& world, std::vector<Vector3>& cam) {
   const Mesh& mesh = *r.mesh();
   const Transform& tf = r.transform();
-  const Matrix4 toWorld = Matrix4::FromPlacement(tf.position(), tf.rotation(), tf.worldScale());
+  // One walk up the parents for the three world values (the same values).
+  const WorldPlacement placed = tf.world();
+  const Matrix4 toWorld = Matrix4::FromPlacement(placed.position, placed.rotation, placed.scale);
   world.resize(mesh.vertices.size());
   cam.resize(mesh.vertices.size());
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
@@ -396,7 +397,7 @@ void DrawMesh(Target& t, const View& v, const MeshRenderer& r, int winding, Vect
   // A closed opaque mesh wholly between the near and far planes hides its
   // back faces behind its front faces: they are skipped. A mirroring scale
   // turns the winding over.
-  const Vector3 scale = tf.worldScale();
+  const Vector3 scale = placed.scale;
   const float mirror = scale.x * scale.y * scale.z;
   float outward = 0;  // +1 or -1: which side of a triangle's cross product is out
   if (winding != 0 && mirror != 0 && Rgba8::From(base).a == 255) {
@@ -441,34 +442,45 @@ void DrawParticles(Target& t, const View& v, const ParticleSystem& p) {
   }
 }
 
-struct Walker {
+}  // namespace
+
+struct SceneRenderer::Walker {
+  SceneRenderer& renderer;
   Target& target;
   const View& view;
   Vector3 eye;
-  std::function<int(const std::shared_ptr<const Mesh>&)> windingOf;
   std::size_t drawn = 0;
-  std::vector<Vector3> world, cam;
-  std::vector<const ParticleSystem*> particles;
+  std::vector<Vector3>& world;
+  std::vector<Vector3>& cam;
+  std::vector<const ParticleSystem*>& particles;
 
   void Visit(const SceneObject& o) {
     if (!o.activeInTree()) return;
-    for (const auto& component : o.components()) {
-      if (const auto* r = detail::ComponentAs<MeshRenderer>(component.get())) {
-        if (r->enabled() && r->mesh() && r->mesh()->Valid())
-          DrawMesh(target, view, *r, windingOf(r->mesh()), eye, drawn, world, cam);
-      } else if (const auto* p = detail::ComponentAs<ParticleSystem>(component.get())) {
-        if (p->enabled() && p->playing()) particles.push_back(p);
+    // By the types kept in the list: components that draw nothing are not read.
+    for (const ComponentSlot& slot : o.components()) {
+      Component* component = slot.get();
+      if (detail::TypeIs<MeshRenderer>(slot.type(), component)) {
+        const auto& r = static_cast<const MeshRenderer&>(*component);
+        if (r.enabled() && r.mesh() && r.mesh()->Valid())
+          DrawMesh(target, view, r, renderer.WindingOf(r.mesh()), eye, drawn, world, cam);
+      } else if (detail::TypeIs<ParticleSystem>(slot.type(), component)) {
+        const auto& p = static_cast<const ParticleSystem&>(*component);
+        if (p.enabled() && p.playing()) particles.push_back(&p);
       }
     }
-    for (std::size_t i = 0; i < o.childCount(); ++i) Visit(*o.child(i));
+    for (std::size_t i = 0, n = o.childCount(); i < n; ++i) Visit(*o.child(i));
   }
 };
 
-}  // namespace
-
 int SceneRenderer::WindingOf(const std::shared_ptr<const Mesh>& mesh) {
   auto it = windings_.find(mesh.get());
-  if (it != windings_.end() && it->second.first.lock() == mesh) return it->second.second;
+  // The entry is this mesh's when it shares the mesh's ownership: its weak
+  // handle keeps that owner block from being reused. Compared without
+  // locking, so the owner block is not written.
+  if (it != windings_.end()) {
+    const auto& kept = it->second.first;
+    if (!kept.owner_before(mesh) && !mesh.owner_before(kept)) return it->second.second;
+  }
   if (windings_.size() > 256) {
     std::erase_if(windings_, [](const auto& entry) { return entry.second.first.expired(); });
   }
@@ -482,6 +494,9 @@ void SceneRenderer::ReleaseBuffers() {
   depthSize_ = 0;
   std::vector<std::pair<int, int>>().swap(written_);
   std::vector<std::pair<int, int>>().swap(stale_);
+  std::vector<Vector3>().swap(world_);
+  std::vector<Vector3>().swap(cam_);
+  std::vector<const ParticleSystem*>().swap(particles_);
 }
 
 void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& target,
@@ -524,17 +539,12 @@ void SceneRenderer::Draw(const Scene& scene, const Camera& camera, FrameBuffer& 
                   w,
                   h};
   Target t{target, depth_.get(), written_, stale_, clearWritten, pixels::Load(&background), w};
-  Walker walker{t,
-                view,
-                camera.transform().position(),
-                [this](const std::shared_ptr<const Mesh>& mesh) { return WindingOf(mesh); },
-                0,
-                {},
-                {},
-                {}};
+  particles_.clear();
+  Walker walker{*this, t, view, camera.transform().position(), 0, world_, cam_, particles_};
   for (std::size_t i = 0; i < scene.rootCount(); ++i) walker.Visit(*scene.root(i));
   // Points after the solid geometry, so they blend over it.
   for (const ParticleSystem* p : walker.particles) DrawParticles(t, view, *p);
+  particles_.clear();  // no handle to a component is kept between draws
   for (int row = 0; row < h; ++row) t.ClearStale(row);
   // Outside what this draw wrote, the picture is the background.
   target.SetPlainOutside(background, written_);

@@ -8,12 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/vector3.h"
 #include "engine/render/frame_buffer.h"
 #include "engine/render/large_pages.h"
 
 namespace eng {
 
 class Camera;
+class ParticleSystem;
 class Scene;
 struct Mesh;
 
@@ -36,6 +38,7 @@ class SceneRenderer {
   void ReleaseBuffers();
 
  private:
+  struct Walker;
   // Mesh::ClosedWinding of each mesh drawn, worked out once per mesh.
   int WindingOf(const std::shared_ptr<const Mesh>& mesh);
 
@@ -56,6 +59,11 @@ class SceneRenderer {
   Rgba8 background_;
   std::unordered_map<const Mesh*, std::pair<std::weak_ptr<const Mesh>, int>> windings_;
   std::size_t trianglesDrawn_ = 0;
+  // A draw's scratch lists, kept so a draw allocates nothing once warm: the
+  // corners of the mesh being drawn in the world and the camera's space, and
+  // the particle systems to draw after the meshes.
+  std::vector<Vector3> world_, cam_;
+  std::vector<const ParticleSystem*> particles_;
 };
 
 }  // namespace eng

@@ -302,6 +302,52 @@ TEST_F(SceneRenderTest, EveryDrawIsThePlainPictureWhileTheViewChanges) {
   }
 }
 
+TEST_F(SceneRenderTest, SwappedMeshesAndPlacedChildrenAreThePlainPicture) {
+  // Which faces of a closed mesh are skipped depends on its winding: a
+  // renderer whose mesh is swapped for an inside-out one, or for a new mesh
+  // made where a freed one was, must not keep the old mesh's. A child placed
+  // under a turned, scaled (here mirroring) parent draws where the parents
+  // put it.
+  // A new box mesh, inside out when asked. Made apart from its owner block,
+  // so a freed mesh's place can be taken by the next one while a weak handle
+  // to the old block is still held.
+  auto fresh = [](bool insideOut) {
+    auto m = std::make_unique<Mesh>(Mesh::Box({0, 0, 0}, {1, 1, 1}));
+    for (std::size_t k = 0; insideOut && k + 2 < m->triangles.size(); k += 3)
+      std::swap(m->triangles[k + 1], m->triangles[k + 2]);
+    return std::shared_ptr<const Mesh>(std::move(m));
+  };
+  MeshRenderer* swapped = Box({-1, 0, 6}, Color::Red(), {1.5f, 1, 1});
+  swapped->object().transform().SetRotation(Quaternion::Euler({20, 35, 0}));
+  SceneObject* parent = scene.Create("Parent");
+  parent->transform().SetPosition({1, 0.5f, 7});
+  parent->transform().SetRotation(Quaternion::Euler({-15, 50, 10}));
+  parent->transform().SetLocalScale({1.2f, -0.8f, 1.1f});
+  SceneObject* child = scene.Create("Child", parent);
+  child->transform().SetLocalPosition({0.3f, 0.2f, -0.4f});
+  child->transform().SetLocalRotation(Quaternion::Euler({5, -30, 25}));
+  child->transform().SetLocalScale({0.9f, 1.3f, 0.7f});
+  MeshRenderer* placed = child->Add<MeshRenderer>();
+  placed->material().color = Color::FromBytes(200, 180, 40);
+  camera->backgroundColor = Color::FromBytes(96, 140, 196);
+  SceneRenderer kept;
+  FrameBuffer got(kW, kH);
+  for (int frame = 0; frame < 8; ++frame) {
+    SCOPED_TRACE(frame);
+    // The old mesh freed first: the new one, of the other winding, is often
+    // made where it was.
+    swapped->SetMesh(nullptr);
+    swapped->SetMesh(fresh(frame % 2 == 1));
+    if (frame == 4) placed->SetMesh(fresh(true));
+    parent->transform().SetRotation(Quaternion::Euler({-15.0f + 7 * frame, 50, 10}));
+    kept.Draw(scene, *camera, got, frame > 0);
+    const FrameBuffer want = test::PlainScene::Draw(scene, *camera, kW, kH);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) ASSERT_EQ(got.Pixel(x, y), want.Pixel(x, y)) << x << ", " << y;
+    }
+  }
+}
+
 TEST_F(SceneRenderTest, AKeptGroundIsRedrawnExactlyWhateverCameBeforeOrAfterItInItsRows) {
   // A renderer drawing into its own last picture over a ground: the pictures
   // must stay the plain ones, and what they tell of their rows must hold,
