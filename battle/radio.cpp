@@ -250,7 +250,7 @@ void Radio::Refresh(float unitsPerPixel) {
     if (!((rocket.transform().position() - at).Length() <= kRocketWarnDistance)) continue;
     const eng::SceneObject* target = control->target();
     if (!target || target->name() != own) continue;
-    if (rocket.tag() != std::string_view(kRocketTag) || rocketControls_.In(rocket) != control) {
+    if (rocket.tag() != std::string_view(kRocketTag) || rocket.Get<RocketControl>() != control) {
       continue;
     }
     shownObjects.push_back(&rocket);

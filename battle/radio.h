@@ -82,8 +82,6 @@ class Radio : public eng::CopyableComponent<Radio, eng::Behaviour> {
   // Each target's PlayerControl, by place in TargetList, and the own one.
   std::vector<KeptComponent<PlayerControl>> targetControls_;
   KeptComponent<PlayerControl> myControl_;
-  // The rockets' RocketControl, by their ids.
-  KeptComponentTable<RocketControl> rocketControls_;
   // A refresh's shown objects and the aircraft's places in TargetList, kept
   // for their storage.
   std::vector<eng::SceneObject*> shown_;

@@ -4,8 +4,6 @@
 // it is looked up again only when the object's component list changed (one
 // added or removed, its stamp) or the object is another one. A look-up that
 // found nothing is kept the same way. Main thread only.
-#include <array>
-#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/object.h"
@@ -29,18 +27,6 @@ class KeptComponent {
   eng::ObjectId object_;
   std::uint32_t stamp_ = 0;
   T* found_ = nullptr;  // in the list of `object_` while its stamp stands
-};
-
-// The same for many objects that come and go (rockets), in a small table by
-// the objects' ids: objects sharing an entry take turns in it, each look-up
-// giving what Get gives.
-template <class T, std::size_t N = 64>
-class KeptComponentTable {
- public:
-  T* In(const eng::SceneObject& object) { return entries_[object.id().index % N].In(object); }
-
- private:
-  std::array<KeptComponent<T>, N> entries_;
 };
 
 }  // namespace aero

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -51,27 +50,6 @@ TEST(KeptComponentTest, GivesWhatTheListGivesAfterEveryChange) {
   for (const auto& step : steps) {
     step.change();
     EXPECT_EQ(kept.In(**step.object), (*step.object)->Get<eng::UiImage>()) << step.what;
-  }
-}
-
-TEST(KeptComponentTest, ObjectsSharingATableEntryEachGetTheirOwn) {
-  eng::Scene scene;
-  KeptComponentTable<eng::UiImage, 1> kept;
-  // One component each, so that their lists' stamps are alike.
-  std::vector<eng::SceneObject*> objects;
-  for (int i = 0; i < 5; ++i) {
-    objects.push_back(scene.Create("Object"));
-    if (i % 2 == 0) {
-      objects.back()->Add<eng::UiImage>();
-    } else {
-      objects.back()->Add<eng::UiRect>();
-    }
-  }
-  for (int round = 0; round < 2; ++round) {
-    for (eng::SceneObject* object : objects) {
-      EXPECT_EQ(kept.In(*object), object->Get<eng::UiImage>()) << round;
-    }
-    objects[1]->Add<eng::UiImage>();
   }
 }
 
