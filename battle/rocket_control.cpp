@@ -191,7 +191,7 @@ void RocketControl::Explode() {
     effect = eng::Templates::Copy(ExplodeEffect, self.transform().position(),
                                   eng::Quaternion::Identity());
   }
-  if (eng::ParticleSystem* smoke = SmokeMain.get()) smoke->settings().loop = false;
+  if (eng::ParticleSystem* smoke = SmokeMain.get()) smoke->SetLoop(false);
   SetChildActive(self, "FlameThrower", false);
   if (eng::RigidBody* body = Body.get()) body->SetKinematic(true);
   SetChildActive(self, "Graph", false);

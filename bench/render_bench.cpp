@@ -535,7 +535,7 @@ SceneObject* BuildBattleView(Scene& scene) {
     for (float side : {-0.3f, 0.3f}) {
       SceneObject* jet = scene.Create("Jet", plane);
       jet->transform().SetLocalPosition({side, 0, -2.2f});
-      jet->Add<ParticleSystem>()->settings().spawnColor = Color::FromBytes(255, 160, 60);
+      jet->Add<ParticleSystem>()->SetSpawnColor(Color::FromBytes(255, 160, 60));
     }
   }
   return cam;

@@ -1,20 +1,64 @@
 #include "engine/render/particle_system.h"
 
+#include <cmath>
+
 #include "engine/core/time.h"
 
 namespace eng {
 
-// A stopped system has nothing to do each frame: it leaves the frame calls
-// until it plays again.
+double ParticleSystem::Elapsed() const {
+  return Time::Now() - runStart_;
+}
+
+// A run that does not loop is over once its duration has passed (one of 0 or
+// less at the first frame after it began).
+bool ParticleSystem::RunOver() const {
+  return !settings_.loop && Time::Now() > runStart_ &&
+         Time::HasPassed(runStart_, settings_.duration);
+}
+
+bool ParticleSystem::playing() const {
+  return playing_ && !RunOver();
+}
+
+float ParticleSystem::time() const {
+  if (!playing_) return stoppedAt_;
+  const double elapsed = Elapsed();
+  if (!settings_.loop) {
+    return RunOver() ? settings_.duration : static_cast<float>(elapsed);
+  }
+  const double duration = settings_.duration;
+  if (!(duration > 0)) return 0;
+  return static_cast<float>(elapsed - duration * std::floor(elapsed / duration));
+}
+
+void ParticleSystem::Rebase() {
+  if (playing_) runStart_ = Time::Now() - time();
+}
+
+void ParticleSystem::SetLoop(bool loop) {
+  if (loop == settings_.loop) return;
+  if (playing_ && RunOver()) Stop();  // ended before it was told to loop
+  Rebase();
+  settings_.loop = loop;
+}
+
+void ParticleSystem::SetDuration(float seconds) {
+  if (playing_ && RunOver()) Stop();
+  Rebase();
+  settings_.duration = seconds;
+}
+
 void ParticleSystem::Play() {
-  if (!playing_) time_ = 0;
+  if (playing()) return;
   playing_ = true;
-  ResumeFrameCalls();
+  runStart_ = Time::Now();
 }
 
 void ParticleSystem::Stop() {
+  if (!playing_) return;
+  stoppedAt_ = time();
   playing_ = false;
-  PauseFrameCalls();
 }
 
 void ParticleSystem::OnActivated() {
@@ -23,23 +67,6 @@ void ParticleSystem::OnActivated() {
 
 void ParticleSystem::OnDeactivated() {
   Stop();
-}
-
-void ParticleSystem::OnFrame() {
-  if (!playing_) {
-    PauseFrameCalls();
-    return;
-  }
-  time_ += static_cast<float>(Time::FrameTime());
-  // A run that does not loop ends after its duration.
-  if (time_ >= settings_.duration) {
-    if (settings_.loop) {
-      time_ =
-          settings_.duration > 0 ? time_ - settings_.duration * int(time_ / settings_.duration) : 0;
-    } else {
-      Stop();
-    }
-  }
 }
 
 }  // namespace eng

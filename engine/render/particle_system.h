@@ -20,8 +20,13 @@ class ParticleSystem : public CopyableComponent<ParticleSystem, Behaviour> {
 
   ParticleSystem() = default;
 
-  Settings& settings() { return settings_; }
   const Settings& settings() const { return settings_; }
+  // A run that stops looping dies out at the end of the run it is in; a new
+  // duration counts from the start of the current run.
+  void SetLoop(bool loop);
+  void SetDuration(float seconds);
+  void SetSpawnColor(Color colour) { settings_.spawnColor = colour; }
+  void SetSpawnSize(float size) { settings_.spawnSize = size; }
   bool playAtStart() const { return playAtStart_; }
   void SetPlayAtStart(bool on) { playAtStart_ = on; }
 
@@ -29,20 +34,27 @@ class ParticleSystem : public CopyableComponent<ParticleSystem, Behaviour> {
   void Play();
   // Stops emitting; nothing is shown afterwards.
   void Stop();
-  bool playing() const { return playing_; }
-  // Seconds into the current run.
-  float time() const { return time_; }
+  // False once a run that does not loop has lasted its duration.
+  bool playing() const;
+  // Seconds into the current run (where a stopped run stands).
+  float time() const;
 
   void OnActivated() override;
   void OnDeactivated() override;
-  void OnFrame() override;
   const char* TypeName() const override { return "ParticleSystem"; }
 
  private:
-  // What every frame's call reads first, next to the behaviour's own fields.
+  // The run is read off the engine clock when asked, so a playing system
+  // needs no call of its own every frame (a fight has dozens of jets).
+  double Elapsed() const;
+  bool RunOver() const;
+  // Starts the current run over from where it stands now.
+  void Rebase();
+
   bool playAtStart_ = true;
   bool playing_ = false;
-  float time_ = 0;
+  double runStart_ = 0;  // engine time the current run began, while playing
+  float stoppedAt_ = 0;  // where the run stood when it stopped
   Settings settings_;
 };
 

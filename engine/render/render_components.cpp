@@ -63,15 +63,13 @@ void RegisterRenderComponents() {
   registry.Register<ParticleSystem>("ParticleSystem")
       .Property("playAtStart",
                 [](ParticleSystem& p, const Json& v) { p.SetPlayAtStart(TV::ReadBool(v)); })
-      .Property("loop",
-                [](ParticleSystem& p, const Json& v) { p.settings().loop = TV::ReadBool(v); })
+      .Property("loop", [](ParticleSystem& p, const Json& v) { p.SetLoop(TV::ReadBool(v)); })
       .Property("duration",
-                [](ParticleSystem& p, const Json& v) { p.settings().duration = TV::ReadFloat(v); })
-      .Property("spawnColor", [](ParticleSystem& p,
-                                 const Json& v) { p.settings().spawnColor = TV::ReadColor(v); })
-      .Property("spawnSize", [](ParticleSystem& p, const Json& v) {
-        p.settings().spawnSize = TV::ReadFloat(v);
-      });
+                [](ParticleSystem& p, const Json& v) { p.SetDuration(TV::ReadFloat(v)); })
+      .Property("spawnColor",
+                [](ParticleSystem& p, const Json& v) { p.SetSpawnColor(TV::ReadColor(v)); })
+      .Property("spawnSize",
+                [](ParticleSystem& p, const Json& v) { p.SetSpawnSize(TV::ReadFloat(v)); });
 }
 
 }  // namespace eng

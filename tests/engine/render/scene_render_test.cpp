@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 
 #include "engine/assets/templates.h"
 #include "engine/core/log.h"
@@ -53,8 +54,8 @@ class SceneRenderTest : public ::testing::Test {
     SceneObject* o = scene.Create("Smoke");
     o->transform().SetPosition(at);
     ParticleSystem* points = o->Add<ParticleSystem>();
-    points->settings().spawnColor = colour;
-    points->settings().spawnSize = size;
+    points->SetSpawnColor(colour);
+    points->SetSpawnSize(size);
     points->Play();
     return points;
   }
@@ -557,8 +558,8 @@ TEST_F(SceneRenderTest, ParticleSystemsKeepTheirPlayState) {
   SceneObject* o = scene.Create("Smoke");
   o->transform().SetPosition({0, 0, 5});
   ParticleSystem* p = o->Add<ParticleSystem>();
-  p->settings().spawnColor = Color::Yellow();
-  p->settings().duration = 0.5f;
+  p->SetSpawnColor(Color::Yellow());
+  p->SetDuration(0.5f);
   EXPECT_TRUE(p->playing());  // plays on awake
   host.RunFrames(1);
   EXPECT_EQ(Centre(), (Rgba8{255, 255, 0, 255}));  // drawn as a point
@@ -574,7 +575,7 @@ TEST_F(SceneRenderTest, ParticleSystemsKeepTheirPlayState) {
   EXPECT_NEAR(p->time(), 10.0 / 64, 1e-5);  // and runs again once played
   host.RunFrames(54);                       // a looping run goes on past its duration
   EXPECT_TRUE(p->playing());
-  p->settings().loop = false;  // the trail dies out at the end of the run
+  p->SetLoop(false);  // the trail dies out at the end of the run
   host.RunFrames(32);
   EXPECT_FALSE(p->playing());
   p->Play();
@@ -593,6 +594,57 @@ TEST_F(SceneRenderTest, ParticleSystemsKeepTheirPlayState) {
   EXPECT_FALSE(jet->settings().loop);
   EXPECT_FLOAT_EQ(jet->settings().duration, 2);
   EXPECT_FLOAT_EQ(jet->settings().spawnSize, 0.3f);
+}
+
+// Runs are read off the engine clock, so they last their seconds at the frame
+// times players have (steady 1/30 to 1/144 s, or 8 to 25 ms drawn at random):
+// a run that does not loop is over on the first frame its duration has
+// passed, a looping one wraps, and a looping one told to stop looping dies
+// out at the end of the run it is in.
+TEST_F(SceneRenderTest, ParticleRunsLastTheirSecondsAtEveryFrameRate) {
+  std::mt19937 random{20261231};
+  std::uniform_real_distribution<double> jitter{0.008, 0.025};
+  for (const double dt : {1.0 / 30, 1.0 / 60, 1.0 / 64, 1.0 / 120, 1.0 / 144, 0.0}) {
+    SCOPED_TRACE(dt);
+    host.RunFrames(1);
+    SceneObject* o = scene.Create("Effects");
+    ParticleSystem* once = o->Add<ParticleSystem>();
+    once->SetLoop(false);
+    once->SetDuration(0.5f);
+    ParticleSystem* trail = o->Add<ParticleSystem>();
+    trail->SetDuration(0.3f);
+    const double start = Time::Now();
+    ASSERT_TRUE(once->playing() && trail->playing());
+    bool toldToStop = false;
+    double onceOver = -1, trailOver = -1;
+    while (Time::Now() - start < 1.5) {
+      host.SetFrameTime(dt > 0 ? dt : jitter(random));
+      host.RunFrames(1);
+      const double elapsed = Time::Now() - start;
+      if (onceOver < 0 && !once->playing()) onceOver = elapsed;
+      if (trailOver < 0 && !trail->playing()) trailOver = elapsed;
+      if (trailOver < 0) {
+        // 0.3 s runs: the one that holds 0.7 s is the last.
+        // (Right on a wrap either end of the run will do.)
+        const double off = std::fmod(std::abs(trail->time() - elapsed) + 1e-4, 0.3);
+        EXPECT_LT(off, 2e-4) << elapsed;
+      }
+      if (!toldToStop && elapsed >= 0.7) {
+        trail->SetLoop(false);
+        toldToStop = true;
+      }
+    }
+    const double frame = dt > 0 ? dt : 0.025;
+    EXPECT_GE(onceOver, 0.5 - 1e-9);
+    EXPECT_LT(onceOver, 0.5 + frame);
+    EXPECT_GE(trailOver, 0.9 - 1e-9);
+    EXPECT_LT(trailOver, 0.9 + frame);
+    EXPECT_FLOAT_EQ(once->time(), 0.5f);  // an ended run stands at its end
+    once->Play();                         // and plays again from the start
+    EXPECT_TRUE(once->playing());
+    EXPECT_FLOAT_EQ(once->time(), 0);
+    Destroy(o);
+  }
 }
 
 }  // namespace
