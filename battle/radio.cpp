@@ -240,16 +240,18 @@ void Radio::Refresh(float unitsPerPixel) {
   // "Rocket", in creation order) whose first RocketControl homes on us from
   // within range, found through the list of RocketControls: a rocket's tag and
   // place in the order are read only once it is shown, and there is no
-  // search result to build. None of the tests changes anything.
+  // search result to build. None of the tests changes anything, so the one
+  // that reads only the control and the aircraft comes first: few rockets
+  // home on us, and the others' objects are not read.
   const eng::Scene* scene = &eng::Scene::Current();
   for (const ListedRocket* listed : ListedRocket::All()) {
     const auto* control = static_cast<const RocketControl*>(listed);
     if (!control->attached()) continue;
+    const eng::SceneObject* target = control->target();
+    if (!target || target->name() != own) continue;
     eng::SceneObject& rocket = control->object();
     if (rocket.scene() != scene || !rocket.activeInTree()) continue;
     if (!((rocket.transform().position() - at).Length() <= kRocketWarnDistance)) continue;
-    const eng::SceneObject* target = control->target();
-    if (!target || target->name() != own) continue;
     if (rocket.tag() != std::string_view(kRocketTag) || rocket.Get<RocketControl>() != control) {
       continue;
     }
