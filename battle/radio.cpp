@@ -246,7 +246,7 @@ void Radio::Refresh(float unitsPerPixel) {
   const eng::Scene* scene = &eng::Scene::Current();
   for (const ListedRocket* listed : ListedRocket::All()) {
     const auto* control = static_cast<const RocketControl*>(listed);
-    if (!control->attached()) continue;
+    if (!control || !control->attached()) continue;
     const eng::SceneObject* target = control->target();
     if (!target || target->name() != own) continue;
     eng::SceneObject& rocket = control->object();

@@ -35,48 +35,24 @@ void SteerTowards(eng::Transform& t, eng::Vector3 toward, float fraction) {
   if (blend.LengthSquared() > 1e-12f) t.SetRotation(eng::Quaternion::Facing(blend));
 }
 
-// Set at exit once the list is gone (it is trivially destroyed, so it
-// outlives every object): a component destroyed later has no list to leave.
-bool listGone = false;
-
-struct RocketList {
-  std::vector<ListedRocket*> controls;
-  ~RocketList() { listGone = true; }
-};
-
-RocketList& TheRocketList() {
-  static RocketList list;
-  return list;
-}
-
 }  // namespace
 
 ListedRocket::ListedRocket() {
-  Enter();
+  eng::detail::LiveSet<ListedRocket>::Instance().Add(this, liveSlot_);
 }
 
 ListedRocket::ListedRocket(const ListedRocket& other) : eng::Behaviour(other) {
-  Enter();
-}
-
-void ListedRocket::Enter() {
-  std::vector<ListedRocket*>& controls = TheRocketList().controls;
-  listPlace_ = controls.size();
-  controls.push_back(this);
+  eng::detail::LiveSet<ListedRocket>::Instance().Add(this, liveSlot_);
 }
 
 ListedRocket::~ListedRocket() {
-  if (listGone) return;
-  std::vector<ListedRocket*>& controls = TheRocketList().controls;
-  // The last entry takes this one's place.
-  ListedRocket* last = controls.back();
-  controls[listPlace_] = last;
-  last->listPlace_ = listPlace_;
-  controls.pop_back();
+  eng::detail::LiveSet<ListedRocket>::Remove(liveSlot_);
 }
 
 const std::vector<ListedRocket*>& ListedRocket::All() {
-  return TheRocketList().controls;
+  auto& set = eng::detail::LiveSet<ListedRocket>::Instance();
+  set.PruneIfSparse();
+  return set.items();
 }
 
 void RocketControl::OnStart() {

@@ -12,12 +12,12 @@
 // homing begins) and "Graph" (the body). An exploded rocket does nothing
 // more: the guidance ends before its next step and Explode runs once.
 // Main thread only.
-#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "battle/kept_child.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/live_set.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/particle_system.h"
@@ -30,15 +30,15 @@ struct Collision;
 
 namespace aero {
 
-// The behaviour every RocketControl is made on: it keeps the list of all of
-// them, each entering when it is made (or copied) and leaving when it is
+// The behaviour every RocketControl is made on: it keeps the live set of all
+// of them, each entering when it is made (or copied) and leaving when it is
 // destroyed, so an entry is always a live component.
 class ListedRocket : public eng::Behaviour {
  public:
   ~ListedRocket() override;
   // Every RocketControl that exists (each is one of these), attached or not,
-  // in no set order: the radar looks at the rockets through these every frame
-  // rather than through the tag search.
+  // null where one has gone: the radar looks at the rockets through these
+  // every frame rather than through the tag search.
   static const std::vector<ListedRocket*>& All();
 
  protected:
@@ -46,8 +46,8 @@ class ListedRocket : public eng::Behaviour {
   ListedRocket(const ListedRocket& other);
 
  private:
-  void Enter();
-  std::size_t listPlace_ = 0;  // its place in All()
+  eng::detail::LiveSlot liveSlot_;  // its place in the live set
+  friend class eng::detail::LiveSet<ListedRocket>;
 };
 
 class RocketControl : public eng::CopyableComponent<RocketControl, ListedRocket> {

@@ -1,6 +1,6 @@
 #include "engine/physics/box_collider.h"
 
-#include "engine/physics/live_set.h"
+#include "engine/core/live_set.h"
 
 namespace eng {
 

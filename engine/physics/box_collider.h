@@ -9,8 +9,8 @@
 
 #include "engine/core/block_pool.h"
 #include "engine/core/component.h"
+#include "engine/core/live_set.h"
 #include "engine/math/vector3.h"
-#include "engine/physics/live_set.h"
 
 namespace eng {
 

@@ -11,11 +11,11 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/hook_call.h"
+#include "engine/core/live_set.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/host/frame_loop.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/live_set.h"
 #include "engine/physics/oriented_box.h"
 #include "engine/physics/rigid_body.h"
 

@@ -1,7 +1,7 @@
 #include "engine/physics/rigid_body.h"
 
+#include "engine/core/live_set.h"
 #include "engine/core/scene_object.h"
-#include "engine/physics/live_set.h"
 
 namespace eng {
 

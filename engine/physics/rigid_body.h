@@ -7,9 +7,9 @@
 // "RigidBody": { "type": "RigidBody", "kinematic": false, "velocity": [x, y, z] }.
 #include "engine/core/block_pool.h"
 #include "engine/core/component.h"
+#include "engine/core/live_set.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
-#include "engine/physics/live_set.h"
 
 namespace eng {
 

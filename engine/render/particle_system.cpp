@@ -33,18 +33,21 @@ float ParticleSystem::time() const {
 }
 
 void ParticleSystem::Rebase() {
-  if (playing_) runStart_ = Time::Now() - time();
+  if (!playing_) return;
+  if (RunOver()) {
+    Stop();  // it ended before the change
+  } else {
+    runStart_ = Time::Now() - time();
+  }
 }
 
 void ParticleSystem::SetLoop(bool loop) {
   if (loop == settings_.loop) return;
-  if (playing_ && RunOver()) Stop();  // ended before it was told to loop
   Rebase();
   settings_.loop = loop;
 }
 
 void ParticleSystem::SetDuration(float seconds) {
-  if (playing_ && RunOver()) Stop();
   Rebase();
   settings_.duration = seconds;
 }

@@ -48,7 +48,8 @@ class ParticleSystem : public CopyableComponent<ParticleSystem, Behaviour> {
   // needs no call of its own every frame (a fight has dozens of jets).
   double Elapsed() const;
   bool RunOver() const;
-  // Starts the current run over from where it stands now.
+  // Before a setting changes: an ended run stops, a playing one starts over
+  // from where it stands now, so the change counts from here.
   void Rebase();
 
   bool playAtStart_ = true;

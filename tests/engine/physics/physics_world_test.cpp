@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/assets/templates.h"
-#include "engine/physics/live_set.h"
+#include "engine/core/live_set.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace eng::test {

@@ -1,13 +1,13 @@
 #pragma once
-// Every live instance of one component type, in creation order, so the
-// physics step finds its bodies and colliders without walking the scene.
-// It is the instances' own index, like the object registry: each one enters
-// in its constructor and leaves in its destructor, so an entry is never left
-// pointing at freed memory and the step reads each instance directly instead
-// of through the registry. A left instance reads as empty until the next
-// prune. Beside each instance it keeps the instance's object once the step
-// has seen it attached (a component's object never changes), so the step can
-// fetch an object ahead of reading its instance. Main thread only.
+// Every live instance of one component type, in creation order, so a walk
+// over them every frame (the physics step's bodies and colliders) finds them
+// without walking the scene. It is the instances' own index, like the object
+// registry: each one enters in its constructor and leaves in its destructor,
+// so an entry is never left pointing at freed memory and a walk reads each
+// instance directly instead of through the registry. A left instance reads as
+// empty until the next prune. Beside each instance it keeps the instance's
+// object once a walk has noted it (a component's object never changes), so
+// the walk can fetch an object ahead of reading its instance. Main thread only.
 #include <cstddef>
 #include <vector>
 
