@@ -8,6 +8,7 @@
 #include "battle/ai_control.h"
 #include "battle/player_control.h"
 #include "battle/rocket_control.h"
+#include "engine/core/local_space.h"
 #include "engine/core/scene.h"
 #include "engine/math/scalar.h"
 #include "engine/math/vector3.h"
@@ -18,7 +19,6 @@
 namespace aero {
 namespace {
 
-constexpr const char* kRocketTag = "Rocket";
 // The altitude band when no scene root is there (its defaults).
 constexpr int kDefaultMaxHigh = 600;
 constexpr int kDefaultMinHigh = 280;
@@ -30,21 +30,17 @@ bool Alive(const eng::SceneObject& plane, KeptChild& graph) {
 }
 
 // Rockets homing on `self` within `maxDistance`; only type 2 when
-// `onlyType2`. Stops at the first when `firstOnly`.
+// `onlyType2`. Stops counting at the first when `firstOnly`.
 int HomingRockets(const eng::SceneObject& self, float maxDistance, bool onlyType2, bool firstOnly) {
   int count = 0;
   const eng::Vector3 at = self.transform().position();
-  for (eng::SceneObject* rocket : eng::Scene::Current().FindAllByTag(kRocketTag)) {
-    // The distance first: most rockets are far, and their behaviour is not
-    // looked up (no test changes anything).
-    if ((rocket->transform().position() - at).Length() > maxDistance) continue;
-    const RocketControl* control = rocket->Get<RocketControl>();
-    const eng::SceneObject* target = control ? control->target() : nullptr;
-    if (!target || target->name() != self.name()) continue;
-    if (onlyType2 && control->MissileType != 2) continue;
-    ++count;
-    if (firstOnly) break;
-  }
+  ForEachRocketHomingOn(self.name(),
+                        [&](const eng::SceneObject& rocket, const RocketControl& control) {
+                          if (firstOnly && count > 0) return;
+                          if ((rocket.transform().position() - at).Length() > maxDistance) return;
+                          if (onlyType2 && control.MissileType != 2) return;
+                          ++count;
+                        });
   return count;
 }
 
@@ -63,6 +59,9 @@ void AiControl::TargetCheck() {
   // come after this pilot's.
   if (!ViewCamera) ViewCamera = PlayerCtrl->ThirdCamera;
   const eng::Camera* camera = ViewCamera.get();
+  // The pilot's own space, taken at the first enemy in range: the loop moves
+  // nothing.
+  std::optional<eng::LocalSpace> mine;
   eng::SceneObject* candidate = nullptr;
   float best = 0;
   // The camera's projection, taken at the first enemy that needs it: the
@@ -78,7 +77,8 @@ void AiControl::TargetCheck() {
     // changes anything).
     const float d = (p - at).Length();
     if (!(d >= lockMin && d < lockMax)) continue;
-    if (!(me.PointToLocal(p).z > 0)) continue;
+    if (!mine) mine.emplace(me);
+    if (!(mine->PointToLocal(p).z > 0)) continue;
     if (!Alive(*enemy, enemyGraphs_[i])) continue;
     // Without a chase camera nothing can be seen.
     if (!camera) continue;

@@ -19,7 +19,6 @@ namespace aero {
 namespace {
 
 constexpr const char* kPlayerTag = "Player";
-constexpr const char* kRocketTag = "Rocket";
 constexpr const char* kContainer = "BgImg/MyAirPos";
 
 // Alive while its child "Graph" (looked up through `graph`) is active.
@@ -236,28 +235,13 @@ void Radio::Refresh(float unitsPerPixel) {
   const std::size_t shownPlanes = shownObjects.size();
   const std::string own = std::to_string(PlayerData::Instance().GetUserId());
   const eng::Vector3 at = me->transform().position();
-  // The rockets the tag search gives (active objects of this scene tagged
-  // "Rocket", in creation order) whose first RocketControl homes on us from
-  // within range, found through the list of RocketControls: a rocket's tag and
-  // place in the order are read only once it is shown, and there is no
-  // search result to build. None of the tests changes anything, so the one
-  // that reads only the control and the aircraft comes first: few rockets
-  // home on us, and the others' objects are not read.
-  const eng::Scene* scene = &eng::Scene::Current();
-  for (const ListedRocket* listed : ListedRocket::All()) {
-    const auto* control = static_cast<const RocketControl*>(listed);
-    if (!control || !control->attached()) continue;
-    const eng::SceneObject* target = control->target();
-    if (!target || target->name() != own) continue;
-    eng::SceneObject& rocket = control->object();
-    if (rocket.scene() != scene || !rocket.activeInTree()) continue;
-    if (!((rocket.transform().position() - at).Length() <= kRocketWarnDistance)) continue;
-    if (rocket.tag() != std::string_view(kRocketTag) || rocket.Get<RocketControl>() != control) {
-      continue;
-    }
+  // The rockets homing on us from within range, in the tag search's order
+  // (creation order): their places in the order are read only once shown.
+  ForEachRocketHomingOn(own, [&](eng::SceneObject& rocket, const RocketControl&) {
+    if (!((rocket.transform().position() - at).Length() <= kRocketWarnDistance)) return;
     shownObjects.push_back(&rocket);
     IsLocked = true;
-  }
+  });
   std::sort(shownObjects.begin() + static_cast<std::ptrdiff_t>(shownPlanes), shownObjects.end(),
             [](const eng::SceneObject* a, const eng::SceneObject* b) {
               return a->serial() < b->serial();

@@ -13,12 +13,14 @@
 // more: the guidance ends before its next step and Explode runs once.
 // Main thread only.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/kept_child.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/live_set.h"
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/particle_system.h"
 #include "engine/routine/routine.h"
@@ -55,6 +57,7 @@ class RocketControl : public eng::CopyableComponent<RocketControl, ListedRocket>
   static constexpr const char* kTypeName = "RocketControl";
   const char* TypeName() const override { return kTypeName; }
 
+  static constexpr const char* kRocketTag = "Rocket";
   static constexpr const char* kExplodeTemplate = "Effect/Explore";
   // Seconds from the explosion to the removal of the rocket and its effect.
   static constexpr double kRemoveAfter = 3;
@@ -108,5 +111,29 @@ class RocketControl : public eng::CopyableComponent<RocketControl, ListedRocket>
   KeptChild flame_{"FlameThrower"};
   bool partsFound_ = false;
 };
+
+// The rockets homing on the aircraft named `targetName` that a search of the
+// current scene for the tag "Rocket" gives (active objects, each with its
+// first RocketControl), in no set order: fn(rocket, control) for each. Found
+// through the live set of controls, so the test that reads only a control and
+// its target comes first: few rockets home on any one aircraft, and the
+// others' objects are not read.
+template <class Fn>
+void ForEachRocketHomingOn(std::string_view targetName, Fn&& fn) {
+  const eng::Scene* scene = &eng::Scene::Current();
+  for (const ListedRocket* listed : ListedRocket::All()) {
+    const auto* control = static_cast<const RocketControl*>(listed);
+    if (!control || !control->attached()) continue;
+    const eng::SceneObject* target = control->target();
+    if (!target || target->name() != targetName) continue;
+    eng::SceneObject& rocket = control->object();
+    if (rocket.scene() != scene || !rocket.activeInTree()) continue;
+    if (rocket.tag() != std::string_view(RocketControl::kRocketTag) ||
+        rocket.Get<RocketControl>() != control) {
+      continue;
+    }
+    fn(rocket, *control);
+  }
+}
 
 }  // namespace aero

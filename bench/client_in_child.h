@@ -157,26 +157,102 @@ using ClientWork =
   std::_Exit(code);
 }
 
-// Runs `work` in a child process and gives back what it handed over (empty
-// when it failed).
-inline std::string InChild(const aero::devserver::DevOptions& serverOptions,
-                           const ClientWork& work) {
+// A client started in a child process: its pid and the pipe it hands its
+// figures back on.
+struct Child {
+  pid_t pid = -1;
+  int out = -1;
+};
+
+// Starts `work` in a child process.
+inline Child StartChild(const aero::devserver::DevOptions& serverOptions, const ClientWork& work) {
   int ends[2];
   if (::pipe(ends) != 0) return {};
   std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
     ::close(ends[0]);
     RunClient(serverOptions, work, ends[1]);
   }
   ::close(ends[1]);
+  if (pid < 0) {
+    ::close(ends[0]);
+    return {};
+  }
+  return {pid, ends[0]};
+}
+
+// What a started child handed over once it has ended (empty when it failed).
+inline std::string Collect(const Child& child) {
+  if (child.pid < 0) return {};
   std::string text;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-  ::close(ends[0]);
+  for (ssize_t n; (n = ::read(child.out, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  ::close(child.out);
   int status = 0;
-  if (child > 0) ::waitpid(child, &status, 0);
+  ::waitpid(child.pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : std::string();
 }
+
+// Runs `work` in a child process and gives back what it handed over (empty
+// when it failed).
+inline std::string InChild(const aero::devserver::DevOptions& serverOptions,
+                           const ClientWork& work) {
+  return Collect(StartChild(serverOptions, work));
+}
+
+// Turns between children that measure one after another, so that their
+// figures come from the same spells of a shared machine, whose memory is
+// slower at some times than at others: while one measures, the others wait
+// between two frames. Made before the children are started; each child takes
+// its own turns, the parent gives them.
+class Turns {
+ public:
+  Turns() { ok_ = ::pipe(go_) == 0 && ::pipe(done_) == 0; }
+  Turns(const Turns&) = delete;
+  Turns& operator=(const Turns&) = delete;
+  ~Turns() {
+    for (int fd : {go_[0], go_[1], done_[0], done_[1]}) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
+
+  // The child's side. Ready: its road is done and it waits for its first
+  // turn. Wait: until it is given a turn. End: the turn goes back.
+  void Ready() { End(); }
+  bool Wait() {
+    char c = 0;
+    return ::read(go_[0], &c, 1) == 1;
+  }
+  void End() {
+    const char c = 1;
+    if (::write(done_[1], &c, 1) != 1) std::_Exit(9);
+  }
+
+  // The parent's side, once the child is started: its copies of the child's
+  // ends are closed, so a child that dies reads as a failed turn.
+  void Started() {
+    ::close(go_[0]);
+    ::close(done_[1]);
+    go_[0] = done_[1] = -1;
+  }
+  // Waits until the child is ready (false when it ended first).
+  bool AwaitReady() { return Back(); }
+  // One turn of the child, to its end (false when it ended first).
+  bool Give() {
+    const char c = 1;
+    return ::write(go_[1], &c, 1) == 1 && Back();
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  bool Back() {
+    char c = 0;
+    return ::read(done_[0], &c, 1) == 1;
+  }
+  int go_[2] = {-1, -1};
+  int done_[2] = {-1, -1};
+  bool ok_ = false;
+};
 
 }  // namespace bench

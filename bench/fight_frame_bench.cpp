@@ -8,9 +8,12 @@
 // and the window's draw of the 16-aircraft fight with its HUD (at most 2.5 ms).
 // Each frame is also shown in its two halves: the frame's own work, and the
 // pacing sleep to the next frame, whose sleep and wake-up cost the main
-// thread's CPU too.
+// thread's CPU too. The two fights are flown side by side and measured in
+// turns, one at a time, so that the 64's figure and the 16's it is set
+// against come from the same spells of the machine.
 #include <benchmark/benchmark.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -24,6 +27,8 @@
 namespace {
 
 constexpr int kFrames = 640;
+constexpr int kTurns = 10;  // turns of each fight, kFrames / kTurns frames each
+constexpr int kSettleFrames = 4;
 constexpr double kGoal16Ms = 0.25;
 constexpr double kGoal64Ratio = 4.5;
 constexpr int kDraws = 120;
@@ -43,18 +48,13 @@ struct Fight {
   std::vector<double> draws;  // the window's draw of a frame, 1280 x 720
 };
 
-// The frame times of a fight of `aircraft`, measured once per process.
-const Fight& Fly(int aircraft) {
-  static std::map<int, Fight> measured;
-  auto it = measured.find(aircraft);
-  if (it != measured.end()) return it->second;
-  Fight& fight = measured[aircraft];
-  aero::devserver::DevOptions options;
-  options.matchSize = aircraft;
-  options.matchWait = 0;
-  options.fightSeconds = 3600;
-  const std::string text = bench::InChild(options, [](eng::Scene& scene, eng::HeadlessHost& host,
-                                                      eng::ScriptDriver& driver, std::string& out) {
+// One fight's child: the road into the fight, then its frames measured in
+// its turns, then (when `draw`) the window's draw of a frame in a turn of its
+// own. Hands back the aircraft in the fight, the work and the wait of each
+// frame, and the draws, a line each.
+bench::ClientWork FightInTurns(bench::Turns& turns, bool draw) {
+  return [&turns, draw](eng::Scene& scene, eng::HeadlessHost& host, eng::ScriptDriver& driver,
+                        std::string& out) {
     const eng::ScriptResult road =
         driver.RunText(std::string(bench::kRoadIntoTheLobby) + kQuickMatch);
     if (road.exitCode != 0) {
@@ -62,23 +62,40 @@ const Fight& Fly(int aircraft) {
       return false;
     }
     host.RunFrames(60 * 8);  // the countdown and the take-off
-    // The first line: the aircraft in the fight.
     out = std::to_string(scene.FindAllByTag("Player").size()) + "\n";
-    const bench::FrameSplit split = bench::TimeFramesSplit(host, kFrames);
+    turns.Ready();
+    bench::FrameSplit split;
+    for (int turn = 0; turn < kTurns; ++turn) {
+      if (!turns.Wait()) return false;
+      // The first frames after the wait read what came in meanwhile.
+      host.RunFrames(kSettleFrames);
+      const bench::FrameSplit part = bench::TimeFramesSplit(host, kFrames / kTurns);
+      split.work.insert(split.work.end(), part.work.begin(), part.work.end());
+      split.wait.insert(split.wait.end(), part.wait.begin(), part.wait.end());
+      turns.End();
+    }
     for (const std::vector<double>* part : {&split.work, &split.wait}) {
       for (double t : *part) out += std::to_string(t) + " ";
       out += "\n";
     }
-    // What a window adds: drawing each frame, HUD included.
-    for (int i = 0; i < kDraws; ++i) {
-      host.Step();
-      const double start = bench::ThreadSeconds();
-      eng::Renderer::RenderFrame(scene);
-      out += std::to_string(bench::ThreadSeconds() - start) + " ";
+    if (draw) {
+      // What a window adds: drawing each frame, HUD included.
+      if (!turns.Wait()) return false;
+      for (int i = 0; i < kDraws; ++i) {
+        host.Step();
+        const double start = bench::ThreadSeconds();
+        eng::Renderer::RenderFrame(scene);
+        out += std::to_string(bench::ThreadSeconds() - start) + " ";
+      }
+      turns.End();
     }
     out += "\n";
     return true;
-  });
+  };
+}
+
+Fight Parse(const std::string& text) {
+  Fight fight;
   std::istringstream lines(text);
   std::string line;
   std::getline(lines, line);
@@ -94,6 +111,39 @@ const Fight& Fly(int aircraft) {
     }
   }
   return fight;
+}
+
+// The frame times of the fight of `aircraft` (16 or 64). Both fights are
+// flown once per process, side by side in two children that measure in
+// turns: the machine's memory is faster at some times than at others, and the
+// 64's figure is set against the 16's, so both come from the same spells.
+const Fight& Fly(int aircraft) {
+  static std::map<int, Fight> measured;
+  if (measured.empty()) {
+    aero::devserver::DevOptions options;
+    options.matchWait = 0;
+    options.fightSeconds = 3600;
+    std::signal(SIGPIPE, SIG_IGN);  // a child that died reads as a failed turn
+    bench::Child child16, child64;
+    {
+      bench::Turns turns16;
+      options.matchSize = 16;
+      child16 = bench::StartChild(options, FightInTurns(turns16, true));
+      turns16.Started();
+      bench::Turns turns64;
+      options.matchSize = 64;
+      child64 = bench::StartChild(options, FightInTurns(turns64, false));
+      turns64.Started();
+      bool flown = turns16.ok() && turns64.ok() && turns16.AwaitReady() && turns64.AwaitReady();
+      for (int turn = 0; flown && turn < kTurns; ++turn) {
+        flown = turns16.Give() && turns64.Give();
+      }
+      if (flown) turns16.Give();  // the draws
+    }  // the turns end: a child still waiting for one reads that and ends
+    measured[16] = Parse(bench::Collect(child16));
+    measured[64] = Parse(bench::Collect(child64));
+  }
+  return measured[aircraft];
 }
 
 void BM_FightFrame(benchmark::State& state) {

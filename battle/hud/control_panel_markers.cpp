@@ -12,9 +12,9 @@
 
 #include "battle/hud/control_panel.h"
 #include "battle/hud/fixed_text.h"
-#include "battle/hud/local_space.h"
 #include "battle/player_control.h"
 #include "battle/radio.h"
+#include "engine/core/local_space.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/math/scalar.h"
@@ -155,11 +155,11 @@ struct MarkerPass {
   eng::Vector3 ownForward;
   // The own aircraft's space and the markers' and pop-ups' layers, taken once:
   // the pass moves only markers, never these or their parents.
-  LocalSpace ownSpace;
+  eng::LocalSpace ownSpace;
   eng::UiRect* layer = nullptr;
-  LocalSpace layerSpace;
+  eng::LocalSpace layerSpace;
   eng::UiRect* popUps = nullptr;
-  LocalSpace popUpSpace;
+  eng::LocalSpace popUpSpace;
   const eng::SceneObject* model = nullptr;  // the marker template
   std::vector<Sight> sights;                // by place in otherPlanes
   int ownTeam = 0;
@@ -247,7 +247,7 @@ bool ReadOwnState(const ControlPanel& hud, MarkerPass& pass) {
   const eng::Transform& ownPlace = pass.own->transform();
   pass.ownPos = ownPlace.position();
   pass.ownForward = ownPlace.forward();
-  pass.ownSpace = LocalSpace(ownPlace);
+  pass.ownSpace = eng::LocalSpace(ownPlace);
   pass.ownTeam = ownControl->TeamNum();
   return true;
 }
@@ -424,9 +424,9 @@ void ControlPanel::OnFrame() {
   pass.model = markerTemplate.get();
   if (pass.model) pass.modelParts = KeptParts(keptModelParts, *pass.model);
   pass.layer = fightUI.get();
-  if (pass.layer) pass.layerSpace = LocalSpace(pass.layer->transform());
+  if (pass.layer) pass.layerSpace = eng::LocalSpace(pass.layer->transform());
   pass.popUps = attackMsgUI.get();
-  if (pass.popUps) pass.popUpSpace = LocalSpace(pass.popUps->transform());
+  if (pass.popUps) pass.popUpSpace = eng::LocalSpace(pass.popUps->transform());
   if (otherPlaneGraphs.size() < otherPlanes.size()) {
     otherPlaneGraphs.resize(otherPlanes.size(), KeptChild("Graph"));
   }

@@ -1,25 +1,9 @@
 #include "engine/core/transform.h"
 
+#include "engine/core/local_space.h"
 #include "engine/core/scene_object.h"
 
 namespace eng {
-namespace {
-
-// A unit scale (the common case) needs no division; 1 / 1 is exactly 1.
-Vector3 SafeInverse(Vector3 s) {
-  auto inv = [](float v) { return v == 1.0f ? 1.0f : (v == 0.0f ? 0.0f : 1.0f / v); };
-  return {inv(s.x), inv(s.y), inv(s.z)};
-}
-
-// Quaternion::Inverse to the bit, without its four divisions when the norm is
-// exactly one (an unturned parent): dividing by 1.0 changes nothing.
-Quaternion InverseRotation(Quaternion q) {
-  const double n2 = double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z + double(q.w) * q.w;
-  if (n2 == 1.0) return {-q.x, -q.y, -q.z, q.w};
-  return Quaternion::Inverse(q);
-}
-
-}  // namespace
 
 const Transform* Transform::ParentTransform() const {
   SceneObject* parent = owner_->parent();
@@ -34,7 +18,7 @@ Vector3 ToWorld(const WorldPlacement& p, Vector3 local) {
 }
 
 Vector3 ToLocal(const WorldPlacement& p, Vector3 world) {
-  return Vector3::Scale(SafeInverse(p.scale), InverseRotation(p.rotation) * (world - p.position));
+  return LocalSpace(p).PointToLocal(world);
 }
 
 }  // namespace
@@ -84,7 +68,7 @@ Vector3 Transform::PointToWorld(Vector3 local) const {
 }
 
 Vector3 Transform::PointToLocal(Vector3 world) const {
-  return ToLocal(this->world(), world);
+  return LocalSpace(*this).PointToLocal(world);
 }
 
 void Transform::LookAt(Vector3 target, Vector3 up) {

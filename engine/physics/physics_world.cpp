@@ -55,22 +55,20 @@ std::uint32_t OrderedBits(float v) {
   return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
 }
 
-float FromOrderedBits(std::uint32_t u) {
-  u = (u & 0x80000000u) ? (u & 0x7FFFFFFFu) : ~u;
-  float v;
-  std::memcpy(&v, &u, sizeof v);
-  return v;
-}
-
 SweepKey MakeSweepKey(float low, std::uint32_t proxy) {
   return (SweepKey(OrderedBits(low)) << 32) | proxy;
-}
-float SweepLow(SweepKey key) {
-  return FromOrderedBits(static_cast<std::uint32_t>(key >> 32));
 }
 std::uint32_t SweepProxy(SweepKey key) {
   return static_cast<std::uint32_t>(key);
 }
+
+// A box's step bounds in sweep order, the sweep axis first: the walk over the
+// boxes that start within one's extent reads these one after another rather
+// than the proxies all over their list.
+struct SweptBounds {
+  float low[3], high[3];  // [0] along the sweep axis
+  std::uint32_t proxy;
+};
 
 // Sorts keys made in proxy order, as a plain sort of the integers would. Many
 // keys go through a radix sort on the start's bytes, lowest first: it is
@@ -120,6 +118,7 @@ struct State {
   std::vector<Met> met;
   std::vector<Proxy> proxies;
   std::vector<SweepKey> sweep, sweepScratch;
+  std::vector<SweptBounds> swept;
   std::vector<Enter> enters;
 };
 
@@ -301,16 +300,19 @@ float Along(Vector3 v, int axis) {
   return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
 }
 
-bool BoundsMeet(const Proxy& a, const Proxy& b) {
-  return a.low.x <= b.high.x && b.low.x <= a.high.x && a.low.y <= b.high.y && b.low.y <= a.high.y &&
-         a.low.z <= b.high.z && b.low.z <= a.high.z;
+// All six tests are made, with no early way out: which boxes meet follows no
+// pattern the processor could guess, and a wrong guess costs more than the
+// tests.
+bool BoundsMeet(const SweptBounds& a, const SweptBounds& b) {
+  return (a.low[0] <= b.high[0]) & (b.low[0] <= a.high[0]) & (a.low[1] <= b.high[1]) &
+         (b.low[1] <= a.high[1]) & (a.low[2] <= b.high[2]) & (b.low[2] <= a.high[2]);
 }
 
 // Sort and sweep along the axis where the boxes spread most; calls fn(i, j)
 // for each pair whose step bounds meet, i < j in proxy order.
 template <class Fn>
 void CandidatePairs(const std::vector<Proxy>& proxies, std::vector<SweepKey>& sweep,
-                    std::vector<SweepKey>& scratch, Fn&& fn) {
+                    std::vector<SweepKey>& scratch, std::vector<SweptBounds>& swept, Fn&& fn) {
   if (proxies.size() < 2) return;
   // The spread along all three axes in one walk over the boxes.
   Vector3 lo = proxies[0].low, hi = proxies[0].high;
@@ -332,15 +334,23 @@ void CandidatePairs(const std::vector<Proxy>& proxies, std::vector<SweepKey>& sw
   }
   // Equal starts keep proxy order, so the pairs come in a fixed order.
   SortSweep(sweep, scratch);
-  // Each box against the ones that start within its extent along the axis.
-  for (std::size_t n = 0; n < sweep.size(); ++n) {
-    const std::size_t i = SweepProxy(sweep[n]);
+  const int second = (axis + 1) % 3, third = (axis + 2) % 3;
+  swept.clear();
+  for (const SweepKey key : sweep) {
+    const std::uint32_t i = SweepProxy(key);
     const Proxy& p = proxies[i];
-    const float high = Along(p.high, axis);
-    for (std::size_t m = n + 1; m < sweep.size(); ++m) {
-      if (SweepLow(sweep[m]) > high) break;
-      const std::size_t j = SweepProxy(sweep[m]);
-      if (BoundsMeet(p, proxies[j])) fn(std::min(i, j), std::max(i, j));
+    swept.push_back({{Along(p.low, axis), Along(p.low, second), Along(p.low, third)},
+                     {Along(p.high, axis), Along(p.high, second), Along(p.high, third)},
+                     i});
+  }
+  // Each box against the ones that start within its extent along the axis.
+  const std::size_t count = swept.size();
+  for (std::size_t n = 0; n < count; ++n) {
+    const SweptBounds& p = swept[n];
+    for (std::size_t m = n + 1; m < count; ++m) {
+      const SweptBounds& q = swept[m];
+      if (q.low[0] > p.high[0]) break;
+      if (BoundsMeet(p, q)) fn(std::min(p.proxy, q.proxy), std::max(p.proxy, q.proxy));
     }
   }
 }
@@ -393,16 +403,17 @@ void Step(State& state, Scene& scene) {
 
   std::vector<Met>& met = state.met;
   met.clear();
-  CandidatePairs(proxies, state.sweep, state.sweepScratch, [&](std::size_t i, std::size_t j) {
-    const Proxy& p = proxies[i];
-    const Proxy& q = proxies[j];
-    if (p.side == q.side || (!p.moving && !q.moving)) return;
-    if (!BoxesMeetWhileMoving(p.box, p.move, q.box, q.move)) return;
-    Contact c{Key(p.side->id()), Key(q.side->id())};
-    if (c.a > c.b) std::swap(c.a, c.b);
-    met.push_back({c, static_cast<std::uint32_t>(met.size()), static_cast<std::uint32_t>(i),
-                   static_cast<std::uint32_t>(j)});
-  });
+  CandidatePairs(proxies, state.sweep, state.sweepScratch, state.swept,
+                 [&](std::size_t i, std::size_t j) {
+                   const Proxy& p = proxies[i];
+                   const Proxy& q = proxies[j];
+                   if (p.side == q.side || (!p.moving && !q.moving)) return;
+                   if (!BoxesMeetWhileMoving(p.box, p.move, q.box, q.move)) return;
+                   Contact c{Key(p.side->id()), Key(q.side->id())};
+                   if (c.a > c.b) std::swap(c.a, c.b);
+                   met.push_back({c, static_cast<std::uint32_t>(met.size()),
+                                  static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)});
+                 });
   // Each pair of sides once, as first found; in order, to be matched against
   // last step's pairs in one walk. A few pairs touch at a time: sorted lists
   // cost less than sets that allocate per pair.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -376,6 +377,59 @@ TEST_F(PhysicsTest, ARowAcrossZeroMeetsEachNeighbour) {
       EXPECT_EQ(hits, expected) << "box " << i << " of " << row.size();
     }
     for (SceneObject* o : row) Destroy(o);
+    Run(1);
+  }
+}
+
+// Boxes scattered in space, many enough for the sorted sweep's long path, in
+// fields spread most along each axis in turn: a pair meets exactly where the
+// two boxes overlap on all three axes and one of them has a body.
+TEST_F(PhysicsTest, ScatteredBoxesMeetExactlyWhereTheyOverlap) {
+  const struct {
+    const char* what;
+    Vector3 spread;
+  } fields[] = {
+      {"wide along x", {90, 6, 30}}, {"tall", {20, 90, 12}}, {"deep along z", {8, 25, 90}}};
+  std::mt19937 random(7);
+  for (const auto& field : fields) {
+    SCOPED_TRACE(field.what);
+    const auto within = [&random](float extent) {
+      return std::uniform_real_distribution<float>(0, extent)(random);
+    };
+    struct Placed {
+      SceneObject* object;
+      Vector3 at, size;
+      bool body;
+    };
+    std::vector<Placed> boxes;
+    for (int i = 0; i < 220; ++i) {
+      const Vector3 at{within(field.spread.x), within(field.spread.y), within(field.spread.z)};
+      const Vector3 size{1 + within(5), 1 + within(5), 1 + within(5)};
+      const bool body = i % 3 != 0;
+      boxes.push_back({Box("B" + std::to_string(i), at, size, body), at, size, body});
+    }
+    Run(1);
+    const auto overlap = [](float a, float b, float sizeA, float sizeB) {
+      return std::fabs(a - b) <= (sizeA + sizeB) / 2;
+    };
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      Names expected;
+      for (std::size_t j = 0; j < boxes.size(); ++j) {
+        const Placed& a = boxes[i];
+        const Placed& b = boxes[j];
+        if (j == i || !(a.body || b.body)) continue;
+        if (overlap(a.at.x, b.at.x, a.size.x, b.size.x) &&
+            overlap(a.at.y, b.at.y, a.size.y, b.size.y) &&
+            overlap(a.at.z, b.at.z, a.size.z, b.size.z)) {
+          expected.push_back("B" + std::to_string(j) + "/B" + std::to_string(j) + "Tag");
+        }
+      }
+      Names hits = Hits(boxes[i].object);
+      std::sort(hits.begin(), hits.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(hits, expected) << "box " << i;
+    }
+    for (const Placed& b : boxes) Destroy(b.object);
     Run(1);
   }
 }

@@ -1,7 +1,7 @@
-// A local space taken once maps points as the transform's own conversion
-// does, to the bit: under turned, scaled and squashed parents, and for a
-// rect's screen points.
-#include "battle/hud/local_space.h"
+// A local space taken once maps points as the plain inverse of the object's
+// world placement does, and as the transform's and a rect's own conversions
+// do, to the bit: under turned, scaled and squashed parents.
+#include "engine/core/local_space.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,19 @@
 #include "engine/math/quaternion.h"
 #include "engine/ui/ui_rect.h"
 
-namespace aero {
+namespace eng {
 namespace {
 
 bool SameBits(eng::Vector3 a, eng::Vector3 b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The inverse of a placement written out: undo the move, the turn, the scale.
+eng::Vector3 PlainInverse(const eng::WorldPlacement& placed, eng::Vector3 world) {
+  const auto unscale = [](float v) { return v == 0.0f ? 0.0f : 1.0f / v; };
+  return eng::Vector3::Scale(
+      {unscale(placed.scale.x), unscale(placed.scale.y), unscale(placed.scale.z)},
+      eng::Quaternion::Inverse(placed.rotation) * (world - placed.position));
 }
 
 TEST(LocalSpaceTest, MapsPointsAsTheTransformDoes) {
@@ -63,6 +71,8 @@ TEST(LocalSpaceTest, MapsPointsAsTheTransformDoes) {
     leaf->transform().SetLocalRotation(eng::Quaternion::Euler(0, 0, 12));
     const LocalSpace space(leaf->transform());
     for (const eng::Vector3 p : points) {
+      EXPECT_TRUE(SameBits(space.PointToLocal(p), PlainInverse(leaf->transform().world(), p)))
+          << p.x << "," << p.y << "," << p.z;
       EXPECT_TRUE(SameBits(space.PointToLocal(p), leaf->transform().PointToLocal(p)))
           << p.x << "," << p.y << "," << p.z;
       const eng::Vector2 mine = space.ScreenToLocal({p.x, p.y});
@@ -73,4 +83,4 @@ TEST(LocalSpaceTest, MapsPointsAsTheTransformDoes) {
 }
 
 }  // namespace
-}  // namespace aero
+}  // namespace eng
