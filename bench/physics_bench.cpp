@@ -1,6 +1,8 @@
 // One fixed step (0.02 s) of the physics in a busy fight: 16 aircraft-sized
 // kinematic boxes spread over the arena and 200 bullets at 560 units/s in
-// streams from each aircraft towards another. The second case lays them out
+// streams from each aircraft towards another; and a crowded one, 64
+// aircraft and 900 bullets in the same arena, as many as a 64-aircraft
+// fight keeps in flight. The second case lays them out
 // as the game does: the bullets under one list object, made among other
 // objects of the fight (so bodies, colliders and their objects lie apart in
 // memory), with one bullet in ten switched off as a pool keeps them, and
@@ -20,31 +22,31 @@
 
 namespace {
 
-constexpr int kPlanes = 16;
-constexpr int kBullets = 200;
 constexpr float kSpeed = 560;
 
 eng::Vector3 PlanePosition(int i) {
   return {float((i * 37) % 400), float((i * 13) % 60), float((i * 151) % 400)};
 }
 
-// Bullet i: in the stream of plane i % 16 towards the next plane, spaced
+// Bullet i: in the stream of plane i % planes towards the next plane, spaced
 // a shot interval apart.
-void Aim(eng::SceneObject* bullet, int i) {
-  const int from = i % kPlanes;
+void Aim(eng::SceneObject* bullet, int i, int planes) {
+  const int from = i % planes;
   const eng::Vector3 start = PlanePosition(from);
-  const eng::Vector3 dir = (PlanePosition((from + 1) % kPlanes) - start).Normalized();
-  bullet->transform().SetPosition(start + dir * (5.0f + 8.0f * float(i / kPlanes)));
+  const eng::Vector3 dir = (PlanePosition((from + 1) % planes) - start).Normalized();
+  bullet->transform().SetPosition(start + dir * (5.0f + 8.0f * float(i / planes)));
   bullet->Get<eng::RigidBody>()->SetVelocity(dir * kSpeed);
 }
 
 void RunSteps(benchmark::State& state, bool asInTheGame) {
+  const int planes = static_cast<int>(state.range(0));
+  const int shots = planes == 16 ? 200 : 900;
   eng::Time::Reset();
   eng::Time::SetFixedStep(0.02);
   eng::Scene scene;
   eng::HeadlessHost host(scene, {.dt = 0.02, .paced = false});
   eng::PhysicsWorld::Install(host.loop());
-  for (int i = 0; i < kPlanes; ++i) {
+  for (int i = 0; i < planes; ++i) {
     eng::SceneObject* plane = scene.Create("Plane");
     plane->transform().SetPosition(PlanePosition(i));
     plane->Add<eng::RigidBody>()->SetKinematic(true);
@@ -53,14 +55,14 @@ void RunSteps(benchmark::State& state, bool asInTheGame) {
   eng::SceneObject* list = asInTheGame ? scene.Create("BulletList") : nullptr;
   if (list) list->transform().SetPosition({0, 0, 0});
   std::vector<eng::SceneObject*> bullets;
-  for (int i = 0; i < kBullets; ++i) {
+  for (int i = 0; i < shots; ++i) {
     if (asInTheGame) {
       for (int k = 0; k < 8; ++k) scene.Create("Other");
     }
     eng::SceneObject* bullet = scene.Create("Bullet", list);
     bullet->Add<eng::RigidBody>();
     bullet->Add<eng::BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
-    Aim(bullet, i);
+    Aim(bullet, i, planes);
     if (asInTheGame && i % 10 == 9) bullet->SetOwnActive(false);
     bullets.push_back(bullet);
   }
@@ -77,7 +79,7 @@ void RunSteps(benchmark::State& state, bool asInTheGame) {
     }
     // The streams start over now and then, so bullets keep crossing aircraft.
     if (++frame % 16 == 0) {
-      for (int i = 0; i < kBullets; ++i) Aim(bullets[i], i);
+      for (int i = 0; i < shots; ++i) Aim(bullets[i], i, planes);
     }
     host.Step();
   }
@@ -87,11 +89,11 @@ void RunSteps(benchmark::State& state, bool asInTheGame) {
 void BM_PhysicsStep(benchmark::State& state) {
   RunSteps(state, false);
 }
-BENCHMARK(BM_PhysicsStep);
+BENCHMARK(BM_PhysicsStep)->Arg(16)->Arg(64);
 
 void BM_PhysicsStepAsInTheGame(benchmark::State& state) {
   RunSteps(state, true);
 }
-BENCHMARK(BM_PhysicsStepAsInTheGame);
+BENCHMARK(BM_PhysicsStepAsInTheGame)->Arg(16)->Arg(64);
 
 }  // namespace
