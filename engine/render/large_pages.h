@@ -1,9 +1,11 @@
 #pragma once
 // Memory for the buffers a draw sweeps whole every frame (pictures, depth):
 // blocks of a large page or more come straight from the system, aligned to
-// large pages and marked for them, so a sweep over a 1280 x 720 picture does
-// not miss the processor's address cache on every small page. Smaller blocks
-// come from the heap. Every block reads as zeros when it is new.
+// large pages and the whole large pages they fill marked for them, so a sweep
+// over a 1280 x 720 picture does not miss the processor's address cache on
+// every small page; a block's last part, short of a large page, stays on
+// small pages, so it takes no more memory than it uses. Smaller blocks come
+// from the heap. Every block reads as zeros when it is new.
 #include <cstddef>
 #include <limits>
 #include <new>

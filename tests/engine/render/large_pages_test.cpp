@@ -1,8 +1,11 @@
 #include "engine/render/large_pages.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -23,12 +26,32 @@ TEST(LargePages, BlocksAreZeroedWritableAndLargeOnesAligned) {
     ASSERT_NE(block, nullptr);
     const std::size_t used = std::max<std::size_t>(bytes, 1);
     EXPECT_TRUE(std::all_of(block, block + used, [](unsigned char b) { return b == 0; }));
-    if (bytes >= page) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % page, 0u);
+    if (bytes >= page) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % page, 0u);
+    }
     std::memset(block, 0xab, used);
     EXPECT_EQ(block[used - 1], 0xab);
     large_pages::Free(block, bytes);
   }
   large_pages::Free(nullptr, page);  // nothing to give back
+}
+
+// A large block ends with the small page its last byte is on: nothing is
+// mapped after it, so no large page past its end can fill with memory it
+// does not use (a 1280 x 720 picture is 1.76 large pages).
+TEST(LargePages, ALargeBlockEndsWithItsLastSmallPage) {
+  const auto small = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t bytes = 1280 * 720 * 4;
+  std::vector<unsigned char> resident(1);
+  auto* block = static_cast<unsigned char*>(large_pages::Allocate(bytes));
+  ASSERT_NE(block, nullptr);
+  block[bytes - 1] = 1;
+  unsigned char* const end = block + (bytes + small - 1) / small * small;
+  EXPECT_EQ(::mincore(end - small, small, resident.data()), 0);
+  errno = 0;
+  EXPECT_EQ(::mincore(end, small, resident.data()), -1);
+  EXPECT_EQ(errno, ENOMEM);
+  large_pages::Free(block, bytes);
 }
 
 // A picture of a large page or more keeps its pixels through a copy and a
