@@ -235,8 +235,9 @@ void Radio::Refresh(float unitsPerPixel) {
   const std::size_t shownPlanes = shownObjects.size();
   const std::string own = std::to_string(PlayerData::Instance().GetUserId());
   const eng::Vector3 at = me->transform().position();
-  // The rockets homing on us from within range, in the tag search's order
-  // (creation order): their places in the order are read only once shown.
+  // The rockets homing on us from within range, put in the tag search's order
+  // (creation order) below: their places in the order are read only once
+  // shown.
   ForEachRocketHomingOn(own, [&](eng::SceneObject& rocket, const RocketControl&) {
     if (!((rocket.transform().position() - at).Length() <= kRocketWarnDistance)) return;
     shownObjects.push_back(&rocket);

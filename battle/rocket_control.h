@@ -39,8 +39,9 @@ class ListedRocket : public eng::Behaviour {
  public:
   ~ListedRocket() override;
   // Every RocketControl that exists (each is one of these), attached or not,
-  // null where one has gone: the radar looks at the rockets through these
-  // every frame rather than through the tag search.
+  // null where one has gone: the radar and the computer pilots look at the
+  // rockets through these (ForEachRocketHomingOn) rather than through the tag
+  // search.
   static const std::vector<ListedRocket*>& All();
 
  protected:

@@ -164,14 +164,17 @@ struct Child {
   int out = -1;
 };
 
-// Starts `work` in a child process.
-inline Child StartChild(const aero::devserver::DevOptions& serverOptions, const ClientWork& work) {
+// Starts `work` in a child process; `inChild` runs there first (to close what
+// the child must not hold).
+inline Child StartChild(const aero::devserver::DevOptions& serverOptions, const ClientWork& work,
+                        const std::function<void()>& inChild = {}) {
   int ends[2];
   if (::pipe(ends) != 0) return {};
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(ends[0]);
+    if (inChild) inChild();
     RunClient(serverOptions, work, ends[1]);
   }
   ::close(ends[1]);
@@ -204,21 +207,21 @@ inline std::string InChild(const aero::devserver::DevOptions& serverOptions,
 // Turns between children that measure one after another, so that their
 // figures come from the same spells of a shared machine, whose memory is
 // slower at some times than at others: while one measures, the others wait
-// between two frames. Made before the children are started; each child takes
-// its own turns, the parent gives them.
+// between two frames. Made before its child is started; the child takes its
+// turns, the parent gives them. Each side closes the other's ends, so either
+// sees the other end: a child whose parent stops giving turns, or a parent
+// whose child died.
 class Turns {
  public:
   Turns() { ok_ = ::pipe(go_) == 0 && ::pipe(done_) == 0; }
   Turns(const Turns&) = delete;
   Turns& operator=(const Turns&) = delete;
-  ~Turns() {
-    for (int fd : {go_[0], go_[1], done_[0], done_[1]}) {
-      if (fd >= 0) ::close(fd);
-    }
-  }
+  ~Turns() { Forget(); }
 
-  // The child's side. Ready: its road is done and it waits for its first
-  // turn. Wait: until it is given a turn. End: the turn goes back.
+  // The child's side. InChild: first thing in the child. Ready: its road is
+  // done and it waits for its first turn. Wait: until it is given a turn
+  // (false once the parent gives no more). End: the turn goes back.
+  void InChild() { Close(go_[1], done_[0]); }
   void Ready() { End(); }
   bool Wait() {
     char c = 0;
@@ -229,23 +232,32 @@ class Turns {
     if (::write(done_[1], &c, 1) != 1) std::_Exit(9);
   }
 
-  // The parent's side, once the child is started: its copies of the child's
-  // ends are closed, so a child that dies reads as a failed turn.
-  void Started() {
-    ::close(go_[0]);
-    ::close(done_[1]);
-    go_[0] = done_[1] = -1;
-  }
-  // Waits until the child is ready (false when it ended first).
+  // The parent's side. Started: once the child is started. AwaitReady: until
+  // the child is ready. Give: one turn of the child, to its end. Both are
+  // false when the child ended first. Stop: no more turns.
+  void Started() { Close(go_[0], done_[1]); }
   bool AwaitReady() { return Back(); }
-  // One turn of the child, to its end (false when it ended first).
   bool Give() {
     const char c = 1;
     return ::write(go_[1], &c, 1) == 1 && Back();
   }
+  void Stop() { Forget(); }
   bool ok() const { return ok_; }
 
+  // Closes every end held here: in the parent once it is done, and in a
+  // child that is not this one's.
+  void Forget() {
+    Close(go_[0], go_[1]);
+    Close(done_[0], done_[1]);
+  }
+
  private:
+  static void Close(int& a, int& b) {
+    for (int* fd : {&a, &b}) {
+      if (*fd >= 0) ::close(*fd);
+      *fd = -1;
+    }
+  }
   bool Back() {
     char c = 0;
     return ::read(done_[0], &c, 1) == 1;

@@ -12,6 +12,7 @@
 // turns, one at a time, so that the 64's figure and the 16's it is set
 // against come from the same spells of the machine.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -123,23 +124,36 @@ const Fight& Fly(int aircraft) {
     aero::devserver::DevOptions options;
     options.matchWait = 0;
     options.fightSeconds = 3600;
-    std::signal(SIGPIPE, SIG_IGN);  // a child that died reads as a failed turn
+    // A child that died reads as a failed turn, not as a signal; the
+    // children inherit this, and one whose parent gave up ends at its
+    // next turn.
+    std::signal(SIGPIPE, SIG_IGN);
     bench::Child child16, child64;
-    {
-      bench::Turns turns16;
+    bench::Turns turns16;
+    bench::Turns turns64;
+    if (turns16.ok() && turns64.ok()) {
       options.matchSize = 16;
-      child16 = bench::StartChild(options, FightInTurns(turns16, true));
+      child16 = bench::StartChild(options, FightInTurns(turns16, true), [&] {
+        turns16.InChild();
+        turns64.Forget();
+      });
       turns16.Started();
-      bench::Turns turns64;
       options.matchSize = 64;
-      child64 = bench::StartChild(options, FightInTurns(turns64, false));
+      child64 = bench::StartChild(options, FightInTurns(turns64, false), [&] {
+        turns64.InChild();
+        turns16.Forget();
+        if (child16.out >= 0) ::close(child16.out);
+      });
       turns64.Started();
-      bool flown = turns16.ok() && turns64.ok() && turns16.AwaitReady() && turns64.AwaitReady();
+      bool flown = turns16.AwaitReady() && turns64.AwaitReady();
       for (int turn = 0; flown && turn < kTurns; ++turn) {
         flown = turns16.Give() && turns64.Give();
       }
       if (flown) turns16.Give();  // the draws
-    }  // the turns end: a child still waiting for one reads that and ends
+    }
+    // No more turns: a child still waiting for one reads that and ends.
+    turns16.Stop();
+    turns64.Stop();
     measured[16] = Parse(bench::Collect(child16));
     measured[64] = Parse(bench::Collect(child64));
   }

@@ -2,8 +2,8 @@
 // kinematic boxes spread over the arena and 200 bullets at 560 units/s in
 // streams from each aircraft towards another; and a crowded one, 64
 // aircraft and 900 bullets in the same arena, as many as a 64-aircraft
-// fight keeps in flight. The second case lays them out
-// as the game does: the bullets under one list object, made among other
+// fight keeps in flight. BM_PhysicsStepAsInTheGame lays them out as the
+// game does: the bullets under one list object, made among other
 // objects of the fight (so bodies, colliders and their objects lie apart in
 // memory), with one bullet in ten switched off as a pool keeps them, and
 // the rest of a frame's work (here a walk over a megabyte, not timed) pushes
@@ -40,7 +40,7 @@ void Aim(eng::SceneObject* bullet, int i, int planes) {
 
 void RunSteps(benchmark::State& state, bool asInTheGame) {
   const int planes = static_cast<int>(state.range(0));
-  const int shots = planes == 16 ? 200 : 900;
+  const int shots = static_cast<int>(state.range(1));
   eng::Time::Reset();
   eng::Time::SetFixedStep(0.02);
   eng::Scene scene;
@@ -89,11 +89,11 @@ void RunSteps(benchmark::State& state, bool asInTheGame) {
 void BM_PhysicsStep(benchmark::State& state) {
   RunSteps(state, false);
 }
-BENCHMARK(BM_PhysicsStep)->Arg(16)->Arg(64);
+BENCHMARK(BM_PhysicsStep)->Args({16, 200})->Args({64, 900});
 
 void BM_PhysicsStepAsInTheGame(benchmark::State& state) {
   RunSteps(state, true);
 }
-BENCHMARK(BM_PhysicsStepAsInTheGame)->Arg(16)->Arg(64);
+BENCHMARK(BM_PhysicsStepAsInTheGame)->Args({16, 200})->Args({64, 900});
 
 }  // namespace

@@ -38,20 +38,29 @@ TEST(LargePages, BlocksAreZeroedWritableAndLargeOnesAligned) {
 
 // A large block ends with the small page its last byte is on: nothing is
 // mapped after it, so no large page past its end can fill with memory it
-// does not use (a 1280 x 720 picture is 1.76 large pages).
+// does not use (a 1280 x 720 picture is 1.76 large pages); and giving it back
+// unmaps all of it.
 TEST(LargePages, ALargeBlockEndsWithItsLastSmallPage) {
+  const std::size_t page = large_pages::kPageBytes;
   const auto small = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  const std::size_t bytes = 1280 * 720 * 4;
   std::vector<unsigned char> resident(1);
-  auto* block = static_cast<unsigned char*>(large_pages::Allocate(bytes));
-  ASSERT_NE(block, nullptr);
-  block[bytes - 1] = 1;
-  unsigned char* const end = block + (bytes + small - 1) / small * small;
-  EXPECT_EQ(::mincore(end - small, small, resident.data()), 0);
-  errno = 0;
-  EXPECT_EQ(::mincore(end, small, resident.data()), -1);
-  EXPECT_EQ(errno, ENOMEM);
-  large_pages::Free(block, bytes);
+  const auto mapped = [&resident](const unsigned char* at, std::size_t length) {
+    errno = 0;
+    return ::mincore(const_cast<unsigned char*>(at), length, resident.data()) == 0;
+  };
+  for (std::size_t bytes : {page, 2 * page, page + 1, std::size_t(1280 * 720 * 4) + 100}) {
+    SCOPED_TRACE(bytes);
+    auto* block = static_cast<unsigned char*>(large_pages::Allocate(bytes));
+    ASSERT_NE(block, nullptr);
+    block[bytes - 1] = 1;
+    const unsigned char* end = block + (bytes + small - 1) / small * small;
+    EXPECT_TRUE(mapped(end - small, small));
+    EXPECT_FALSE(mapped(end, small));
+    EXPECT_EQ(errno, ENOMEM);
+    large_pages::Free(block, bytes);
+    EXPECT_FALSE(mapped(block, small));
+    EXPECT_FALSE(mapped(end - small, small));
+  }
 }
 
 // A picture of a large page or more keeps its pixels through a copy and a

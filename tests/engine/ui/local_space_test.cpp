@@ -37,9 +37,16 @@ TEST(LocalSpaceTest, MapsPointsAsTheTransformDoes) {
     const char* what;
     eng::Quaternion topTurn, middleTurn;
     eng::Vector3 topScale, middleScale;
+    eng::Quaternion leafTurn = eng::Quaternion::Euler(0, 0, 12);
   } cases[] = {
       {"unturned, unscaled", eng::Quaternion::Identity(), eng::Quaternion::Identity(),
-       eng::Vector3::One(), eng::Vector3::One()},
+       eng::Vector3::One(), eng::Vector3::One(), eng::Quaternion::Identity()},
+      {"turned exactly a half turn",
+       eng::Quaternion::Identity(),
+       {0, 1, 0, 0},
+       eng::Vector3::One(),
+       eng::Vector3::One(),
+       eng::Quaternion::Identity()},
       {"turned on every axis", eng::Quaternion::Euler(10, 35, -70),
        eng::Quaternion::Euler(-45, 120, 5), eng::Vector3::One(), eng::Vector3::One()},
       {"a turn not of unit length",
@@ -68,7 +75,7 @@ TEST(LocalSpaceTest, MapsPointsAsTheTransformDoes) {
     middle->transform().SetLocalRotation(c.middleTurn);
     middle->transform().SetLocalScale(c.middleScale);
     leaf->transform().SetLocalPosition({7, -3, 1});
-    leaf->transform().SetLocalRotation(eng::Quaternion::Euler(0, 0, 12));
+    leaf->transform().SetLocalRotation(c.leafTurn);
     const LocalSpace space(leaf->transform());
     for (const eng::Vector3 p : points) {
       EXPECT_TRUE(SameBits(space.PointToLocal(p), PlainInverse(leaf->transform().world(), p)))
