@@ -234,18 +234,17 @@ class Turns {
 
   // The parent's side. Started: once the child is started. AwaitReady: until
   // the child is ready. Give: one turn of the child, to its end. Both are
-  // false when the child ended first. Stop: no more turns.
+  // false when the child ended first. Forget (below): no more turns.
   void Started() { Close(go_[0], done_[1]); }
   bool AwaitReady() { return Back(); }
   bool Give() {
     const char c = 1;
     return ::write(go_[1], &c, 1) == 1 && Back();
   }
-  void Stop() { Forget(); }
   bool ok() const { return ok_; }
 
-  // Closes every end held here: in the parent once it is done, and in a
-  // child that is not this one's.
+  // Closes every end held here: in the parent once it gives no more turns,
+  // and in a child that is not this one's.
   void Forget() {
     Close(go_[0], go_[1]);
     Close(done_[0], done_[1]);

@@ -152,8 +152,8 @@ const Fight& Fly(int aircraft) {
       if (flown) turns16.Give();  // the draws
     }
     // No more turns: a child still waiting for one reads that and ends.
-    turns16.Stop();
-    turns64.Stop();
+    turns16.Forget();
+    turns64.Forget();
     measured[16] = Parse(bench::Collect(child16));
     measured[64] = Parse(bench::Collect(child64));
   }
