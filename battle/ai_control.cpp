@@ -40,6 +40,7 @@ void AiControl::OnStart() {
     const PlayerControl* other = plane->Get<PlayerControl>();
     if (other && other->TeamNum() != team) EnemyList.emplace_back(plane);
   }
+  JoinEnemyPlaces();
 }
 
 bool AiControl::Thinking() const {

@@ -11,6 +11,7 @@
 // Split by concern: ai_control.cpp (set-up, per-frame call, respawn) and
 // ai_control_think.cpp (target pick, gun, steering, rocket scans).
 // Main thread only.
+#include <cstdint>
 #include <vector>
 
 #include "battle/kept_child.h"
@@ -22,6 +23,7 @@
 
 namespace eng {
 class Camera;
+class PlaceGrid;
 }  // namespace eng
 
 namespace aero {
@@ -88,10 +90,30 @@ class AiControl : public eng::CopyableComponent<AiControl, eng::Behaviour> {
   void HotCheatCheck();
 
  private:
+  // Where every pilot's enemies stand, shared by all pilots: a target check
+  // looks only at the enemies near its aircraft.
+  static eng::PlaceGrid& EnemyPlaces();
+  // Makes the enemies members of EnemyPlaces() and notes their slots.
+  void JoinEnemyPlaces();
   bool Thinking() const;
   // The child "Graph" of each entry of EnemyList, by place, kept between
   // target checks while the enemy's children stand.
   std::vector<KeptChild> enemyGraphs_;
+  // The places in EnemyList by slot in EnemyPlaces() (-1: no enemy of this
+  // pilot). A slot passes to a later member only once its enemy has ended,
+  // and the list's handle of an ended enemy reads empty.
+  std::vector<int> enemyBySlot_;
+  // The places in EnemyList of enemies another grid watches: every check
+  // tests them.
+  std::vector<int> unplacedEnemies_;
+  // The target check's enemies in lock range: their places and distances
+  // by place in the list, and a mark for each (kept for their room).
+  struct InRange {
+    eng::Vector3 place;
+    float distance = 0;
+  };
+  std::vector<InRange> inRange_;
+  std::vector<std::uint64_t> inRangeMarks_;
 };
 
 }  // namespace aero

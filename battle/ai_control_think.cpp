@@ -1,6 +1,7 @@
 // The computer pilot's decisions: the target pick through the chase camera,
 // the gun's keep-alive, the steering with the altitude margins, and the two
 // rocket scans (evasive boost, flare).
+#include <bit>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "battle/player_control.h"
 #include "battle/rocket_control.h"
 #include "engine/core/local_space.h"
+#include "engine/core/place_grid.h"
 #include "engine/core/scene.h"
 #include "engine/math/scalar.h"
 #include "engine/math/vector3.h"
@@ -18,6 +20,10 @@
 
 namespace aero {
 namespace {
+
+// The side of a cell of the pilots' enemy grid: a lock range of 300 spans
+// five of the arena's fourteen.
+constexpr float kPlaceCell = 150;
 
 // The altitude band when no scene root is there (its defaults).
 constexpr int kDefaultMaxHigh = 600;
@@ -46,6 +52,29 @@ int HomingRockets(const eng::SceneObject& self, float maxDistance, bool onlyType
 
 }  // namespace
 
+eng::PlaceGrid& AiControl::EnemyPlaces() {
+  static eng::PlaceGrid grid(kPlaceCell, PlayerControl::kArenaEdge);
+  return grid;
+}
+
+void AiControl::JoinEnemyPlaces() {
+  eng::PlaceGrid& places = EnemyPlaces();
+  enemyBySlot_.clear();
+  unplacedEnemies_.clear();
+  for (std::size_t i = 0; i < EnemyList.size(); ++i) {
+    eng::SceneObject* enemy = EnemyList[i].get();
+    if (!enemy) continue;
+    const int index = static_cast<int>(i);
+    const int slot = places.Join(*enemy);
+    if (slot < 0) {
+      unplacedEnemies_.push_back(index);
+      continue;
+    }
+    if (enemyBySlot_.size() <= static_cast<std::size_t>(slot)) enemyBySlot_.resize(slot + 1, -1);
+    enemyBySlot_[slot] = index;
+  }
+}
+
 void AiControl::TargetCheck() {
   LockObj.reset();
   ShootObj.reset();
@@ -59,36 +88,57 @@ void AiControl::TargetCheck() {
   // come after this pilot's.
   if (!ViewCamera) ViewCamera = PlayerCtrl->ThirdCamera;
   const eng::Camera* camera = ViewCamera.get();
-  // The pilot's own space, taken at the first enemy in range: the loop moves
-  // nothing.
+  // The pilot's own space, the camera's projection and the nose's
+  // direction, taken at the first enemy that needs them (nothing here moves
+  // anything).
   std::optional<eng::LocalSpace> mine;
+  std::optional<eng::Camera::Projection> view;
+  std::optional<eng::Vector3> nose;
   eng::SceneObject* candidate = nullptr;
   float best = 0;
-  // The camera's projection, taken at the first enemy that needs it: the
-  // loop moves nothing.
-  std::optional<eng::Camera::Projection> view;
   if (enemyGraphs_.size() < EnemyList.size())
     enemyGraphs_.resize(EnemyList.size(), KeptChild("Graph"));
-  for (std::size_t i = 0; i < EnemyList.size(); ++i) {
-    eng::SceneObject* enemy = EnemyList[i].get();
-    if (!enemy) continue;
-    const eng::Vector3 p = enemy->transform().position();
-    // The cheap tests first; the child search and the projection last (none
-    // changes anything).
+  // The enemies in lock range, marked by their places in the list: the
+  // grid offers them by cell, and the tests below take them in list order,
+  // as a walk over the list does (the earlier of equal distances stays, the
+  // last in the gun cone wins, and their objects are read in the order they
+  // were made).
+  if (inRange_.size() < EnemyList.size()) inRange_.resize(EnemyList.size());
+  inRangeMarks_.assign((EnemyList.size() + 63) / 64, 0);
+  auto mark = [&](int index, eng::Vector3 p) {
     const float d = (p - at).Length();
-    if (!(d >= lockMin && d < lockMax)) continue;
-    if (!mine) mine.emplace(me);
-    if (!(mine->PointToLocal(p).z > 0)) continue;
-    if (!Alive(*enemy, enemyGraphs_[i])) continue;
-    // Without a chase camera nothing can be seen.
-    if (!camera) continue;
-    if (!view) view = camera->TakeProjection();
-    if (!InViewport(view->ToViewport(p))) continue;
-    if (!candidate || d < best) {
-      candidate = enemy;
-      best = d;
+    if (!(d >= lockMin && d < lockMax)) return;
+    inRange_[index] = {p, d};
+    inRangeMarks_[index / 64] |= std::uint64_t{1} << (index % 64);
+  };
+  EnemyPlaces().ForEachNear(at, lockMax, [&](std::uint32_t slot, eng::ObjectId, eng::Vector3 p) {
+    if (slot < enemyBySlot_.size() && enemyBySlot_[slot] >= 0) mark(enemyBySlot_[slot], p);
+  });
+  for (int index : unplacedEnemies_) {
+    if (const eng::SceneObject* enemy = EnemyList[index].get())
+      mark(index, enemy->transform().position());
+  }
+  for (std::size_t word = 0; word < inRangeMarks_.size(); ++word) {
+    for (std::uint64_t bits = inRangeMarks_[word]; bits != 0; bits &= bits - 1) {
+      const int index = static_cast<int>(word * 64) + std::countr_zero(bits);
+      eng::SceneObject* enemy = EnemyList[index].get();
+      if (!enemy) continue;
+      const auto [p, d] = inRange_[index];
+      // The child search and the projection last.
+      if (!mine) mine.emplace(me);
+      if (!(mine->PointToLocal(p).z > 0)) continue;
+      if (!Alive(*enemy, enemyGraphs_[index])) continue;
+      // Without a chase camera nothing can be seen.
+      if (!camera) continue;
+      if (!view) view = camera->TakeProjection();
+      if (!InViewport(view->ToViewport(p))) continue;
+      if (!candidate || d < best) {
+        candidate = enemy;
+        best = d;
+      }
+      if (!nose) nose = me.forward();
+      if (eng::Vector3::Angle(*nose, p - at) <= kShootAngle) ShootObj = enemy;
     }
-    if (eng::Vector3::Angle(me.forward(), p - at) <= kShootAngle) ShootObj = enemy;
   }
   LockObj = candidate;
   if (!candidate) return;

@@ -171,16 +171,30 @@ BENCHMARK(BM_SixteenAircraftFiringFrame)->Unit(benchmark::kMillisecond);
 
 constexpr int kPilots = 15;
 
-void BM_OnePlayerFifteenPilotsFrame(benchmark::State& state) {
-  PrepareFight();
-  aero::PlayerData::Instance().SetUserId(1);
-  aero::PlayerData::Instance().SetRoomMaster(1);
-  aero::PlayerData::Instance().SetAloneInRoom(1);
-
+// A fight whose computer pilots this client flies: the room master, alone in
+// the room, on a headless host with the physics and the camera rig.
+struct MasterFight {
+  // Made first: the set-up comes before the scene.
+  struct Profile {
+    Profile() {
+      PrepareFight();
+      aero::PlayerData::Instance().SetUserId(1);
+      aero::PlayerData::Instance().SetRoomMaster(1);
+      aero::PlayerData::Instance().SetAloneInRoom(1);
+    }
+  } profile;
   eng::Scene scene;
-  eng::HeadlessHost host(scene, {.dt = 1.0 / 64, .paced = false});
-  eng::PhysicsWorld::Install(host.loop());
-  aero::BuildCameraRig(scene);
+  eng::HeadlessHost host{scene, {.dt = 1.0 / 64, .paced = false}};
+  MasterFight() {
+    eng::PhysicsWorld::Install(host.loop());
+    aero::BuildCameraRig(scene);
+  }
+};
+
+void BM_OnePlayerFifteenPilotsFrame(benchmark::State& state) {
+  MasterFight fight;
+  eng::Scene& scene = fight.scene;
+  eng::HeadlessHost& host = fight.host;
   std::vector<eng::Ref<aero::PlayerControl>> planes;
   for (int i = 0; i <= kPilots; ++i) {
     aero::proto::FighterRecord record = RingRecord(i == 0 ? 1 : -i, i, 200, 380.0f + i * 8, 180);
@@ -206,5 +220,56 @@ void BM_OnePlayerFifteenPilotsFrame(benchmark::State& state) {
   EndFight();
 }
 BENCHMARK(BM_OnePlayerFifteenPilotsFrame)->Unit(benchmark::kMillisecond);
+
+// The computer pilots' target checks alone: N pilots in two teams, either
+// spread over the whole arena (a square of places, turned so the rows are
+// not the grid's) or all within lock range of one another (a ring of 150).
+// Each round every aircraft moves a little, as the physics moves it, and
+// every pilot checks once: the time is per check. Spread, a check looks at
+// the enemies near its aircraft; on the ring every enemy is near.
+void BM_PilotTargetChecks(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const bool spread = state.range(1) != 0;
+  MasterFight fight;
+  std::vector<eng::Ref<aero::AiControl>> pilots;
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+  for (int i = 0; i < count; ++i) {
+    const float angle = 360.0f * static_cast<float>(i) / static_cast<float>(count);
+    eng::Vector3 at{std::sin(angle * eng::math::kDegToRad) * 150, 400,
+                    std::cos(angle * eng::math::kDegToRad) * 150};
+    if (spread) {
+      const float step = 1900.0f / static_cast<float>(side);
+      const float u = -950 + step * (static_cast<float>(i % side) + 0.5f);
+      const float v = -950 + step * (static_cast<float>(i / side) + 0.5f);
+      at = {u * 0.96f + v * 0.03f, 300.0f + static_cast<float>(i % 7) * 40, v * 0.96f - u * 0.03f};
+    }
+    aero::proto::FighterRecord record = aero::test::Fighter(-1 - i, at, angle + 180);
+    record.teamNum = 1 + i % 2;
+    record.rocket1Count = 0;  // no launches: the checks alone
+    record.rocket2Count = 0;
+    aero::PlayerControl* pc = aero::BuildAircraft("Player", 5, 15, record);
+    pilots.push_back(pc->object().Add<aero::AiControl>());
+  }
+  fight.host.RunFrames(1);
+  float nudge = 0.01f;
+  for (auto _ : state) {
+    nudge = -nudge;
+    for (const auto& pilot : pilots) {
+      eng::Transform& t = pilot->object().transform();
+      t.SetPosition(t.position() + eng::Vector3{nudge, 0, 0});
+    }
+    for (const auto& pilot : pilots) pilot->TargetCheck();
+  }
+  int locked = 0;
+  for (const auto& pilot : pilots) locked += pilot->LockObj ? 1 : 0;
+  state.SetItemsProcessed(state.iterations() * count);
+  state.counters["locked"] = locked;
+  state.SetLabel("goal: a check costs the enemies near its aircraft, not all of them");
+  EndFight();
+}
+BENCHMARK(BM_PilotTargetChecks)
+    ->ArgNames({"pilots", "spread"})
+    ->ArgsProduct({{16, 64, 256}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

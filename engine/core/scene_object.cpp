@@ -136,6 +136,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
   if (parent_) parent_->MarkChildrenChanged();
   if (parent) parent->MarkChildrenChanged();
   parent_ = parent;
+  transform_.NotePlace();
   RefreshActivity();
   if (parent) {
     parent->children_.push_back(std::move(self));
@@ -159,6 +160,7 @@ void SceneObject::AddDetachedChild(std::unique_ptr<SceneObject> child) {
     return;
   }
   child->parent_ = this;
+  child->transform_.NotePlace();
   child->RefreshActivity();
   SceneObject* raw = child.get();
   children_.push_back(std::move(child));

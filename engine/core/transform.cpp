@@ -36,6 +36,7 @@ WorldPlacement Transform::WorldUnder(const WorldPlacement& up) const {
 
 void Transform::TranslateUnder(const WorldPlacement& up, Vector3 delta) {
   localPosition_ = ToLocal(up, ToWorld(up, localPosition_) + delta);
+  NotePlace();
 }
 
 Vector3 Transform::position() const {
@@ -46,6 +47,7 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(Vector3 world) {
   const Transform* parent = ParentTransform();
   localPosition_ = parent ? ToLocal(parent->world(), world) : world;
+  NotePlace();
 }
 
 Quaternion Transform::rotation() const {
@@ -97,6 +99,7 @@ void Transform::Translate(Vector3 delta, Space space) {
   const Transform* parent = ParentTransform();
   if (!parent) {
     localPosition_ = localPosition_ + (space == Space::Self ? localRotation_ * delta : delta);
+    NotePlace();
     return;
   }
   // The parent's placement once for both ways.

@@ -11,6 +11,18 @@ class SceneObject;
 
 enum class Space { Self, World };
 
+// Told by the transform it watches of every write to its local position, of
+// every change of its parent, and of its end: an index of places (PlaceGrid)
+// reads a place again only after one of these. A transform has at most one.
+class PlaceWatch {
+ public:
+  virtual void PlaceChanged() = 0;
+  virtual void PlaceGone() = 0;
+
+ protected:
+  ~PlaceWatch() = default;
+};
+
 // An object's world position, rotation and scale, as position(), rotation()
 // and worldScale() give them.
 struct WorldPlacement {
@@ -22,9 +34,17 @@ struct WorldPlacement {
 class Transform {
  public:
   explicit Transform(SceneObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+  ~Transform() {
+    if (watch_) watch_->PlaceGone();
+  }
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    NotePlace();
+  }
   Quaternion localRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion q) { localRotation_ = q; }
   Vector3 localScale() const { return localScale_; }
@@ -69,11 +89,19 @@ class Transform {
 
   SceneObject& object() const { return *owner_; }
 
+  // The watch told of this transform's moves (null: none).
+  PlaceWatch* placeWatch() const { return watch_; }
+  void SetPlaceWatch(PlaceWatch* watch) { watch_ = watch; }
+
  private:
+  void NotePlace() {
+    if (watch_) watch_->PlaceChanged();
+  }
   void RotateBy(Quaternion delta, Space space);
   friend class SceneObject;
   const Transform* ParentTransform() const;
   SceneObject* owner_;
+  PlaceWatch* watch_ = nullptr;  // beside the position every move writes
   Vector3 localPosition_;
   Quaternion localRotation_ = Quaternion::Identity();
   Vector3 localScale_ = Vector3::One();

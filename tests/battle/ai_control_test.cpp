@@ -4,7 +4,9 @@
 // reports byte for byte.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,8 @@ TEST_F(AiControlTest, EnemiesBehindOrOutOfViewOrOfTheSameTeamAreNotLocked) {
 
 TEST_F(AiControlTest, TheGunConeIsTenDegreesAndTheLastEnemyInItWins) {
   AiControl* pilot = AddPilot(kPilotId, {0, 400, 0});
+  // First in the list, dead ahead and farther than the others.
+  PlayerControl* first = AddPlane(10, {0, 400, 250});
   PlayerControl* near = AddPlane(11, {0, 400, 30});
   PlayerControl* wide = AddPlane(12, {20, 400, 100});  // about 11.3 degrees
   PlayerControl* last = AddPlane(13, {17, 400, 100});  // about 9.6 degrees
@@ -178,6 +182,104 @@ TEST_F(AiControlTest, TheGunConeIsTenDegreesAndTheLastEnemyInItWins) {
   pilot->TargetCheck();
   EXPECT_EQ(pilot->ShootObj.get(), &near->object());
   (void)wide;
+  (void)first;
+}
+
+// What a walk over the whole of EnemyList picks, written out from the rules:
+// the nearest enemy that passes every test (the earlier on a tie) and the
+// last one in the gun cone.
+struct Pick {
+  eng::SceneObject* lock = nullptr;
+  eng::SceneObject* shoot = nullptr;
+};
+Pick WalkTheWholeList(const AiControl& pilot) {
+  Pick pick;
+  float best = 0;
+  const eng::Transform& me = pilot.object().transform();
+  const eng::Vector3 at = me.position();
+  const std::array<int, 3> radar = pilot.PlayerCtrl->GetRadarPare();
+  const eng::Camera* camera = pilot.PlayerCtrl->ThirdCamera.get();
+  for (const eng::Ref<eng::SceneObject>& entry : pilot.EnemyList) {
+    eng::SceneObject* enemy = entry.get();
+    if (!enemy || !camera) continue;
+    const eng::SceneObject* graph = enemy->Find("Graph");
+    if (!graph || !graph->activeInTree()) continue;
+    const eng::Vector3 p = enemy->transform().position();
+    const float d = (p - at).Length();
+    if (!AiControl::InViewport(camera->TakeProjection().ToViewport(p))) continue;
+    if (!(me.PointToLocal(p).z > 0)) continue;
+    if (!(d >= static_cast<float>(radar[1]) && d < static_cast<float>(radar[2]))) continue;
+    if (!pick.lock || d < best) {
+      pick.lock = enemy;
+      best = d;
+    }
+    if (eng::Vector3::Angle(me.forward(), p - at) <= AiControl::kShootAngle) pick.shoot = enemy;
+  }
+  return pick;
+}
+
+// A crowd of pilots flying at players' frame times, with jumps between the
+// checks (teleports, and wraps at the arena's edge in the aircraft's own
+// frame calls): every check picks what the walk over the whole list picks.
+TEST_F(AiControlTest, ACrowdPicksWhatAWalkOverTheWholeListPicks) {
+  eng::Time::SetFixedStep(0.02);
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> near(-300, 300);
+  std::uniform_real_distribution<float> edge(-1010, 1010);
+  std::uniform_real_distribution<float> height(300, 560);
+  std::uniform_real_distribution<float> yaw(0, 360);
+  std::uniform_real_distribution<double> dt(1.0 / 144, 1.0 / 30);
+  std::vector<AiControl*> pilots;
+  for (int i = 0; i < 32; ++i) {
+    pilots.push_back(AddPilot(-1 - i, {near(rng), height(rng), near(rng)}, yaw(rng), 1 + i % 2));
+    ASSERT_NE(pilots.back(), nullptr);
+  }
+  StartAll();
+  host().RunFrames(1);
+  int locks = 0, shoots = 0, jumps = 0;
+  for (int frame = 0; frame < 240; ++frame) {
+    if (frame == 120) {
+      // Three leave and three come: the newcomers take the places the
+      // leavers had in the grid, and are in no earlier pilot's list.
+      for (int i = 0; i < 3; ++i) {
+        eng::Destroy(&pilots[i * 5]->object());
+        pilots[i * 5] = nullptr;
+      }
+      std::erase(pilots, nullptr);
+      host().RunFrames(1);
+      for (int i = 0; i < 3; ++i) {
+        pilots.push_back(
+            AddPilot(-100 - i, {near(rng), height(rng), near(rng)}, yaw(rng), 1 + i % 2));
+        aircraft.back()->StartMove(true);
+      }
+      host().RunFrames(1);
+    }
+    host().SetFrameTime(dt(rng));
+    host().RunFrames(1);
+    for (AiControl* pilot : pilots) {
+      // Now and then an aircraft jumps: near the crowd or anywhere, past
+      // the edge too (its next frame call wraps it).
+      if (rng() % 8 == 0) {
+        eng::Transform& t = pilots[rng() % pilots.size()]->object().transform();
+        const bool anywhere = rng() % 2 == 0;
+        t.SetPosition(
+            {anywhere ? edge(rng) : near(rng), height(rng), anywhere ? edge(rng) : near(rng)});
+        ++jumps;
+      }
+      const Pick want = WalkTheWholeList(*pilot);
+      pilot->TargetCheck();
+      ASSERT_EQ(pilot->LockObj.get(), want.lock)
+          << "frame " << frame << ", " << pilot->object().name();
+      ASSERT_EQ(pilot->ShootObj.get(), want.shoot)
+          << "frame " << frame << ", " << pilot->object().name();
+      locks += want.lock != nullptr;
+      shoots += want.shoot != nullptr && want.shoot != want.lock;
+    }
+  }
+  // The crowd is close enough for the picks to matter.
+  EXPECT_GT(locks, 1000);
+  EXPECT_GT(shoots, 20);
+  EXPECT_GT(jumps, 500);
 }
 
 // ---- gun, steering, margins
