@@ -99,15 +99,15 @@ class AiControl : public eng::CopyableComponent<AiControl, eng::Behaviour> {
   // The child "Graph" of each entry of EnemyList, by place, kept between
   // target checks while the enemy's children stand.
   std::vector<KeptChild> enemyGraphs_;
-  // The places in EnemyList by slot in EnemyPlaces() (-1: no enemy of this
-  // pilot). A slot passes to a later member only once its enemy has ended,
-  // and the list's handle of an ended enemy reads empty.
+  // The indexes in EnemyList by slot in EnemyPlaces() (-1: no enemy of
+  // this pilot); a slot passes to a later member once its enemy has ended.
   std::vector<int> enemyBySlot_;
-  // The places in EnemyList of enemies another grid watches: every check
+  // The indexes in EnemyList of enemies another grid watches: every check
   // tests them.
   std::vector<int> unplacedEnemies_;
-  // The target check's enemies in lock range: their places and distances
-  // by place in the list, and a mark for each (kept for their room).
+  // The target check's enemies in lock range: their positions and
+  // distances by index in the list, and a mark for each (the vectors keep
+  // their capacity from check to check).
   struct InRange {
     eng::Vector3 place;
     float distance = 0;

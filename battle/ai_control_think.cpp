@@ -21,8 +21,8 @@
 namespace aero {
 namespace {
 
-// The side of a cell of the pilots' enemy grid: a lock range of 300 spans
-// five of the arena's fourteen.
+// The side of a cell of the pilots' enemy grid: a lock range of 300 reaches
+// over five or six of the arena's fourteen.
 constexpr float kPlaceCell = 150;
 
 // The altitude band when no scene root is there (its defaults).
@@ -98,7 +98,7 @@ void AiControl::TargetCheck() {
   float best = 0;
   if (enemyGraphs_.size() < EnemyList.size())
     enemyGraphs_.resize(EnemyList.size(), KeptChild("Graph"));
-  // The enemies in lock range, marked by their places in the list: the
+  // The enemies in lock range, marked by their indexes in the list: the
   // grid offers them by cell, and the tests below take them in list order,
   // as a walk over the list does (the earlier of equal distances stays, the
   // last in the gun cone wins, and their objects are read in the order they
@@ -111,10 +111,17 @@ void AiControl::TargetCheck() {
     inRange_[index] = {p, d};
     inRangeMarks_[index / 64] |= std::uint64_t{1} << (index % 64);
   };
-  EnemyPlaces().ForEachNear(at, lockMax, [&](std::uint32_t slot, eng::ObjectId, eng::Vector3 p) {
-    if (slot < enemyBySlot_.size() && enemyBySlot_[slot] >= 0) mark(enemyBySlot_[slot], p);
+  // An entry that no longer names the member (a slot that passed to a later
+  // one, a list changed since the start call) is not that enemy.
+  const std::size_t listed = EnemyList.size();
+  EnemyPlaces().ForEachNear(at, lockMax, [&](std::uint32_t slot, eng::ObjectId id, eng::Vector3 p) {
+    if (slot >= enemyBySlot_.size()) return;
+    const int index = enemyBySlot_[slot];
+    if (index >= 0 && static_cast<std::size_t>(index) < listed && EnemyList[index].id() == id)
+      mark(index, p);
   });
   for (int index : unplacedEnemies_) {
+    if (static_cast<std::size_t>(index) >= listed) continue;
     if (const eng::SceneObject* enemy = EnemyList[index].get())
       mark(index, enemy->transform().position());
   }

@@ -222,11 +222,12 @@ void BM_OnePlayerFifteenPilotsFrame(benchmark::State& state) {
 BENCHMARK(BM_OnePlayerFifteenPilotsFrame)->Unit(benchmark::kMillisecond);
 
 // The computer pilots' target checks alone: N pilots in two teams, either
-// spread over the whole arena (a square of places, turned so the rows are
-// not the grid's) or all within lock range of one another (a ring of 150).
+// spread over the whole arena (a square of places, turned so that its rows
+// are not the grid's) or on a ring of 150 (all within 300 of one another).
 // Each round every aircraft moves a little, as the physics moves it, and
-// every pilot checks once: the time is per check. Spread, a check looks at
-// the enemies near its aircraft; on the ring every enemy is near.
+// every pilot checks once: the time is a round's, items per second are
+// checks. Spread, a check looks at the enemies near its aircraft; on the
+// ring every enemy is near.
 void BM_PilotTargetChecks(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const bool spread = state.range(1) != 0;

@@ -5,6 +5,13 @@
 #include "engine/core/scene_object.h"
 
 namespace eng {
+namespace {
+
+// Cells along a side at most: a grid far finer than its members' spread
+// helps no question.
+constexpr float kMaxSide = 1024;
+
+}  // namespace
 
 void PlaceGrid::Member::PlaceChanged() {
   grid->Note(*this);
@@ -18,7 +25,7 @@ void PlaceGrid::Member::PlaceGone() {
 PlaceGrid::PlaceGrid(float cellSize, float halfExtent)
     : cellSize_(cellSize > 0 ? cellSize : 1),
       halfExtent_(halfExtent > 0 ? halfExtent : 0),
-      side_(std::max(1, static_cast<int>(std::ceil(2 * halfExtent_ / cellSize_)))),
+      side_(static_cast<int>(std::clamp(std::ceil(2 * halfExtent_ / cellSize_), 1.0f, kMaxSide))),
       cells_(static_cast<std::size_t>(side_ * side_ + 1)) {}
 
 PlaceGrid::~PlaceGrid() {

@@ -42,8 +42,10 @@ class PlaceGrid {
   // within `radius` of `at` ((place - at).Length() <= radius), and for some
   // others near it; never for a member that has ended. `place` is the
   // member's position() as it stands. A radius or point that is not finite
-  // asks about every member. `fn` may move members (the grid reads them at
-  // the next question) but not ask this grid.
+  // asks about every member. `fn` may move members, which this question
+  // still offers at their earlier places (the next one reads them again),
+  // and may destroy them through the scene (they end when the destruction
+  // completes); it must not ask this grid.
   template <class Fn>
   void ForEachNear(Vector3 at, float radius, Fn&& fn);
 

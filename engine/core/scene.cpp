@@ -71,7 +71,7 @@ SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, SceneObject* parent
   SceneObject* raw = tree.get();
   const Vector3 position = raw->transform().localPosition();
   const Quaternion rotation = raw->transform().localRotation();
-  raw->parent_ = parent;
+  raw->LinkParent(parent);
   raw->RefreshActivity();
   if (parent) {
     parent->children_.push_back(std::move(tree));

@@ -135,8 +135,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
   from->erase(it);
   if (parent_) parent_->MarkChildrenChanged();
   if (parent) parent->MarkChildrenChanged();
-  parent_ = parent;
-  transform_.NotePlace();
+  LinkParent(parent);
   RefreshActivity();
   if (parent) {
     parent->children_.push_back(std::move(self));
@@ -159,13 +158,17 @@ void SceneObject::AddDetachedChild(std::unique_ptr<SceneObject> child) {
     Log::Error("AddDetachedChild: the child is already placed");
     return;
   }
-  child->parent_ = this;
-  child->transform_.NotePlace();
+  child->LinkParent(this);
   child->RefreshActivity();
   SceneObject* raw = child.get();
   children_.push_back(std::move(child));
   MarkChildrenChanged();
   if (scene_) scene_->Attach(*raw);
+}
+
+void SceneObject::LinkParent(SceneObject* parent) {
+  parent_ = parent;
+  transform_.NotePlace();
 }
 
 std::vector<std::unique_ptr<SceneObject>>* SceneObject::Siblings() const {

@@ -153,6 +153,9 @@ class alignas(64) SceneObject : public Object {
   void UpdateTreeState(bool wasActive);
   // Recomputes the cached activity of this subtree from the parent's.
   void RefreshActivity();
+  // Sets the parent link and tells the transform's watch (the world place
+  // follows the parent).
+  void LinkParent(SceneObject* parent);
   void ForEachInSubtree(const std::function<void(SceneObject&)>& fn);
   // Weak handles to this object's behaviours, in order: a snapshot to call
   // them through while the calls add or remove components.

@@ -89,11 +89,12 @@ class Transform {
 
   SceneObject& object() const { return *owner_; }
 
-  // The watch told of this transform's moves (null: none).
+ private:
+  // The watch told of this transform's moves (null: none); set by the grid
+  // that watches it.
   PlaceWatch* placeWatch() const { return watch_; }
   void SetPlaceWatch(PlaceWatch* watch) { watch_ = watch; }
-
- private:
+  friend class PlaceGrid;
   void NotePlace() {
     if (watch_) watch_->PlaceChanged();
   }
@@ -101,7 +102,7 @@ class Transform {
   friend class SceneObject;
   const Transform* ParentTransform() const;
   SceneObject* owner_;
-  PlaceWatch* watch_ = nullptr;  // beside the position every move writes
+  PlaceWatch* watch_ = nullptr;
   Vector3 localPosition_;
   Quaternion localRotation_ = Quaternion::Identity();
   Vector3 localScale_ = Vector3::One();

@@ -247,6 +247,7 @@ TEST_F(AiControlTest, ACrowdPicksWhatAWalkOverTheWholeListPicks) {
       }
       std::erase(pilots, nullptr);
       host().RunFrames(1);
+      pilots[0]->TargetCheck();  // the grid lets the leavers' slots go
       for (int i = 0; i < 3; ++i) {
         pilots.push_back(
             AddPilot(-100 - i, {near(rng), height(rng), near(rng)}, yaw(rng), 1 + i % 2));

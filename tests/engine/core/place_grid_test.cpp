@@ -123,6 +123,53 @@ TEST_F(PlaceGridTest, OffersEveryMemberInRangeThroughMovesParentsAndEnds) {
   }
 }
 
+TEST_F(PlaceGridTest, PlacesOnCellEdgesAndBeyondTheGridAtTheRadiusExactly) {
+  // Cells are 100 wide from -1000: x = 300 starts a cell, 299.99 ends one.
+  const Vector3 places[] = {{300, 0, 0},  {299.99f, 0, 0},   {-1000, 0, 0}, {1000, 0, 0},
+                            {1200, 0, 5}, {-1500, 0, -1500}, {0, 0, -400},  {300, 250, 300}};
+  std::vector<SceneObject*> members;
+  for (const Vector3& p : places) {
+    SceneObject* o = scene.Create("m");
+    o->transform().SetPosition(p);
+    Join(*o);
+    members.push_back(o);
+  }
+  const struct {
+    Vector3 at;
+    float radius;
+  } questions[] = {
+      {{0, 0, 0}, 300},          // exactly to the member on the cell edge
+      {{600, 0, 0}, 300},        // the same from the other side
+      {{0, 0, 0}, 299.99f},      // exactly to the one just before the edge
+      {{1100, 0, 5}, 100},       // beyond the grid's edge, to one further out
+      {{-1400, 0, -1400}, 142},  // beyond a corner
+      {{0, 0, 0}, 400},          // straight down z to the edge of the range
+      {{300, -250, 300}, 500},   // the height counts in the distance
+  };
+  for (const auto& q : questions) ExpectExact(members, q.at, q.radius);
+}
+
+TEST_F(PlaceGridTest, ATreeTakenUnderAParentIsReadWhereItStands) {
+  // A member made alone, then placed under a parent that has moved: its
+  // world place follows the parent from then on.
+  SceneObject* holder = scene.Create("holder");
+  holder->transform().SetPosition({700, 0, 700});
+  auto alone = std::make_unique<SceneObject>("alone");
+  auto adopted = std::make_unique<SceneObject>("adopted");
+  alone->transform().SetPosition({5, 0, 5});
+  adopted->transform().SetPosition({-5, 0, -5});
+  Join(*alone);
+  Join(*adopted);
+  SceneObject* child = alone.get();
+  SceneObject* tree = adopted.get();
+  ExpectExact({child, tree}, {0, 0, 0}, 20);  // read as they stood alone
+  holder->AddDetachedChild(std::move(alone));
+  scene.Adopt(std::move(adopted), holder, false);
+  holder->transform().SetPosition({-600, 0, 100});
+  ExpectExact({child, tree}, {-600, 0, 100}, 20);
+  EXPECT_EQ(Ask({0, 0, 0}, 20).size(), 2u) << "offered as members under a parent";
+}
+
 TEST_F(PlaceGridTest, PlacesAndQuestionsThatAreNotFinite) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -135,18 +182,18 @@ TEST_F(PlaceGridTest, PlacesAndQuestionsThatAreNotFinite) {
   const struct {
     Vector3 at;
     float radius;
-    std::size_t offered;  // at least
+    std::size_t offered;
   } cases[] = {
-      {{0, 0, 0}, 20, 1},         // a
-      {{0, 0, 0}, -1, 0},         // nothing lies within a negative radius
-      {{0, 0, 0}, nan, 0},        // nor within NaN
+      {{0, 0, 0}, 20, 2},         // a, and b as ever
       {{inf, 0, 0}, 20, 2},       // every member
       {{nan, 0, 0}, 20, 2},       // every member
       {{0, 0, 0}, inf, 2},        // every member
       {{5e30f, 0, 0}, 6e30f, 2},  // far off the grid, reaching back over it
+      {{0, 0, 0}, -1, 0},         // nothing lies within a negative radius
+      {{0, 0, 0}, nan, 0},        // nor within NaN
   };
   for (const auto& c : cases) {
-    EXPECT_GE(Ask(c.at, c.radius).size(), c.offered) << c.at.x << " r " << c.radius;
+    EXPECT_EQ(Ask(c.at, c.radius).size(), c.offered) << c.at.x << " r " << c.radius;
   }
   ExpectExact({a, b}, {0, 0, 0}, 20);
   // The member that is not finite is offered to every bounded question, at
@@ -167,8 +214,7 @@ TEST_F(PlaceGridTest, AGridWatchesATransformAloneAndLetsGoWhenItEnds) {
   int offered = 0;
   other.ForEachNear({0, 0, 0}, 10, [&](std::uint32_t, ObjectId, Vector3) { ++offered; });
   EXPECT_EQ(offered, 1);
-  // A member that ends is not offered again, before and after the next
-  // question frees it; its moves while it ends are no fault.
+  // A member that ends is not offered again.
   Destroy(a);
   scene.CompleteDestroys();
   offered = 0;
