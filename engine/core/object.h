@@ -13,8 +13,6 @@ struct ObjectId {
   std::uint32_t index = 0;
   std::uint32_t version = 0;  // 0 = no object
   friend bool operator==(ObjectId, ObjectId) = default;
-  // Both halves in one number, for maps and sorted lists.
-  std::uint64_t key() const { return (std::uint64_t{version} << 32) | index; }
 };
 
 class Object {

@@ -18,6 +18,11 @@ namespace eng {
 namespace {
 
 constexpr float kCell = 100;
+
+// An object's id as one number, for the test's maps.
+std::uint64_t Key(ObjectId id) {
+  return (std::uint64_t{id.version} << 32) | id.index;
+}
 constexpr float kHalf = 1000;
 
 class PlaceGridTest : public ::testing::Test {
@@ -29,14 +34,14 @@ class PlaceGridTest : public ::testing::Test {
   // Joins `o`, noting its slot.
   int Join(SceneObject& o) {
     const int slot = grid->Join(o);
-    if (slot >= 0) slots[o.id().key()] = slot;
+    if (slot >= 0) slots[Key(o.id())] = slot;
     return slot;
   }
   // What one question offered, by member.
   std::map<std::uint64_t, Offer> Ask(Vector3 at, float radius) {
     std::map<std::uint64_t, Offer> offered;
     grid->ForEachNear(at, radius, [&](std::uint32_t slot, ObjectId id, Vector3 place) {
-      EXPECT_TRUE(offered.emplace(id.key(), Offer{slot, place}).second) << "offered twice";
+      EXPECT_TRUE(offered.emplace(Key(id), Offer{slot, place}).second) << "offered twice";
     });
     return offered;
   }
@@ -45,7 +50,7 @@ class PlaceGridTest : public ::testing::Test {
     const auto offered = Ask(at, radius);
     for (const SceneObject* m : members) {
       const Vector3 p = m->transform().position();
-      auto it = offered.find(m->id().key());
+      auto it = offered.find(Key(m->id()));
       if ((p - at).Length() <= radius) {
         ASSERT_NE(it, offered.end()) << m->name() << " at " << p.x << ", " << p.z << " from "
                                      << at.x << ", " << at.z << " r " << radius;
@@ -53,13 +58,13 @@ class PlaceGridTest : public ::testing::Test {
       // To the bit (NaN included), with the slot it joined with.
       if (it != offered.end()) {
         EXPECT_EQ(std::memcmp(&it->second.place, &p, sizeof p), 0) << m->name();
-        EXPECT_EQ(static_cast<int>(it->second.slot), slots[m->id().key()]) << m->name();
+        EXPECT_EQ(static_cast<int>(it->second.slot), slots[Key(m->id())]) << m->name();
       }
     }
     // Nothing but members.
     for (const auto& [key, offer] : offered) {
       bool member = false;
-      for (const SceneObject* m : members) member = member || m->id().key() == key;
+      for (const SceneObject* m : members) member = member || Key(m->id()) == key;
       EXPECT_TRUE(member) << "offered an object that is not a member";
     }
   }
@@ -198,7 +203,7 @@ TEST_F(PlaceGridTest, PlacesAndQuestionsThatAreNotFinite) {
   ExpectExact({a, b}, {0, 0, 0}, 20);
   // The member that is not finite is offered to every bounded question, at
   // its place as it stands.
-  EXPECT_EQ(Ask({900, 0, 900}, 1).count(b->id().key()), 1u);
+  EXPECT_EQ(Ask({900, 0, 900}, 1).count(Key(b->id())), 1u);
 }
 
 TEST_F(PlaceGridTest, AGridWatchesATransformAloneAndLetsGoWhenItEnds) {
